@@ -1,0 +1,70 @@
+# GoogleTest: Debian's package natively, built from Debian's sources for MinGW.
+if(WIN32)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+set(QUELMORA_NATIVE_REPORT_DUMP "" CACHE FILEPATH
+    "A native report-dump whose output the Windows one must match byte for byte")
+
+# Paths handed to tests: Wine reaches the Linux file system through drive Z:.
+function(quelmora_test_path out path)
+  if(WIN32)
+    set(${out} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+quelmora_test_path(FIXTURE_DIR "${CMAKE_SOURCE_DIR}/tests/fixtures")
+quelmora_test_path(SHARED_REPORTS_DIR "${QUELMORA_SHARED_DIR}/reports")
+
+add_executable(report_tests ${REPORT_TEST_SOURCES})
+target_link_libraries(report_tests PRIVATE quelmora_dump GTest::gtest_main)
+target_compile_definitions(report_tests PRIVATE
+    QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
+    QUELMORA_SHARED_REPORTS_DIR="${SHARED_REPORTS_DIR}")
+add_test(NAME report_tests COMMAND report_tests)
+
+if(WIN32)
+  # Every test under Wine uses a prefix of its own inside the build tree.
+  set(QUELMORA_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  add_test(NAME wine_prefix
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUELMORA_WINEPREFIX})
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+  set(QUELMORA_WINE_ENV "WINEPREFIX=${QUELMORA_WINEPREFIX};WINEARCH=win32;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+  set_tests_properties(report_tests PROPERTIES FIXTURES_REQUIRED wine
+                       ENVIRONMENT "${QUELMORA_WINE_ENV}")
+endif()
+
+# Every report, and re-encodings of it, against an independent reading.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  if(WIN32)
+    set(dump_options --wine-paths)
+    if(QUELMORA_NATIVE_REPORT_DUMP)
+      list(APPEND dump_options --native ${QUELMORA_NATIVE_REPORT_DUMP})
+    endif()
+    set(dump_command wine $<TARGET_FILE:report-dump>)
+  else()
+    set(dump_options)
+    set(dump_command $<TARGET_FILE:report-dump>)
+  endif()
+  add_test(NAME report_dump_matches_reference
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dump_reference_check.py
+                   --reports ${QUELMORA_SHARED_DIR}/reports
+                   --fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures
+                   --work ${CMAKE_BINARY_DIR}/dump-check
+                   ${dump_options}
+                   -- ${dump_command})
+  set_tests_properties(report_dump_matches_reference PROPERTIES SKIP_RETURN_CODE 77)
+  if(WIN32)
+    set_tests_properties(report_dump_matches_reference PROPERTIES FIXTURES_REQUIRED wine
+                         ENVIRONMENT "${QUELMORA_WINE_ENV}")
+  endif()
+endif()

@@ -1,0 +1,31 @@
+// Turns the bytes of a report file into UTF-16 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelmora {
+
+enum class Encoding { kUtf16Le, kUtf16Be, kUtf8, kAnsi };
+
+struct ByteOrderMark {
+  Encoding encoding;
+  size_t size;  // bytes the mark takes; 0 when there is none
+};
+
+// Chooses the encoding by the byte-order mark; no mark means ANSI.
+ByteOrderMark DetectByteOrderMark(std::string_view bytes);
+
+// Invalid sequences become U+FFFD, one for each maximal invalid subpart.
+std::u16string DecodeUtf8(std::string_view bytes);
+// A last odd byte is dropped. Unpaired surrogates are kept as they are.
+std::u16string DecodeUtf16(std::string_view bytes, bool big_endian);
+// The system's ANSI code page: on Windows the system's own conversion,
+// elsewhere Windows-1252 as Windows maps it.
+std::u16string DecodeAnsi(std::string_view bytes);
+
+// The whole report text: the mark decides the encoding and is not part of
+// the text; the text ends at its first NUL. Never fails on undecodable input.
+std::u16string DecodeReportText(std::string_view bytes);
+
+}  // namespace quelmora

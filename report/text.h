@@ -1,0 +1,23 @@
+// Text helpers over UTF-16 code units. Every comparison is an exact,
+// case-sensitive comparison of code units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelmora {
+
+// A character counts as blank when its code is 32 or less (space, tab, CR,
+// LF and every other control character); nothing else does.
+constexpr bool IsBlankChar(char16_t c) { return c <= u' '; }
+
+std::u16string_view Trim(std::u16string_view text);
+bool IsBlank(std::u16string_view text);
+
+// Replaces every occurrence of `pattern` in one left-to-right pass, without
+// overlap and without rescanning what was put in ("a,,,b" with ",," -> ","
+// gives "a,,b"). An empty pattern leaves the text as it is.
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view pattern,
+                          std::u16string_view replacement);
+
+}  // namespace quelmora

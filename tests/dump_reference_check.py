@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Runs report-dump over every real report, and over re-encoded variants of
+each, and compares its output byte for byte with an independent reading of
+the same rules written here in Python.
+
+Exit status: 0 all equal, 1 a difference, 77 no reports to check.
+"""
+import argparse
+import os
+import pathlib
+import subprocess
+import sys
+
+CP1252_UNASSIGNED = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
+SECTIONS = [  # title, offset, stop prefix, numbered
+    ("DirectX Debug Levels", 2, "-", False),
+    ("DirectInput Devices", 2, "-", False),
+    ("DirectShow Filters", 4, "", True),
+    ("Video Compressors:", 1, "", True),
+    ("Audio Compressors:", 1, "", True),
+]
+
+
+def decode_ansi(data):
+    out = []
+    for b in data:
+        out.append(chr(b) if b in CP1252_UNASSIGNED else bytes([b]).decode("cp1252"))
+    return "".join(out)
+
+
+def decode(data):
+    if data.startswith(b"\xef\xbb\xbf"):
+        text = data[3:].decode("utf-8", errors="replace")
+    elif data.startswith(b"\xff\xfe"):
+        body = data[2:]
+        text = body[: len(body) // 2 * 2].decode("utf-16-le", errors="surrogatepass")
+    elif data.startswith(b"\xfe\xff"):
+        body = data[2:]
+        text = body[: len(body) // 2 * 2].decode("utf-16-be", errors="surrogatepass")
+    else:
+        text = decode_ansi(data)
+    return text.split("\0", 1)[0]
+
+
+def split_lines(text):
+    lines, current, i = [], [], 0
+    while i < len(text):
+        c = text[i]
+        if c in "\r\n":
+            lines.append("".join(current))
+            current = []
+            i += 2 if text[i : i + 2] == "\r\n" else 1
+        else:
+            current.append(c)
+            i += 1
+    if text and text[-1] not in "\r\n":
+        lines.append("".join(current))
+    return lines
+
+
+def trim(s):
+    a, b = 0, len(s)
+    while a < b and ord(s[a]) <= 32:
+        a += 1
+    while b > a and ord(s[b - 1]) <= 32:
+        b -= 1
+    return s[a:b]
+
+
+def numbered(lines):
+    out, n = [], 0
+    for line in lines:
+        if line == "":
+            out.append("")
+            continue
+        n += 1
+        if "," not in line:
+            out.append(f"{n}. {line}")
+            continue
+        head, rest = line.split(",", 1)
+        out.append(f"{n}. {head}")
+        saved = rest
+        for _ in range(3):
+            if "," in rest:
+                rest = rest.split(",", 1)[1]
+        if rest == "" and saved != "":
+            rest = saved
+        if rest == "," and saved != "":
+            rest = saved
+        rest = rest.replace(",,", ",")
+        if rest.endswith(","):
+            rest = rest[:-1]
+        out += [rest, ""]
+    return out
+
+
+def interpret(lines):
+    version, memos = "", [[] for _ in SECTIONS]
+    for i, raw in enumerate(lines):
+        cur = trim(raw)
+        if version:
+            for s, (title, offset, stop, is_numbered) in enumerate(SECTIONS):
+                if memos[s]:
+                    continue
+                out = []
+                if cur == title:
+                    for line in lines[i + offset :]:
+                        if (line.startswith(stop) if stop else trim(line) == ""):
+                            break
+                        out.append(trim(line.replace("  ", " ").replace("  ", " ")))
+                if is_numbered:
+                    out = numbered(out)
+                while out and trim(out[-1]) == "":
+                    out.pop()
+                memos[s] = out
+        elif cur.startswith("DirectX Version:"):
+            value = trim(cur[16:])
+            p = value.find("(")
+            if p > 0:
+                value = trim(value[:p])
+            version = value
+    return version, memos
+
+
+def reference_dump(data):
+    version, memos = interpret(split_lines(decode(data)))
+    if not version:
+        memos = [[] for _ in SECTIONS]
+    out = ["result: " + ("ok" if version else "error"), "version: " + version]
+    for s, memo in enumerate(memos):
+        out.append(f"memo{s + 1}: {len(memo)}")
+        out += memo
+    text = "".join(line + "\n" for line in out)
+    return encode_utf8(text)
+
+
+def encode_utf8(text):
+    # Lone surrogates are written as U+FFFD; pairs were joined on decoding.
+    return "".join("\ufffd" if 0xD800 <= ord(c) <= 0xDFFF else c for c in text).encode("utf-8")
+
+
+def variants(name, data):
+    """Re-encodings that must read the same way, plus truncations."""
+    text = decode(data)
+    yield name, data
+    yield name + ".utf16le", b"\xff\xfe" + text.encode("utf-16-le", errors="surrogatepass")
+    yield name + ".utf16be", b"\xfe\xff" + text.encode("utf-16-be", errors="surrogatepass")
+    yield name + ".utf8mark", b"\xef\xbb\xbf" + text.encode("utf-8", errors="surrogatepass")
+    lines = split_lines(text)
+    crlf = "".join(line + "\r\n" for line in lines)
+    yield name + ".cr", b"\xff\xfe" + crlf.replace("\r\n", "\r").encode("utf-16-le", "surrogatepass")
+    ends = ["\r\n", "\n", "\r"]
+    mixed = "".join(line + ends[i % 3] for i, line in enumerate(lines))
+    yield name + ".mixed", b"\xef\xbb\xbf" + mixed.encode("utf-8", errors="surrogatepass")
+    yield name + ".half", data[: len(data) // 2]
+    utf16 = b"\xff\xfe" + text.encode("utf-16-le", errors="surrogatepass")
+    yield name + ".utf16odd", utf16[: (len(utf16) // 3) | 1]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--reports", required=True)
+    ap.add_argument("--fixtures")
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--wine-paths", action="store_true", help="hand paths to the tool as Z:...")
+    ap.add_argument("--native", help="a native report-dump whose output must match as well")
+    ap.add_argument("command", nargs="+")
+    args = ap.parse_args()
+
+    inputs = []
+    reports = pathlib.Path(args.reports)
+    if reports.is_dir():
+        inputs += sorted(p for p in reports.iterdir() if p.suffix == ".txt")
+    if not inputs:
+        print(f"no reports in {reports}: skipped")
+        return 77
+    if args.fixtures:
+        inputs += sorted(pathlib.Path(args.fixtures).glob("*.txt"))
+
+    work = pathlib.Path(args.work)
+    work.mkdir(parents=True, exist_ok=True)
+    failures = checked = 0
+    for path in inputs:
+        for name, data in variants(path.name, path.read_bytes()):
+            target = work / name
+            target.write_bytes(data)
+            arg = "Z:" + str(target.resolve()) if args.wine_paths else str(target)
+            got = subprocess.run(args.command + [arg], capture_output=True)
+            want = reference_dump(data)
+            checked += 1
+            status_ok = got.returncode == (0 if want.startswith(b"result: ok") else 1)
+            if got.stdout != want or not status_ok:
+                failures += 1
+                print(f"DIFFERS: {name} (exit {got.returncode})")
+                (work / (name + ".got")).write_bytes(got.stdout)
+                (work / (name + ".want")).write_bytes(want)
+            if args.native:
+                native = subprocess.run([args.native, str(target)], capture_output=True)
+                if native.stdout != got.stdout:
+                    failures += 1
+                    print(f"NATIVE DIFFERS: {name}")
+            target.unlink()
+    print(f"{checked - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,83 @@
+#include "report/decode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quelmora {
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned char> list) {
+  return std::string(list.begin(), list.end());
+}
+
+TEST(DecodeReportText, ByteOrderMarkChoosesTheEncodingAndIsDropped) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+  } cases[] = {
+      {"utf-16le", Bytes({0xFF, 0xFE, 'A', 0, 0xAC, 0x20}), u"A\u20ac"},
+      {"utf-16be", Bytes({0xFE, 0xFF, 0, 'A', 0x20, 0xAC}), u"A\u20ac"},
+      {"utf-8", Bytes({0xEF, 0xBB, 0xBF, 'A', 0xE2, 0x82, 0xAC}), u"A\u20ac"},
+      {"mark alone", Bytes({0xFF, 0xFE}), u""},
+      {"utf-16le odd last byte", Bytes({0xFF, 0xFE, 'A', 0, 'B'}), u"A"},
+      {"utf-16be odd last byte", Bytes({0xFE, 0xFF, 0, 'A', 0}), u"A"},
+      {"utf-16 lone surrogate kept", Bytes({0xFF, 0xFE, 0x00, 0xD8, 'x', 0}), u"\xd800x"},
+      {"half a utf-8 mark is ansi", Bytes({0xEF, 0xBB, 'x'}), u"\u00ef\u00bbx"},
+      {"empty", Bytes({}), u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeReportText(c.bytes), c.expected);
+  }
+}
+
+TEST(DecodeReportText, TextEndsAtTheFirstNul) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"ansi", Bytes({'a', 'b', 0, 'c'})},
+      {"utf-8", Bytes({0xEF, 0xBB, 0xBF, 'a', 'b', 0, 'c'})},
+      {"utf-16le", Bytes({0xFF, 0xFE, 'a', 0, 'b', 0, 0, 0, 'c', 0})},
+      {"utf-16be", Bytes({0xFE, 0xFF, 0, 'a', 0, 'b', 0, 0, 0, 'c'})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeReportText(c.bytes), u"ab");
+  }
+}
+
+TEST(DecodeUtf8, InvalidSequencesBecomeOneReplacementPerMaximalSubpart) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+  } cases[] = {
+      {"lone continuation", Bytes({'a', 0x80, 'b'}), u"a\ufffdb"},
+      {"truncated 3-byte", Bytes({0xE2, 0x82, 'b'}), u"\ufffdb"},
+      {"truncated at end", Bytes({'a', 0xE2, 0x82}), u"a\ufffd"},
+      {"overlong", Bytes({0xC0, 0xAF}), u"\ufffd\ufffd"},
+      {"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), u"\ufffd\ufffd\ufffd"},
+      {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\ufffd\ufffd\ufffd\ufffd"},
+      {"invalid lead", Bytes({0xFF}), u"\ufffd"},
+      {"astral", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\U0001F600"},
+      {"two-byte", Bytes({0xC3, 0xA9}), u"\u00e9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeUtf8(c.bytes), c.expected);
+  }
+}
+
+#ifndef _WIN32
+// Builds that do not run on Windows read unmarked reports as Windows-1252.
+TEST(DecodeAnsi, Windows1252WithTheUnassignedBytesAsControls) {
+  EXPECT_EQ(DecodeAnsi(Bytes({0x80, 0x9F, 0xAE, 0xE9, 0xFF})), u"\u20ac\u0178\u00ae\u00e9\u00ff");
+  EXPECT_EQ(DecodeAnsi(Bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D})), u"\u0081\u008d\u008f\u0090\u009d");
+}
+#endif
+
+}  // namespace
+}  // namespace quelmora

@@ -1,0 +1,44 @@
+// Small helpers shared by the report tests.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/interpret.h"
+#include "report/text_lines.h"
+
+namespace quelmora::test {
+
+inline TextLines MakeLines(std::initializer_list<std::u16string_view> lines) {
+  TextLines result;
+  for (std::u16string_view line : lines) result.Append(line);
+  return result;
+}
+
+inline std::vector<std::u16string> ToVector(const TextLines& lines) {
+  std::vector<std::u16string> result;
+  for (size_t i = 0; i < lines.size(); ++i) result.emplace_back(lines[i]);
+  return result;
+}
+
+using Strings = std::vector<std::u16string>;
+
+// A report that starts with a version line, so that section rules apply to
+// every given line.
+inline ReportResult InterpretAfterVersion(std::initializer_list<std::u16string_view> lines) {
+  TextLines report;
+  report.Append(u"DirectX Version: 1");
+  for (std::u16string_view line : lines) report.Append(line);
+  return InterpretReport(report);
+}
+
+// Narrow text for SCOPED_TRACE; non-ASCII shows as '?'.
+inline std::string Narrow(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+}  // namespace quelmora::test

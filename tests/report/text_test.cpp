@@ -1,0 +1,43 @@
+#include "report/text.h"
+
+#include <gtest/gtest.h>
+
+namespace quelmora {
+namespace {
+
+TEST(Trim, RemovesEveryControlAndSpaceButNothingElse) {
+  const struct {
+    std::u16string_view input;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"", u""},
+      {u"   ", u""},
+      {u" \t\r\n\x01\x1f x \x1f", u"x"},
+      {u"a b", u"a b"},
+      {u"\u00a0x\u00a0", u"\u00a0x\u00a0"},  // no-break space is not blank
+      {u"\x7f" u"x", u"\x7f" u"x"},          // DEL (127) is not blank
+      {u"!x!", u"!x!"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Trim(c.input), c.expected);
+  }
+}
+
+TEST(ReplaceAll, OnePassLeftToRightWithoutOverlap) {
+  const struct {
+    std::u16string_view text, pattern, replacement, expected;
+  } cases[] = {
+      {u",,,", u",,", u",", u",,"},
+      {u",,,,", u",,", u",", u",,"},
+      {u"a    b", u"  ", u" ", u"a  b"},
+      {u"abc", u"", u"x", u"abc"},
+      {u"", u",,", u",", u""},
+      {u"aaa", u"a", u"aa", u"aaaaaa"},  // what was put in is not rescanned
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quelmora

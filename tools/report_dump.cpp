@@ -1,0 +1,16 @@
+#include "tools/report_dump.h"
+
+#include "report/load_report.h"
+#include "tools/dump_format.h"
+
+namespace quelmora {
+
+int RunReportDump(const std::filesystem::path& path, std::FILE* out) {
+  const ReportResult result = LoadReport(path);
+  const std::string text = FormatDump(result);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
+  return result.ok() ? 0 : 1;
+}
+
+}  // namespace quelmora
