@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Creates (once) a 32-bit Wine prefix for tests at the given folder, with
-# Wine's Tahoma installed where Wine looks for it. Idempotent and quick when
-# the prefix is already there.
+# Creates (once) the Wine prefix for tests at the given folder, with Wine's
+# Tahoma installed where Wine looks for it. Takes WINEARCH and WINELOADER
+# from the environment (32-bit prefix and loader by default). Idempotent and
+# quick when the prefix is already there.
 set -euo pipefail
 prefix=${1:?usage: wine-prefix.sh PREFIX}
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=${WINEARCH:-win32}
+loader=${WINELOADER:-/usr/lib/wine/wine}
 
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
-  wineboot --init >/dev/null 2>&1
+  "$loader" wineboot --init >/dev/null 2>&1 || true
   wineserver -w
+  [ -f "$prefix/system.reg" ] || { echo "wine-prefix: wineboot failed for $prefix" >&2; exit 1; }
 fi
+# Never update the prefix again on its own: a 64-bit prefix on a kernel
+# without 32-bit support can never finish that update, and would retry it at
+# every start of a program, for seconds each time.
+echo disable >"$prefix/.update-timestamp"
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 for f in /usr/share/wine/fonts/tahoma*.ttf; do
   [ -e "$f" ] || continue
   [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
 done
+
+# Keep one Wine server running through the tests, so that each program
+# starts in a fraction of a second instead of bringing Wine's services up.
+wineserver -p 60 </dev/null >/dev/null 2>&1 || true

@@ -1,0 +1,73 @@
+// Throughput of reading a report from its bytes (decoding, line splitting and
+// interpretation together), on a realistic report and on hostile shapes, each
+// at 1 MiB and 8 MiB so that work growing faster than the input shows up as
+// an 8 MiB time well above eight times the 1 MiB one.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bench/report_shapes.h"
+#include "report/load_report.h"
+
+namespace {
+
+using quelmora::bench::kMiB;
+
+constexpr size_t kSizes[] = {1 * kMiB, 8 * kMiB};
+
+void InterpretBytes(benchmark::State& state, const std::string& input, const std::string& label) {
+  for (auto _ : state) {
+    quelmora::ReportResult result = quelmora::InterpretReportBytes(input);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(input.size()));
+  state.SetLabel(label);
+  // A shape that lost its version line would skip every section and
+  // measure nothing of interest.
+  if (!quelmora::InterpretReportBytes(input).ok()) state.SkipWithError("input gives no version");
+}
+
+std::string SizeName(size_t size) { return std::to_string(size / kMiB) + "MiB"; }
+
+void RegisterRealistic() {
+  auto source =
+      std::make_shared<const quelmora::bench::RealisticSource>(quelmora::bench::LoadRealisticSource());
+  for (size_t size : kSizes) {
+    auto input = std::make_shared<const std::string>(quelmora::bench::GrowReport(source->bytes, size));
+    benchmark::RegisterBenchmark(("realistic/" + SizeName(size)).c_str(),
+                                 [source, input](benchmark::State& state) {
+                                   InterpretBytes(state, *input, source->label);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+void RegisterHostile() {
+  for (const quelmora::bench::HostileShape& shape : quelmora::bench::HostileShapes()) {
+    for (size_t size : kSizes) {
+      const std::string name = "hostile/" + std::string(shape.name) + "/" + SizeName(size);
+      // Made on each run rather than kept, so that all the inputs together
+      // do not sit in memory for the whole session.
+      benchmark::RegisterBenchmark(name.c_str(), [&shape, size](benchmark::State& state) {
+        const std::string input = shape.make(size);
+        InterpretBytes(state, input, std::string(shape.label));
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterRealistic();
+  RegisterHostile();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,60 @@
+// libFuzzer entry: any bytes read as a report file, the way report-dump
+// reads them. Aborts when the result breaks a rule the window relies on:
+//  - a result that is not ok() has all five sections empty;
+//  - no section ends with a line that is blank after trimming;
+//  - no line of the version or of a section holds CR, LF or NUL;
+//  - the dump has exactly one line per header, per count and per line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "report/interpret.h"
+#include "report/load_report.h"
+#include "report/text.h"
+#include "tools/dump_format.h"
+
+namespace {
+
+// `section` is the index of the section concerned, or -1 for none.
+void Check(bool condition, const char* broken_rule, int section = -1) {
+  if (condition) return;
+  if (section < 0) {
+    std::fprintf(stderr, "report_fuzzer: %s\n", broken_rule);
+  } else {
+    std::fprintf(stderr, "report_fuzzer: %s (memo%d)\n", broken_rule, section + 1);
+  }
+  std::abort();
+}
+
+bool HasLineBreakOrNul(std::u16string_view text) {
+  return text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const quelmora::ReportResult result = quelmora::InterpretReportBytes(bytes);
+
+  Check(!HasLineBreakOrNul(result.version), "line break or NUL in the version");
+  size_t expected_dump_lines = 2;  // "result:" and "version:"
+  for (int s = 0; s < static_cast<int>(quelmora::kSectionCount); ++s) {
+    const quelmora::TextLines& section = result.sections[static_cast<size_t>(s)];
+    if (!result.ok()) Check(section.empty(), "section filled without a version", s);
+    if (!section.empty()) Check(!quelmora::IsBlank(section.back()), "blank last line", s);
+    for (size_t i = 0; i < section.size(); ++i) {
+      Check(!HasLineBreakOrNul(section[i]), "line break or NUL in a section line", s);
+    }
+    expected_dump_lines += 1 + section.size();
+  }
+
+  const std::string dump = quelmora::FormatDump(result);
+  size_t dump_lines = 0;
+  for (char c : dump) dump_lines += c == '\n';
+  Check(dump_lines == expected_dump_lines, "dump line count differs from the result");
+  Check(!dump.empty() && dump.back() == '\n', "dump does not end with a line end");
+  return 0;
+}
