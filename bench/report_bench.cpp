@@ -2,11 +2,25 @@
 // interpretation together), on a realistic report and on hostile shapes, each
 // at 1 MiB and 8 MiB so that work growing faster than the input shows up as
 // an 8 MiB time well above eight times the 1 MiB one.
+//
+// How the allocator gets its memory decides much of the time on a machine
+// where touching a fresh page is slow, and left alone glibc changes its mind
+// as the run goes on (the mmap threshold follows the largest block freed), so
+// that a benchmark's time would depend on the ones run before it. The
+// --memory flag fixes it for the whole run:
+//   warm (default)  no block is ever mapped or given back: the time is the
+//                   reading itself, on memory already in the process;
+//   cold            every block of 128 KiB or more is mapped afresh and given
+//                   back when freed, as in a report-dump process that reads
+//                   one report: the time includes the first touch of each page.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/report_shapes.h"
 #include "report/load_report.h"
@@ -31,17 +45,19 @@ void InterpretBytes(benchmark::State& state, const std::string& input, const std
   if (!quelmora::InterpretReportBytes(input).ok()) state.SkipWithError("input gives no version");
 }
 
-std::string SizeName(size_t size) { return std::to_string(size / kMiB) + "MiB"; }
+std::string SizeName(size_t size) {
+  return std::to_string(size / kMiB) + "MiB";
+}
 
 void RegisterRealistic() {
-  auto source =
-      std::make_shared<const quelmora::bench::RealisticSource>(quelmora::bench::LoadRealisticSource());
+  auto source = std::make_shared<const quelmora::bench::RealisticSource>(
+      quelmora::bench::LoadRealisticSource());
   for (size_t size : kSizes) {
-    auto input = std::make_shared<const std::string>(quelmora::bench::GrowReport(source->bytes, size));
-    benchmark::RegisterBenchmark(("realistic/" + SizeName(size)).c_str(),
-                                 [source, input](benchmark::State& state) {
-                                   InterpretBytes(state, *input, source->label);
-                                 })
+    auto input =
+        std::make_shared<const std::string>(quelmora::bench::GrowReport(source->bytes, size));
+    benchmark::RegisterBenchmark(
+        ("realistic/" + SizeName(size)).c_str(),
+        [source, input](benchmark::State& state) { InterpretBytes(state, *input, source->label); })
         ->Unit(benchmark::kMillisecond);
   }
 }
@@ -60,9 +76,39 @@ void RegisterHostile() {
   }
 }
 
+// Takes --memory=warm|cold out of the arguments and sets the allocator up.
+// Returns false on a bad value.
+bool SetUpMemory(int& argc, char** argv) {
+  std::string_view mode = "warm";
+  constexpr std::string_view kFlag = "--memory=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, kFlag.size()) == kFlag) {
+      mode = arg.substr(kFlag.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  if (mode == "warm") {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+  } else if (mode == "cold") {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  } else {
+    std::fprintf(stderr, "report_bench: --memory must be warm or cold\n");
+    return false;
+  }
+  benchmark::AddCustomContext("memory", std::string(mode));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!SetUpMemory(argc, argv)) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterRealistic();

@@ -1,6 +1,7 @@
 #include "bench/report_shapes.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,7 @@ namespace quelmora::bench {
 namespace {
 
 // `head`, then as many whole copies of `unit` as fit before `tail`.
-std::string Fill(std::string_view head, std::string_view unit, std::string_view tail,
-                 size_t size) {
+std::string Fill(std::string_view head, std::string_view unit, std::string_view tail, size_t size) {
   std::string out;
   out.reserve(size);
   out.append(head);
@@ -46,7 +46,9 @@ std::string TinyLinesInDashSection(size_t size) {
 std::string EmptyLinesInDashSection(size_t size) {
   return Fill(kDebugLevels, "\n", kDashLine, size);
 }
-std::string EmptyLinesOnly(size_t size) { return Fill(kVersion, "\n", "", size); }
+std::string EmptyLinesOnly(size_t size) {
+  return Fill(kVersion, "\n", "", size);
+}
 std::string ManyEntriesInNumberedSection(size_t size) {
   return Fill(kVideoCompressors, "e,f\n", "\r\n", size);
 }
@@ -103,10 +105,12 @@ class ReportWriter {
                   key.data(), static_cast<int>(value.size()), value.data());
     Line(buffer);
   }
-  template <typename... Args>
-  void Format(const char* format, Args... args) {
+  __attribute__((format(printf, 2, 3))) void Format(const char* format, ...) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
     Line(buffer);
   }
   std::string Take() { return std::move(out_); }
@@ -115,25 +119,53 @@ class ReportWriter {
   std::string out_;
 };
 
-constexpr std::array<std::string_view, 40> kDisplayKeys = {
-    "Card name",          "Manufacturer",         "Chip type",
-    "DAC type",           "Device Type",          "Device Key",
-    "Device Status",      "Device Problem Code",  "Driver Problem Code",
-    "Display Memory",     "Dedicated Memory",     "Shared Memory",
-    "Current Mode",       "HDR Support",          "Display Topology",
-    "Display Color Space", "Color Primaries",     "Display Luminance",
-    "Monitor Name",       "Monitor Model",        "Monitor Id",
-    "Native Mode",        "Output Type",          "Monitor Capabilities",
-    "Display Pixel Format", "Advanced Color",     "Driver Name",
-    "Driver File Version", "Driver Version",      "DDI Version",
-    "Feature Levels",     "Driver Model",         "Hardware Scheduling",
-    "Graphics Preemption", "Compute Preemption",  "Miracast",
-    "Detachable GPU",     "Hybrid Graphics GPU",  "Power P-states",
-    "Virtualization"};
+// Field names of a display device, each given a made-up value.
+constexpr std::string_view kDisplayKeys[] = {"Card name",
+                                             "Manufacturer",
+                                             "Chip type",
+                                             "DAC type",
+                                             "Device Type",
+                                             "Device Key",
+                                             "Device Status",
+                                             "Device Problem Code",
+                                             "Driver Problem Code",
+                                             "Display Memory",
+                                             "Dedicated Memory",
+                                             "Shared Memory",
+                                             "Current Mode",
+                                             "HDR Support",
+                                             "Display Topology",
+                                             "Display Color Space",
+                                             "Color Primaries",
+                                             "Display Luminance",
+                                             "Monitor Name",
+                                             "Monitor Model",
+                                             "Monitor Id",
+                                             "Native Mode",
+                                             "Output Type",
+                                             "Monitor Capabilities",
+                                             "Display Pixel Format",
+                                             "Advanced Color",
+                                             "Driver Name",
+                                             "Driver File Version",
+                                             "Driver Version",
+                                             "DDI Version",
+                                             "Feature Levels",
+                                             "Driver Model",
+                                             "Hardware Scheduling",
+                                             "Graphics Preemption",
+                                             "Compute Preemption",
+                                             "Miracast",
+                                             "Detachable GPU",
+                                             "Hybrid Graphics GPU",
+                                             "Power P-states",
+                                             "Virtualization"};
 
 }  // namespace
 
-std::span<const HostileShape> HostileShapes() { return kHostileShapes; }
+std::span<const HostileShape> HostileShapes() {
+  return kHostileShapes;
+}
 
 std::string SyntheticReport() {
   ReportWriter w;
@@ -167,16 +199,16 @@ std::string SyntheticReport() {
   w.Blank();
 
   w.Title("DirectX Debug Levels");
-  for (const char* part : {"Direct3D:    0/4", "DirectDraw:  0/4", "DirectInput: 0/5",
-                           "DirectMusic: 0/5", "DirectPlay:  0/9", "DirectSound: 0/5",
-                           "DirectShow:  0/6"}) {
+  for (const char* part :
+       {"Direct3D:    0/4", "DirectDraw:  0/4", "DirectInput: 0/5", "DirectMusic: 0/5",
+        "DirectPlay:  0/9", "DirectSound: 0/5", "DirectShow:  0/6"}) {
     w.Format("%s (retail)", part);
   }
   w.Blank();
 
   w.Title("Display Devices");
   for (int card = 0; card < 3; ++card) {
-    for (size_t k = 0; k < kDisplayKeys.size(); ++k) {
+    for (size_t k = 0; k < std::size(kDisplayKeys); ++k) {
       char value[160];
       std::snprintf(value, sizeof value, "Valor n\xFAmero %zu de la tarjeta %d (%s)", k, card,
                     k % 3 == 0 ? "s\xED" : "no disponible");
@@ -221,9 +253,10 @@ std::string SyntheticReport() {
     w.Format("     Name: Controlador del sistema Example(R) n\xFAmero %d - 34%02X", device, device);
     w.Format("Device ID: PCI\\VEN_8086&DEV_34%02X&SUBSYS_13A11025&REV_30\\3&11583659&0&%02X",
              device, device);
-    w.Format("   Driver: C:\\WINDOWS\\system32\\DRIVERS\\driver%02d.sys, 10.00.26100.8115 (Spanish), "
-             "4/9/2026 09:14:22, 5063024 bytes",
-             device);
+    w.Format(
+        "   Driver: C:\\WINDOWS\\system32\\DRIVERS\\driver%02d.sys, 10.00.26100.8115 (Spanish), "
+        "4/9/2026 09:14:22, 5063024 bytes",
+        device);
     w.Blank();
   }
 
@@ -236,7 +269,9 @@ std::string SyntheticReport() {
   }
   w.Blank();
   w.Line("WDM Streaming Tee/Splitter Devices:");
-  w.Line("Convertidor de derivador/consumidor a consumidor,0x00200000,1,1,ksproxy.ax,10.00.26100.8115");
+  w.Line(
+      "Convertidor de derivador/consumidor a "
+      "consumidor,0x00200000,1,1,ksproxy.ax,10.00.26100.8115");
   w.Blank();
   w.Line("Video Compressors:");
   w.Line("WMVideo8 Encoder DMO,0x00600800,1,1,wmvxencd.dll,10.00.26100.8115");
@@ -257,14 +292,17 @@ std::string SyntheticReport() {
   w.Line("MPEG Layer-3,0x00200000,1,1,quartz.dll,10.00.26100.8115");
   w.Blank();
   w.Line("Audio Capture Sources:");
-  w.Line("Micr\xF3" "fono (Example(R) Audio),0x00200000,0,0,qcap.dll,10.00.26100.5074");
+  w.Line(
+      "Micr\xF3"
+      "fono (Example(R) Audio),0x00200000,0,0,qcap.dll,10.00.26100.5074");
   w.Blank();
 
   w.Title("Preferred DirectShow Filters");
   for (int entry = 0; entry < 120; ++entry) {
-    w.Format("<media subtype GUID %08X-0000-0010-8000-00AA00389B71>, Decoder DMO, "
-             "{%08X-4C2B-4D43-9A2F-0123456789AB}",
-             entry, 0x2EEB4ADF + entry);
+    w.Format(
+        "<media subtype GUID %08X-0000-0010-8000-00AA00389B71>, Decoder DMO, "
+        "{%08X-4C2B-4D43-9A2F-0123456789AB}",
+        entry, 0x2EEB4ADF + entry);
   }
   w.Blank();
 
@@ -283,9 +321,10 @@ std::string SyntheticReport() {
     w.Format("Respuesta: No disponible");
     w.Format("Identificador de CAB: 0");
     w.Blank();
-    w.Format("\\\\?\\C:\\ProgramData\\Microsoft\\Windows\\WER\\ReportQueue\\NonCritical_Example_"
-             "1fa337f886c2a99e3fe1966252a053b099a429_00000000_cab_%08x\\report%d.etl",
-             0x2f1490b5 + event, event);
+    w.Format(
+        "\\\\?\\C:\\ProgramData\\Microsoft\\Windows\\WER\\ReportQueue\\NonCritical_Example_"
+        "1fa337f886c2a99e3fe1966252a053b099a429_00000000_cab_%08x\\report%d.etl",
+        0x2f1490b5 + event, event);
     w.Blank();
   }
   return w.Take();
@@ -303,8 +342,8 @@ RealisticSource LoadRealisticSource() {
       return {std::move(*bytes), true, std::move(label)};
     }
   }
-  std::string label = "SYNTHETIC report repeated (" + (path.empty() ? "no report" : path) +
-                      " not readable)";
+  std::string label =
+      "SYNTHETIC report repeated (" + (path.empty() ? "no report" : path) + " not readable)";
   return {SyntheticReport(), false, std::move(label)};
 }
 

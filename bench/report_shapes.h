@@ -35,7 +35,7 @@ struct RealisticSource {
 // back to SyntheticReport() and says so in the label.
 RealisticSource LoadRealisticSource();
 
-// A made-up report of about 120 KB laid out like a real one of a recent
+// A made-up report of about 80 KB laid out like a real one of a recent
 // system: CR LF, Windows-1252, all five sections with realistic entries.
 std::string SyntheticReport();
 
