@@ -39,11 +39,22 @@ if(WIN32)
   endif()
   set(QUELMORA_WINE_ENV
       "WINEPREFIX=${QUELMORA_WINEPREFIX};WINEARCH=${QUELMORA_WINEARCH};WINELOADER=${CMAKE_CROSSCOMPILING_EMULATOR};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+  # A stand-in for the diagnostic tool, installed as the prefix's own
+  # dxdiag.exe so that the program's real launch path is what gets tested.
+  add_executable(fake_dxdiag tests/fake_dxdiag/fake_dxdiag.cpp)
+  target_link_options(fake_dxdiag PRIVATE -mwindows -municode)
+
+  add_executable(check_tests ${CHECK_TEST_SOURCES})
+  target_link_libraries(check_tests PRIVATE quelmora_check GTest::gtest_main)
+  target_compile_definitions(check_tests PRIVATE QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}")
+  add_test(NAME check_tests COMMAND check_tests)
+
   add_test(NAME wine_prefix
-           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUELMORA_WINEPREFIX})
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUELMORA_WINEPREFIX}
+                   $<TARGET_FILE:fake_dxdiag>)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
-  set_tests_properties(report_tests PROPERTIES FIXTURES_REQUIRED wine
+  set_tests_properties(report_tests check_tests PROPERTIES FIXTURES_REQUIRED wine
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
 endif()
 

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Creates (once) the Wine prefix for tests at the given folder, with Wine's
-# Tahoma installed where Wine looks for it. Takes WINEARCH and WINELOADER
+# Tahoma installed where Wine looks for it and, when given, a program of ours
+# installed as the system's dxdiag.exe. Takes WINEARCH and WINELOADER
 # from the environment (32-bit prefix and loader by default). Idempotent and
 # quick when the prefix is already there.
 set -euo pipefail
-prefix=${1:?usage: wine-prefix.sh PREFIX}
+# Wine's server outlives this script: it must not keep open any descriptor
+# the caller handed down (CTest waits for its output pipes to close).
+for fd in /proc/$$/fd/*; do
+  fd=${fd##*/}
+  if [ "$fd" -gt 2 ]; then eval "exec $fd>&-" 2>/dev/null || true; fi
+done
+prefix=${1:?usage: wine-prefix.sh PREFIX [TOOL-TO-INSTALL-AS-DXDIAG]}
+tool=${2:-}
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=${WINEARCH:-win32}
 loader=${WINELOADER:-/usr/lib/wine/wine}
@@ -25,6 +33,14 @@ for f in /usr/share/wine/fonts/tahoma*.ttf; do
   [ -e "$f" ] || continue
   [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
 done
+
+# Tests put their stand-in in place of the system's diagnostic tool.
+# Wine prefers its built-in programs to files in the system directory unless
+# told otherwise.
+if [ -n "$tool" ]; then
+  cp "$tool" "$prefix/drive_c/windows/system32/dxdiag.exe"
+  "$loader" reg add 'HKCU\Software\Wine\DllOverrides' /v dxdiag.exe /d native /f >/dev/null 2>&1
+fi
 
 # Keep one Wine server running through the tests, so that each program
 # starts in a fraction of a second instead of bringing Wine's services up.

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/check/check_test_support.h"
+
+namespace quelmora::test {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+// Idle -> Running -> Done, or -> Error, by what the tool leaves behind.
+TEST_F(CheckTest, StatesByWhatTheToolLeaves) {
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    const char* fixture;
+    const wchar_t* status;     // final status text
+    bool report_stays;         // the tool's report is still in the temp dir
+  } cases[] = {
+      {"report with version", L"write", "sample-report.txt", L"Build 99.1", false},
+      {"utf-16 report", L"write", "sample-report-utf16le.txt", L"Build 99.1", false},
+      {"exit code 259", L"exit259", "sample-report.txt", L"Build 99.1", false},
+      {"no report written", L"nowrite", nullptr, L"Error!", false},
+      {"report without version", L"write", "no-version.txt", L"Error!", true},
+      {"empty report", L"write", "empty.txt", L"Error!", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDisplay display;
+    CheckController controller(display);
+    SetTool(c.mode, c.fixture);
+    controller.StartCheck();
+    EXPECT_TRUE(display.timer_enabled);
+    EXPECT_TRUE(display.progress_visible);
+    for (int waited = 0; display.timer_enabled && waited < 20000; waited += 50) {
+      Sleep(50);
+      controller.TimerTimer();
+    }
+    EXPECT_FALSE(display.timer_enabled);
+    EXPECT_FALSE(display.progress_visible);
+    EXPECT_EQ(display.status, c.status);
+    const bool ok = std::wstring(c.status) != L"Error!";
+    EXPECT_EQ(controller.Version(), ok ? c.status : L"");
+    EXPECT_EQ(display.SectionsEmpty(), !ok);
+    if (!ok) {
+      EXPECT_EQ(controller.ReportFile(), L"");
+    }
+    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
+    controller.FormDestroy();
+    // After a failure the forgotten report stays even past destruction.
+    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
+    DeleteFileW(ReportPath().c_str());
+  }
+}
+
+TEST_F(CheckTest, SuccessfulCheckFillsTheSectionsAndLeavesNothingBehind) {
+  controller_.StartCheck();
+  TickUntilDone();
+  EXPECT_EQ(display_.status, L"Build 99.1");
+  EXPECT_EQ(display_.sections[0], (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
+  EXPECT_EQ(display_.sections[4], (Lines{u"1. Codec Audio A", u"auda.dll"}));
+  controller_.FormDestroy();
+  EXPECT_TRUE(FilesIn(temp_dir_).empty());
+}
+
+TEST_F(CheckTest, AnimationCyclesSixDotsAndTwentyPositions) {
+  SetTool(L"hang");
+  controller_.StartCheck();
+  ASSERT_EQ(display_.status, L"Check .");
+  ASSERT_EQ(display_.progress, 1);
+  const wchar_t* dots[] = {L"Check ..", L"Check ...", L"Check ....", L"Check .....",
+                           L"Check ......", L"Check ."};
+  for (int tick = 1; tick <= 25; ++tick) {
+    controller_.TimerTimer();
+    SCOPED_TRACE(tick);
+    EXPECT_EQ(display_.status, dots[(tick - 1) % 6]);
+    EXPECT_EQ(display_.progress, tick % 20 + 1);
+    EXPECT_TRUE(display_.progress_visible);
+    EXPECT_TRUE(display_.timer_enabled);
+  }
+}
+
+TEST_F(CheckTest, OldReportIsDeletedBeforeTheLaunch) {
+  WriteFileBytes(ReportPath(), "DirectX Version: Old\r\n");
+  SetTool(L"hang");
+  controller_.StartCheck();
+  EXPECT_FALSE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, OldReportThatCannotBeDeletedIsNeverTakenForThisCheck) {
+  WriteFileBytes(ReportPath(), "DirectX Version: Stale 1\r\n");
+  SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY);
+  // Wine running as root deletes read-only files all the same; a handle
+  // that does not share deletion keeps it there, as read-only does on Windows.
+  HANDLE holder = CreateFileW(ReportPath().c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  controller_.StartCheck();
+  ASSERT_NE(controller_.ToolProcess(), nullptr);
+  WaitForSingleObject(controller_.ToolProcess(), 10000);
+  CloseHandle(holder);
+  TickUntilDone();
+  EXPECT_EQ(display_.status, L"Error!");
+  EXPECT_EQ(controller_.Version(), L"");
+  // Not ours to remove: it was there before and could not be deleted.
+  EXPECT_TRUE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, ToolThatCannotStartGivesErrorAtOnce) {
+  // Take the system's tool away for the length of this test.
+  const std::wstring tool = SystemToolPath();
+  const std::wstring aside = tool + L".aside";
+  ASSERT_TRUE(MoveFileW(tool.c_str(), aside.c_str()));
+  controller_.StartCheck();
+  MoveFileW(aside.c_str(), tool.c_str());
+  EXPECT_EQ(display_.status, L"Error!");
+  EXPECT_FALSE(display_.progress_visible);
+  EXPECT_EQ(display_.timer_enable_count, 0);
+  EXPECT_EQ(controller_.ReportFile(), L"");
+  EXPECT_EQ(controller_.ToolProcess(), nullptr);
+}
+
+TEST_F(CheckTest, DestroyWhileTheToolRunsStopsItAndRemovesTheReport) {
+  SetTool(L"partial-hang");
+  controller_.StartCheck();
+  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
+  ASSERT_TRUE(PathExists(ReportPath()));
+  HANDLE tool = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), controller_.ToolProcess(), GetCurrentProcess(),
+                              &tool, SYNCHRONIZE, FALSE, 0));
+  controller_.FormDestroy();
+  EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0);
+  CloseHandle(tool);
+  EXPECT_FALSE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, StartCheckWithAVersionKnownChangesNothing) {
+  controller_.StartCheck();
+  TickUntilDone();
+  ASSERT_EQ(controller_.Version(), L"Build 99.1");
+  const size_t launches = ToolLog().size();
+  controller_.StartCheck();
+  EXPECT_EQ(ToolLog().size(), launches);
+  EXPECT_EQ(display_.status, L"Build 99.1");
+  EXPECT_FALSE(display_.timer_enabled);
+  EXPECT_FALSE(display_.progress_visible);
+  EXPECT_EQ(display_.timer_enable_count, 1);
+}
+
+TEST_F(CheckTest, ToolGetsTheSystemPathAndAnUnquotedReportPath) {
+  UseTempDir(L"dir with spaces");
+  controller_.StartCheck();
+  TickUntilDone();
+  EXPECT_EQ(display_.status, L"Build 99.1");
+  const std::vector<std::string> log = ToolLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], Narrow(SystemToolPath()) + "|dxdiag.exe /t " + Narrow(temp_dir_) + "~10.tmp");
+  EXPECT_TRUE(FilesIn(temp_dir_).empty());
+}
+
+TEST_F(CheckTest, PlantedToolsBesideTheProgramAndInTheCurrentDirectoryAreNotRun) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring program_dir(self);
+  program_dir.resize(program_dir.find_last_of(L'\\') + 1);
+  const std::wstring beside = program_dir + L"dxdiag.exe";
+  const std::wstring current_dir = temp_dir_ + L"cwd\\";
+  CreateDirectoryW(current_dir.c_str(), nullptr);
+  const std::wstring in_current = current_dir + L"dxdiag.exe";
+  ASSERT_TRUE(CopyFileW(SystemToolPath().c_str(), beside.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(SystemToolPath().c_str(), in_current.c_str(), FALSE));
+  wchar_t saved_dir[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved_dir);
+  SetCurrentDirectoryW(current_dir.c_str());
+
+  controller_.StartCheck();
+  TickUntilDone();
+
+  SetCurrentDirectoryW(saved_dir);
+  DeleteFileW(beside.c_str());
+  const std::vector<std::string> log = ToolLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, log[0].find('|')), Narrow(SystemToolPath()));
+  EXPECT_EQ(display_.status, L"Build 99.1");
+}
+
+TEST_F(CheckTest, ATickDuringAnotherTickDoesNothing) {
+  // A timer message handled while the first tick lets pending messages
+  // through must not complete the same check a second time.
+  int nested = 0;
+  display_.on_pending_messages = [&] {
+    ++nested;
+    controller_.TimerTimer();
+  };
+  SetTool(L"write");
+  controller_.StartCheck();
+  TickUntilDone();
+  EXPECT_GT(nested, 0);
+  EXPECT_EQ(display_.status, L"Build 99.1");
+  EXPECT_EQ(ToolLog().size(), 1u);
+}
+
+TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
+  SetTool(L"write");
+  controller_.StartCheck();
+  while (WaitForSingleObject(controller_.ToolProcess(), 50) == WAIT_TIMEOUT) {
+  }
+  // Another process still writing: the reading must not take a half report.
+  HANDLE writer = CreateFileW(ReportPath().c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  TickUntilDone();
+  CloseHandle(writer);
+  EXPECT_EQ(display_.status, L"Error!");
+  EXPECT_TRUE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
+  DWORD before = 0, after = 0;
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+  {
+    FakeDisplay display;
+    CheckController controller(display);
+    SetTool(L"hang");
+    controller.StartCheck();
+    controller.TimerTimer();
+    controller.FormDestroy();
+  }
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
+  EXPECT_EQ(after, before);
+}
+
+TEST(MakeTempFileName, SameNameEveryTimeInTheTemporaryDirectory) {
+  wchar_t dir[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  EXPECT_EQ(CheckController::MakeTempFileName(L".tmp"), std::wstring(dir) + L"~10.tmp");
+  EXPECT_EQ(CheckController::MakeTempFileName(L".txt"), std::wstring(dir) + L"~10.txt");
+  EXPECT_FALSE(PathExists(std::wstring(dir) + L"~10.txt"));
+}
+
+}  // namespace
+}  // namespace quelmora::test

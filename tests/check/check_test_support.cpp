@@ -1,0 +1,142 @@
+#include "tests/check/check_test_support.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quelmora::test {
+
+namespace {
+
+std::wstring GetEnv(const wchar_t* name) {
+  wchar_t buffer[32768];
+  const DWORD length = GetEnvironmentVariableW(name, buffer, 32768);
+  return length == 0 || length >= 32768 ? std::wstring() : std::wstring(buffer, length);
+}
+
+void SetEnv(const wchar_t* name, const std::wstring& value) {
+  SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+}
+
+}  // namespace
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+  return out;
+}
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring FixturePath(const char* name) {
+  return Widen(std::string(QUELMORA_FIXTURE_DIR "/") + name);
+}
+
+bool PathExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& dir) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+void RemoveTree(const std::wstring& dir) {
+  for (const std::wstring& name : FilesIn(dir)) {
+    const std::wstring path = dir + name;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      RemoveTree(path + L"\\");
+    } else {
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(path.c_str());
+    }
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::wstring SystemToolPath() {
+  wchar_t dir[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(dir, MAX_PATH);
+  return std::wstring(dir, length) + L"\\dxdiag.exe";
+}
+
+void CheckTest::SetUp() {
+  saved_tmp_ = GetEnv(L"TMP");
+  saved_temp_ = GetEnv(L"TEMP");
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  root_ = std::wstring(base) + L"quelmora-check-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(root_.c_str(), nullptr);
+  log_path_ = root_ + L"tool.log";
+  UseTempDir(L"temp");
+  SetEnv(L"QUELMORA_FAKE_LOG", log_path_);
+  SetTool(L"write");
+}
+
+void CheckTest::TearDown() {
+  controller_.FormDestroy();
+  SetEnv(L"TMP", saved_tmp_);
+  SetEnv(L"TEMP", saved_temp_);
+  for (const wchar_t* name : {L"QUELMORA_FAKE_MODE", L"QUELMORA_FAKE_REPORT",
+                              L"QUELMORA_FAKE_DELAY_MS", L"QUELMORA_FAKE_LOG"}) {
+    SetEnv(name, L"");
+  }
+  RemoveTree(root_);
+}
+
+void CheckTest::UseTempDir(const std::wstring& leaf) {
+  temp_dir_ = root_ + leaf + L"\\";
+  CreateDirectoryW(temp_dir_.c_str(), nullptr);
+  SetEnv(L"TMP", temp_dir_);
+  SetEnv(L"TEMP", temp_dir_);
+}
+
+void CheckTest::SetTool(const wchar_t* mode, const char* fixture, int delay_ms) {
+  SetEnv(L"QUELMORA_FAKE_MODE", mode);
+  SetEnv(L"QUELMORA_FAKE_REPORT", fixture ? FixturePath(fixture) : L"");
+  SetEnv(L"QUELMORA_FAKE_DELAY_MS", delay_ms ? std::to_wstring(delay_ms) : L"");
+}
+
+void CheckTest::TickUntilDone(int limit_ms) {
+  for (int waited = 0; display_.timer_enabled && waited < limit_ms; waited += 50) {
+    Sleep(50);
+    controller_.TimerTimer();
+  }
+}
+
+std::vector<std::string> CheckTest::ToolLog() const {
+  std::ifstream in(Narrow(log_path_));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace quelmora::test

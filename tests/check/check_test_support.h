@@ -1,0 +1,53 @@
+// Shared set-up of the check tests: a temporary directory of each test's
+// own (through TMP and TEMP, which GetTempPathW reads), the fake tool's
+// instructions through the environment the tool inherits, and ticks.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/check_controller.h"
+#include "tests/check/fake_display.h"
+
+namespace quelmora::test {
+
+std::wstring Widen(const std::string& text);
+std::string Narrow(const std::wstring& text);
+std::wstring FixturePath(const char* name);
+bool PathExists(const std::wstring& path);
+std::vector<std::wstring> FilesIn(const std::wstring& dir);
+void RemoveTree(const std::wstring& dir);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+std::wstring SystemToolPath();
+
+class CheckTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Makes a fresh temporary directory whose name ends with `leaf` and points
+  // TMP and TEMP at it.
+  void UseTempDir(const std::wstring& leaf);
+  void SetTool(const wchar_t* mode, const char* fixture = "sample-report.txt",
+               int delay_ms = 0);
+  // Ticks until the timer is off, at most about `limit_ms`.
+  void TickUntilDone(int limit_ms = 20000);
+  std::wstring ReportPath() const { return temp_dir_ + L"~10.tmp"; }
+  // The lines the fake tool logged: "<its own path>|<its command line>".
+  std::vector<std::string> ToolLog() const;
+
+  FakeDisplay display_;
+  CheckController controller_{display_};
+  std::wstring temp_dir_;  // ends with a backslash
+
+ private:
+  std::wstring saved_tmp_, saved_temp_;
+  std::wstring log_path_;
+  std::wstring root_;
+};
+
+}  // namespace quelmora::test

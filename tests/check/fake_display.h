@@ -1,0 +1,54 @@
+// The check's display items as plain fields, for driving the controller
+// without a window.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "check/check_display.h"
+
+namespace quelmora::test {
+
+class FakeDisplay : public CheckDisplay {
+ public:
+  std::wstring status = L"Check";
+  int progress = 0;
+  bool progress_visible = false;
+  bool timer_enabled = false;
+  int timer_enable_count = 0;
+  std::array<std::vector<std::u16string>, kSectionCount> sections;
+  // Runs inside ProcessPendingMessages, as a message handled there would.
+  std::function<void()> on_pending_messages;
+
+  std::wstring StatusText() const override { return status; }
+  void SetStatusText(const std::wstring& text) override { status = text; }
+  int ProgressPosition() const override { return progress; }
+  int ProgressMax() const override { return 20; }
+  void SetProgressPosition(int position) override { progress = position; }
+  void ShowProgress(bool visible) override { progress_visible = visible; }
+  void ClearSections() override {
+    for (auto& section : sections) section.clear();
+  }
+  void SetSection(size_t index, const TextLines& lines) override {
+    sections[index].clear();
+    for (size_t i = 0; i < lines.size(); ++i) sections[index].emplace_back(lines[i]);
+  }
+  void EnableTimer(bool enabled) override {
+    timer_enabled = enabled;
+    if (enabled) ++timer_enable_count;
+  }
+  void ProcessPendingMessages() override {
+    if (on_pending_messages) on_pending_messages();
+  }
+
+  bool SectionsEmpty() const {
+    for (const auto& section : sections) {
+      if (!section.empty()) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace quelmora::test

@@ -1,0 +1,100 @@
+// A stand-in for the DirectX diagnostic tool, for tests. It honours the same
+// invocation ("dxdiag.exe /t <report path>", the path being everything after
+// "/t " as it stands) and does what the environment it inherits asks:
+//
+//   QUELMORA_FAKE_MODE     write (default): copy the fixture to the report path
+//                          nowrite: exit without writing
+//                          partial-hang: write the first half, keep the file
+//                                        open and wait forever
+//                          hang: wait forever without writing
+//                          exit259: write, then exit with code 259
+//   QUELMORA_FAKE_REPORT   the fixture to copy, byte for byte
+//   QUELMORA_FAKE_DELAY_MS wait this long before writing
+//   QUELMORA_FAKE_LOG      append "<own path>|<command line>" to this file
+//
+// It has no window and no console.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Env(const wchar_t* name) {
+  wchar_t buffer[32768];
+  const DWORD length = GetEnvironmentVariableW(name, buffer, 32768);
+  if (length == 0 || length >= 32768) return {};
+  return std::wstring(buffer, length);
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+void AppendToLog(const std::wstring& log) {
+  wchar_t self[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+  const std::string line =
+      Utf8(std::wstring(self, length)) + "|" + Utf8(GetCommandLineW()) + "\n";
+  HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::vector<char> ReadAll(const std::wstring& path) {
+  std::vector<char> bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char chunk[65536];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+// Everything after the first "/t " of the command line, as it stands.
+std::wstring ReportPath() {
+  const std::wstring command = GetCommandLineW();
+  const size_t at = command.find(L"/t ");
+  return at == std::wstring::npos ? std::wstring() : command.substr(at + 3);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  if (const std::wstring log = Env(L"QUELMORA_FAKE_LOG"); !log.empty()) AppendToLog(log);
+
+  const std::wstring mode = Env(L"QUELMORA_FAKE_MODE");
+  if (mode == L"hang") Sleep(INFINITE);
+  if (mode == L"nowrite") return 0;
+
+  if (const std::wstring delay = Env(L"QUELMORA_FAKE_DELAY_MS"); !delay.empty()) {
+    Sleep(static_cast<DWORD>(std::stoul(delay)));
+  }
+  const std::vector<char> report = ReadAll(Env(L"QUELMORA_FAKE_REPORT"));
+  const std::wstring path = ReportPath();
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  const size_t size = mode == L"partial-hang" ? report.size() / 2 : report.size();
+  DWORD written = 0;
+  WriteFile(file, report.data(), static_cast<DWORD>(size), &written, nullptr);
+  if (mode == L"partial-hang") {
+    FlushFileBuffers(file);
+    Sleep(INFINITE);
+  }
+  CloseHandle(file);
+  return mode == L"exit259" ? 259 : 0;
+}
