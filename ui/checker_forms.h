@@ -1,0 +1,110 @@
+// The program's one window: six pages (the version, then the five lists),
+// the Close button, and the check that runs when the window first becomes
+// active.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "check/check_controller.h"
+#include "check/check_display.h"
+#include "ui/checker_layout.h"
+#include "ui/control_ids.h"
+#include "ui/gdi_handles_win.h"
+
+namespace quelmora {
+
+class TCheckerForm final : public CheckDisplay {
+ public:
+  TCheckerForm(HINSTANCE instance, std::wstring home_page);
+  TCheckerForm(const TCheckerForm&) = delete;
+  TCheckerForm& operator=(const TCheckerForm&) = delete;
+  ~TCheckerForm() override;
+
+  // Creates the window and its components; FormCreate runs before it shows.
+  // Returns false when the window cannot be created.
+  bool Create();
+  void Show(int show_command);
+  HWND Handle() const { return hwnd_; }
+
+  // Keyboard handling that must see messages before they are dispatched:
+  // Alt+1 to Alt+6, Ctrl+Tab, and dialog-style navigation. True when the
+  // message was used up.
+  bool PreTranslateMessage(MSG& msg);
+
+  // After the message loop: hide the window, clean up the check, destroy.
+  void Close();
+
+  // CheckDisplay
+  std::wstring StatusText() const override;
+  void SetStatusText(const std::wstring& text) override;
+  int ProgressPosition() const override;
+  int ProgressMax() const override;
+  void SetProgressPosition(int position) override;
+  void ShowProgress(bool visible) override;
+  void ClearSections() override;
+  void SetSection(size_t index, const TextLines& lines) override;
+  void EnableTimer(bool enabled) override;
+  void ProcessPendingMessages() override;
+
+ private:
+  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK TabSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  void ShowException(const char* what);
+
+  // Handlers
+  void FormCreate();
+  void FormActivate();
+  void TimerTimer();
+  void FormDestroy();
+  void CloseButtonClick();
+  void HomeLabelClick();
+
+  void OnActivate(WPARAM wparam);
+  LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
+  LRESULT OnNotify(const NMHDR& header);
+  LRESULT OnColorStatic(HDC dc, HWND control);
+  bool OnSetCursor(HWND over);
+  void OnEndSession(bool ending);
+
+  void CreateFonts();
+  void CreateComponents();
+  void PlaceComponents();
+  void SelectPage(int index);
+  HWND ChildFor(Control control) const;
+
+  HINSTANCE instance_;
+  std::wstring home_page_;
+  HWND hwnd_ = nullptr;
+
+  // Components, in the order the window declares them.
+  HWND PageControl = nullptr;
+  std::array<HWND, kPageCount> TabSheets{};  // TabSheet1 to TabSheet6
+  std::array<HWND, 5> Memos{};               // Memo1 to Memo5
+  bool timer_enabled_ = false;               // Timer: period 500 ms
+  HWND CloseButton = nullptr;
+  HWND Label2 = nullptr;
+  HWND Label3 = nullptr;
+  HWND GroupBox1 = nullptr;
+  HWND MsgLabel = nullptr;
+  HWND CheckProgressBar = nullptr;
+  HWND HomeLabel = nullptr;
+
+  UniqueFont window_font_;
+  UniqueFont banner_font_;
+  UniqueFont small_font_;
+  UniqueFont link_font_;
+  UniqueFont status_font_;
+  int text_height_ = 16;
+
+  CheckController controller_{*this};
+  bool activated_once_ = false;
+  bool destroyed_ = false;
+  HWND saved_focus_ = nullptr;
+};
+
+}  // namespace quelmora

@@ -1,0 +1,30 @@
+// Program entry: one window, one message loop, exit code 0.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "ui/checker_forms.h"
+
+#ifndef QUELMORA_HOME_PAGE
+#define QUELMORA_HOME_PAGE L"example.org"
+#endif
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+                                                      ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  quelmora::TCheckerForm CheckerForm(instance, QUELMORA_HOME_PAGE);
+  if (!CheckerForm.Create()) return 0;
+  CheckerForm.Show(show_command);
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!CheckerForm.PreTranslateMessage(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  CheckerForm.Close();
+  return 0;
+}
