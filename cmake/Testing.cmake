@@ -84,3 +84,11 @@ if(Python3_FOUND)
                          ENVIRONMENT "${QUELMORA_WINE_ENV}")
   endif()
 endif()
+
+# The shipped programs need no DLL beyond Windows' own.
+if(WIN32)
+  add_test(NAME imports_are_windows_only
+           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+                   "-DFILES=$<TARGET_FILE:Quelmora>;$<TARGET_FILE:report-dump>"
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckImports.cmake)
+endif()

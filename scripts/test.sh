@@ -27,6 +27,7 @@ step "32-bit Windows program"
 native_dump=$PWD/build/native/report-dump
 cmake --preset windows -DQUELMORA_NATIVE_REPORT_DUMP="$native_dump" >/dev/null
 cmake --build --preset windows -j"$jobs"
+ctest --preset windows -R imports_are_windows_only
 
 flavour=$(scripts/wine-flavour.sh)
 if [ "$flavour" = windows64 ]; then
