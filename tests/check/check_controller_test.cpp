@@ -25,6 +25,8 @@ TEST_F(CheckTest, StatesByWhatTheToolLeaves) {
       {"no report written", L"nowrite", nullptr, L"Error!", false},
       {"report without version", L"write", "no-version.txt", L"Error!", true},
       {"empty report", L"write", "empty.txt", L"Error!", true},
+      {"random bytes", L"write", "random-bytes.bin", L"Error!", true},
+      {"utf-16 of odd length", L"write", "utf16-odd-length.txt", L"Odd 1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +153,7 @@ TEST_F(CheckTest, StartCheckWithAVersionKnownChangesNothing) {
 }
 
 TEST_F(CheckTest, ToolGetsTheSystemPathAndAnUnquotedReportPath) {
-  UseTempDir(L"dir with spaces");
+  UseTempDir(L"dir with spaces \u00fc\u00df \u65e5\u672c");
   controller_.StartCheck();
   TickUntilDone();
   EXPECT_EQ(display_.status, L"Build 99.1");
@@ -232,6 +234,33 @@ TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
   }
   ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
   EXPECT_EQ(after, before);
+}
+
+TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {
+  UseTempDir(L"gone");
+  RemoveDirectoryW(temp_dir_.c_str());
+  controller_.StartCheck();
+  TickUntilDone();
+  EXPECT_EQ(display_.status, L"Error!");
+  EXPECT_FALSE(PathExists(temp_dir_));
+}
+
+TEST_F(CheckTest, HundredMegabyteReportIsRead) {
+  // The version, one short list, then 100 MB of lines no rule captures.
+  const std::wstring big = temp_dir_ + L"big-report.txt";
+  {
+    std::string report = "DirectX Version: Big 1\r\nAudio Compressors:\r\nSound,x\r\n\r\n";
+    const std::string filler = "Filler line of a long report, not part of any list\r\n";
+    while (report.size() < 100u * 1024 * 1024) report += filler;
+    WriteFileBytes(big, report);
+  }
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT", big.c_str());
+  controller_.StartCheck();
+  TickUntilDone(60000);
+  DeleteFileW(big.c_str());
+  EXPECT_EQ(display_.status, L"Big 1");
+  EXPECT_EQ(display_.sections[4], (Lines{u"1. Sound", u"x"}));
+  EXPECT_FALSE(PathExists(ReportPath()));
 }
 
 TEST(MakeTempFileName, SameNameEveryTimeInTheTemporaryDirectory) {
