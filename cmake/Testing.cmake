@@ -49,12 +49,18 @@ if(WIN32)
   target_compile_definitions(check_tests PRIVATE QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}")
   add_test(NAME check_tests COMMAND check_tests)
 
+  add_executable(repeated_checks_test tests/resources/repeated_checks_test.cpp)
+  target_link_libraries(repeated_checks_test PRIVATE quelmora_ui GTest::gtest_main)
+  target_compile_definitions(repeated_checks_test PRIVATE
+      QUELMORA_FIXTURE_DIR_W=L"${FIXTURE_DIR}")
+  add_test(NAME repeated_checks_test COMMAND repeated_checks_test)
+
   add_test(NAME wine_prefix
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUELMORA_WINEPREFIX}
                    $<TARGET_FILE:fake_dxdiag>)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
-  set_tests_properties(report_tests check_tests PROPERTIES FIXTURES_REQUIRED wine
+  set_tests_properties(report_tests check_tests repeated_checks_test PROPERTIES FIXTURES_REQUIRED wine
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
 endif()
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/check/check_test_support.h"
+#include "tests/support/handle_count_win.h"
 
 namespace quelmora::test {
 namespace {
@@ -222,8 +223,8 @@ TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
 }
 
 TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
-  DWORD before = 0, after = 0;
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+  const DWORD before = OwnHandleCount();
+  ASSERT_GT(before, 0u);
   {
     FakeDisplay display;
     CheckController controller(display);
@@ -232,8 +233,7 @@ TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
     controller.TimerTimer();
     controller.FormDestroy();
   }
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(OwnHandleCount(), before);
 }
 
 TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {

@@ -1,0 +1,110 @@
+// Twenty checks in a row, each in a window of its own: after the first, the
+// process's kernel handles and GDI and USER objects return to their level
+// every time, and nothing is left in the temporary directory. (Under Wine
+// the GDI and USER counts read 0: there only the handles say something.)
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/handle_count_win.h"
+#include "ui/checker_forms.h"
+
+namespace quelmora {
+namespace {
+
+struct ResourceCounts {
+  DWORD handles = 0;
+  DWORD gdi_objects = 0;
+  DWORD user_objects = 0;
+};
+
+ResourceCounts CountResources() {
+  ResourceCounts counts;
+  counts.handles = test::OwnHandleCount();
+  counts.gdi_objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  counts.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  return counts;
+}
+
+// Runs one whole check in a new window: show it, let the first activation
+// start the check, pump messages until the status settles, then close it
+// the way the program does after its message loop.
+std::wstring RunOneCheck() {
+  TCheckerForm form(GetModuleHandleW(nullptr), L"example.org");
+  EXPECT_TRUE(form.Create());
+  form.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(form.Handle());
+  HWND status = nullptr;
+  EnumChildWindows(
+      form.Handle(),
+      [](HWND child, LPARAM found) {
+        if (GetDlgCtrlID(child) == kMsgLabelId) *reinterpret_cast<HWND*>(found) = child;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&status));
+  std::wstring text;
+  const DWORD deadline = GetTickCount() + 20000;
+  while (GetTickCount() < deadline) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!form.PreTranslateMessage(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    wchar_t buffer[256] = L"";
+    GetWindowTextW(status, buffer, 256);
+    text = buffer;
+    if (text == L"Build 99.1" || text == L"Error!") break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  form.Close();
+  return text;
+}
+
+constexpr int kChecks = 20;
+
+TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring dir = std::wstring(temp) + L"quelmora-repeat\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  SetEnvironmentVariableW(L"TMP", dir.c_str());
+  SetEnvironmentVariableW(L"TEMP", dir.c_str());
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_MODE", L"write");
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT",
+                          (std::wstring(QUELMORA_FIXTURE_DIR_W) + L"/sample-report.txt").c_str());
+
+  ASSERT_EQ(RunOneCheck(), L"Build 99.1");
+  const ResourceCounts first = CountResources();
+  std::printf("after the first check: %lu handles, %lu GDI objects, %lu USER objects\n",
+              static_cast<unsigned long>(first.handles), static_cast<unsigned long>(first.gdi_objects),
+              static_cast<unsigned long>(first.user_objects));
+  for (int i = 2; i <= kChecks; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(RunOneCheck(), L"Build 99.1");
+    const ResourceCounts now = CountResources();
+    EXPECT_EQ(now.handles, first.handles);
+    EXPECT_EQ(now.gdi_objects, first.gdi_objects);
+    EXPECT_EQ(now.user_objects, first.user_objects);
+  }
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
+  int entries = 0;
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (data.cFileName != std::wstring(L".") && data.cFileName != std::wstring(L"..")) {
+        ++entries;
+      }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  EXPECT_EQ(entries, 0);
+  RemoveDirectoryW(dir.c_str());
+}
+
+}  // namespace
+}  // namespace quelmora
