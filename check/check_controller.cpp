@@ -86,8 +86,8 @@ void CheckController::StartCheck() {
 
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(application.c_str(), command_buffer.data(), &FSecurityAttributes,
-                      &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                      &startup, &info)) {
+                      &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                      &info)) {
     ShowError();
     return;
   }
@@ -162,7 +162,7 @@ void CheckController::ParseReport() {
     ShowError();
     return;
   }
-  const ReportResult result = LoadReport(std::filesystem::path(FReportFile));
+  const ReportResult result = LoadReport(FReportFile);
   if (!result.ok()) {
     // The error state forgets the path, so the report stays for a look.
     ShowError();

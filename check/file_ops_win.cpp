@@ -15,6 +15,8 @@ std::optional<FILETIME> LastWriteTime(const std::wstring& path) {
   return data.ftLastWriteTime;
 }
 
-void DeleteFileQuietly(const std::wstring& path) { DeleteFileW(path.c_str()); }
+void DeleteFileQuietly(const std::wstring& path) {
+  DeleteFileW(path.c_str());
+}
 
 }  // namespace quelmora

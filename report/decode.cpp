@@ -31,7 +31,9 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
   }
 }
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(std::uint8_t b) {
+  return (b & 0xC0) == 0x80;
+}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ ReportResult InterpretReportBytes(std::string_view bytes) {
   return InterpretReport(SplitLines(DecodeReportText(bytes)));
 }
 
-ReportResult LoadReport(const std::filesystem::path& path) {
+ReportResult LoadReport(const NativePath& path) {
   try {
     TextLines lines;
     {

@@ -7,7 +7,9 @@ namespace quelmora {
 
 namespace {
 
-bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsLineEnd(char16_t c) {
+  return c == u'\r' || c == u'\n';
+}
 
 // Length of the line end at `i`: 2 for CR LF, else 1.
 size_t LineEndLength(const std::u16string& text, size_t i) {

@@ -10,7 +10,9 @@ std::u16string_view Trim(std::u16string_view text) {
   return text.substr(begin, end - begin);
 }
 
-bool IsBlank(std::u16string_view text) { return Trim(text).empty(); }
+bool IsBlank(std::u16string_view text) {
+  return Trim(text).empty();
+}
 
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view pattern,
                           std::u16string_view replacement) {

@@ -9,7 +9,9 @@ namespace quelmora {
 
 // A character counts as blank when its code is 32 or less (space, tab, CR,
 // LF and every other control character); nothing else does.
-constexpr bool IsBlankChar(char16_t c) { return c <= u' '; }
+constexpr bool IsBlankChar(char16_t c) {
+  return c <= u' ';
+}
 
 std::u16string_view Trim(std::u16string_view text);
 bool IsBlank(std::u16string_view text);

@@ -34,8 +34,12 @@ class UniqueHandle {
   HANDLE handle_ = NoHandle();
 };
 
-inline HANDLE NullHandle() { return nullptr; }
-inline HANDLE InvalidHandle() { return INVALID_HANDLE_VALUE; }
+inline HANDLE NullHandle() {
+  return nullptr;
+}
+inline HANDLE InvalidHandle() {
+  return INVALID_HANDLE_VALUE;
+}
 
 // Process, thread and most other handles: null means none.
 using UniqueKernelHandle = UniqueHandle<NullHandle>;

@@ -5,7 +5,7 @@
 
 namespace quelmora {
 
-int RunReportDump(const std::filesystem::path& path, std::FILE* out) {
+int RunReportDump(const NativePath& path, std::FILE* out) {
   const ReportResult result = LoadReport(path);
   const std::string text = FormatDump(result);
   std::fwrite(text.data(), 1, text.size(), out);

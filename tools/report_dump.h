@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
+#include "report/read_file.h"
 
 namespace quelmora {
 
 // Reads the report at `path` exactly as the program does and prints what the
 // window would show. Returns the exit status: 0 ok, 1 the error state.
-int RunReportDump(const std::filesystem::path& path, std::FILE* out);
+int RunReportDump(const NativePath& path, std::FILE* out);
 
 constexpr const char* kReportDumpUsage =
     "usage: report-dump REPORT-FILE\n"

@@ -19,7 +19,7 @@ constexpr int kProgressMax = 20;
 constexpr wchar_t kTabSheetClass[] = L"QuelmoraTabSheet";
 
 constexpr const wchar_t* kPageCaptions[kPageCount] = {
-    L"&1. DirectX Version",   L"&2. DirectX Debug Levels", L"&3. DirectInput Devices",
+    L"&1. DirectX Version",    L"&2. DirectX Debug Levels", L"&3. DirectInput Devices",
     L"&4. DirectShow Filters", L"&5. Video Compressors",    L"&6. Audio Compressors",
 };
 
@@ -87,9 +87,9 @@ bool TCheckerForm::Create() {
   // Single fixed border with the system menu and close box only; the size
   // is set once the fonts are known.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kCheckerFormClass, kApplicationTitle, style,
-                          CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance_,
-                          this);
+  hwnd_ =
+      CreateWindowExW(WS_EX_CONTROLPARENT, kCheckerFormClass, kApplicationTitle, style,
+                      CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance_, this);
   return hwnd_ != nullptr;
 }
 
@@ -106,12 +106,10 @@ void TCheckerForm::Close() {
   hwnd_ = nullptr;
 }
 
-LRESULT CALLBACK TCheckerForm::FormProc(HWND window, UINT message, WPARAM wparam,
-                                        LPARAM lparam) {
+LRESULT CALLBACK TCheckerForm::FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     static_cast<TCheckerForm*>(create->lpCreateParams)->hwnd_ = window;
   }
   auto* form = reinterpret_cast<TCheckerForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -156,17 +154,38 @@ void TCheckerForm::ShowException(const char* what) {
 
 LRESULT TCheckerForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_CREATE: CreateFonts(); CreateComponents(); PlaceComponents(); FormCreate(); return 0;
-    case WM_ACTIVATE: OnActivate(wparam); return 0;
-    case kStartCheckMessage: FormActivate(); return 0;
-    case WM_TIMER: if (wparam == kTimerId) TimerTimer(); return 0;
-    case WM_COMMAND: return OnCommand(wparam, lparam);
-    case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lparam));
-    case WM_CTLCOLORSTATIC: return OnColorStatic(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_SETCURSOR: if (OnSetCursor(reinterpret_cast<HWND>(wparam))) return TRUE; break;
-    case WM_CLOSE: PostQuitMessage(0); return 0;
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_ENDSESSION: OnEndSession(wparam != FALSE); return 0;
+    case WM_CREATE:
+      CreateFonts();
+      CreateComponents();
+      PlaceComponents();
+      FormCreate();
+      return 0;
+    case WM_ACTIVATE:
+      OnActivate(wparam);
+      return 0;
+    case kStartCheckMessage:
+      FormActivate();
+      return 0;
+    case WM_TIMER:
+      if (wparam == kTimerId) TimerTimer();
+      return 0;
+    case WM_COMMAND:
+      return OnCommand(wparam, lparam);
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lparam));
+    case WM_CTLCOLORSTATIC:
+      return OnColorStatic(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wparam))) return TRUE;
+      break;
+    case WM_CLOSE:
+      PostQuitMessage(0);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      OnEndSession(wparam != FALSE);
+      return 0;
   }
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
@@ -195,11 +214,20 @@ void TCheckerForm::CreateFonts() {
     if (p.font_height == 0) continue;
     UniqueFont font = MakeFont(ScaleLength(p.font_height, text_height_), p.underline);
     switch (p.control) {
-      case Control::Label2: banner_font_ = std::move(font); break;
-      case Control::Label3: small_font_ = std::move(font); break;
-      case Control::HomeLabel: link_font_ = std::move(font); break;
-      case Control::MsgLabel: status_font_ = std::move(font); break;
-      default: break;
+      case Control::Label2:
+        banner_font_ = std::move(font);
+        break;
+      case Control::Label3:
+        small_font_ = std::move(font);
+        break;
+      case Control::HomeLabel:
+        link_font_ = std::move(font);
+        break;
+      case Control::MsgLabel:
+        status_font_ = std::move(font);
+        break;
+      default:
+        break;
     }
   }
   SetFont(hwnd_, window_font_.get());
@@ -208,9 +236,9 @@ void TCheckerForm::CreateFonts() {
 void TCheckerForm::CreateComponents() {
   auto child = [&](const wchar_t* window_class, const wchar_t* text, DWORD style, HWND parent,
                    int id, DWORD ex_style = 0) {
-    HWND control = CreateWindowExW(ex_style, window_class, text, WS_CHILD | style, 0, 0, 0, 0,
-                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   instance_, nullptr);
+    HWND control =
+        CreateWindowExW(ex_style, window_class, text, WS_CHILD | style, 0, 0, 0, 0, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SetFont(control, window_font_.get());
     return control;
   };
@@ -219,8 +247,9 @@ void TCheckerForm::CreateComponents() {
   CloseButton = child(WC_BUTTONW, L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, hwnd_,
                       kCloseButtonId);
   // Skipped by the Tab key; tabs wrap onto several rows when they must.
-  PageControl = child(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TCS_MULTILINE, hwnd_,
-                      kPageControlId, WS_EX_CONTROLPARENT);
+  PageControl =
+      child(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TCS_MULTILINE,
+            hwnd_, kPageControlId, WS_EX_CONTROLPARENT);
   for (int i = 0; i < kPageCount; ++i) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -228,18 +257,18 @@ void TCheckerForm::CreateComponents() {
     SendMessageW(PageControl, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     // No WS_CLIPCHILDREN: the page must repaint what lies under the group box
     // (a hidden progress bar, say), which the box does not paint itself.
-    TabSheets[i] = child(kTabSheetClass, L"", 0, PageControl, kTabSheet1Id + i,
-                         WS_EX_CONTROLPARENT);
+    TabSheets[i] =
+        child(kTabSheetClass, L"", 0, PageControl, kTabSheet1Id + i, WS_EX_CONTROLPARENT);
   }
   HWND first_page = TabSheets[0];
   Label2 = child(WC_STATICW, kApplicationTitle, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, first_page,
                  kLabel2Id);
-  Label3 = child(WC_STATICW, L"(Freeware)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, first_page,
-                 kLabel3Id);
+  Label3 =
+      child(WC_STATICW, L"(Freeware)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, first_page, kLabel3Id);
   HomeLabel = child(WC_STATICW, home_page_.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
                     first_page, kHomeLabelId);
-  GroupBox1 = child(WC_BUTTONW, L"Version Information", WS_VISIBLE | BS_GROUPBOX, first_page,
-                    kGroupBox1Id);
+  GroupBox1 =
+      child(WC_BUTTONW, L"Version Information", WS_VISIBLE | BS_GROUPBOX, first_page, kGroupBox1Id);
   // The status label keeps its size: text that does not fit is cut off.
   MsgLabel = child(WC_STATICW, L"Check", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, first_page,
                    kMsgLabelId);
@@ -263,15 +292,24 @@ void TCheckerForm::CreateComponents() {
 
 HWND TCheckerForm::ChildFor(Control control) const {
   switch (control) {
-    case Control::PageControl: return PageControl;
-    case Control::Label2: return Label2;
-    case Control::Label3: return Label3;
-    case Control::HomeLabel: return HomeLabel;
-    case Control::GroupBox1: return GroupBox1;
-    case Control::MsgLabel: return MsgLabel;
-    case Control::CheckProgressBar: return CheckProgressBar;
-    case Control::CloseButton: return CloseButton;
-    default: return nullptr;
+    case Control::PageControl:
+      return PageControl;
+    case Control::Label2:
+      return Label2;
+    case Control::Label3:
+      return Label3;
+    case Control::HomeLabel:
+      return HomeLabel;
+    case Control::GroupBox1:
+      return GroupBox1;
+    case Control::MsgLabel:
+      return MsgLabel;
+    case Control::CheckProgressBar:
+      return CheckProgressBar;
+    case Control::CloseButton:
+      return CloseButton;
+    default:
+      return nullptr;
   }
 }
 
@@ -360,9 +398,13 @@ void TCheckerForm::OnActivate(WPARAM wparam) {
   }
 }
 
-void TCheckerForm::FormActivate() { controller_.StartCheck(); }
+void TCheckerForm::FormActivate() {
+  controller_.StartCheck();
+}
 
-void TCheckerForm::TimerTimer() { controller_.TimerTimer(); }
+void TCheckerForm::TimerTimer() {
+  controller_.TimerTimer();
+}
 
 void TCheckerForm::FormDestroy() {
   if (destroyed_) return;
@@ -371,7 +413,9 @@ void TCheckerForm::FormDestroy() {
   controller_.FormDestroy();
 }
 
-void TCheckerForm::CloseButtonClick() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+void TCheckerForm::CloseButtonClick() {
+  PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
 
 void TCheckerForm::HomeLabelClick() {
   const std::wstring url = L"http://" + home_page_;
@@ -443,7 +487,9 @@ bool TCheckerForm::PreTranslateMessage(MSG& msg) {
 // ---------------------------------------------------------------------------
 // Display items of the check
 
-std::wstring TCheckerForm::StatusText() const { return WindowText(MsgLabel); }
+std::wstring TCheckerForm::StatusText() const {
+  return WindowText(MsgLabel);
+}
 
 void TCheckerForm::SetStatusText(const std::wstring& text) {
   SetWindowTextW(MsgLabel, text.c_str());

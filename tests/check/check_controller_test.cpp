@@ -17,8 +17,8 @@ TEST_F(CheckTest, StatesByWhatTheToolLeaves) {
     const char* name;
     const wchar_t* mode;
     const char* fixture;
-    const wchar_t* status;     // final status text
-    bool report_stays;         // the tool's report is still in the temp dir
+    const wchar_t* status;  // final status text
+    bool report_stays;      // the tool's report is still in the temp dir
   } cases[] = {
       {"report with version", L"write", "sample-report.txt", L"Build 99.1", false},
       {"utf-16 report", L"write", "sample-report-utf16le.txt", L"Build 99.1", false},
@@ -73,8 +73,8 @@ TEST_F(CheckTest, AnimationCyclesSixDotsAndTwentyPositions) {
   controller_.StartCheck();
   ASSERT_EQ(display_.status, L"Check .");
   ASSERT_EQ(display_.progress, 1);
-  const wchar_t* dots[] = {L"Check ..", L"Check ...", L"Check ....", L"Check .....",
-                           L"Check ......", L"Check ."};
+  const wchar_t* dots[] = {L"Check ..",    L"Check ...",    L"Check ....",
+                           L"Check .....", L"Check ......", L"Check ."};
   for (int tick = 1; tick <= 25; ++tick) {
     controller_.TimerTimer();
     SCOPED_TRACE(tick);
@@ -97,9 +97,9 @@ TEST_F(CheckTest, OldReportThatCannotBeDeletedIsNeverTakenForThisCheck) {
   SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY);
   // Wine running as root deletes read-only files all the same; a handle
   // that does not share deletion keeps it there, as read-only does on Windows.
-  HANDLE holder = CreateFileW(ReportPath().c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE holder =
+      CreateFileW(ReportPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   controller_.StartCheck();
   ASSERT_NE(controller_.ToolProcess(), nullptr);
@@ -212,9 +212,9 @@ TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
   while (WaitForSingleObject(controller_.ToolProcess(), 50) == WAIT_TIMEOUT) {
   }
   // Another process still writing: the reading must not take a half report.
-  HANDLE writer = CreateFileW(ReportPath().c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE writer =
+      CreateFileW(ReportPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   TickUntilDone();
   CloseHandle(writer);

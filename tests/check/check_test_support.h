@@ -32,8 +32,7 @@ class CheckTest : public testing::Test {
   // Makes a fresh temporary directory whose name ends with `leaf` and points
   // TMP and TEMP at it.
   void UseTempDir(const std::wstring& leaf);
-  void SetTool(const wchar_t* mode, const char* fixture = "sample-report.txt",
-               int delay_ms = 0);
+  void SetTool(const wchar_t* mode, const char* fixture = "sample-report.txt", int delay_ms = 0);
   // Ticks until the timer is off, at most about `limit_ms`.
   void TickUntilDone(int limit_ms = 20000);
   std::wstring ReportPath() const { return temp_dir_ + L"~10.tmp"; }

@@ -40,8 +40,7 @@ std::string Utf8(const std::wstring& text) {
 void AppendToLog(const std::wstring& log) {
   wchar_t self[MAX_PATH * 4];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-  const std::string line =
-      Utf8(std::wstring(self, length)) + "|" + Utf8(GetCommandLineW()) + "\n";
+  const std::string line = Utf8(std::wstring(self, length)) + "|" + Utf8(GetCommandLineW()) + "\n";
   HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;

@@ -9,14 +9,15 @@
 
 #include "report/load_report.h"
 #include "report/text.h"
+#include "tests/report/test_support.h"
 
 namespace quelmora {
 namespace {
 
 struct IndexedReport {
   std::string file;
-  std::string version_line;   // as the index gives it, ASCII
-  std::string sections;       // "(none)" or titles separated by ", "
+  std::string version_line;  // as the index gives it, ASCII
+  std::string sections;      // "(none)" or titles separated by ", "
 };
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -64,11 +65,11 @@ TEST(RealReports, EachGivesItsVersionAndItsSections) {
   if (reports.empty()) GTEST_SKIP() << "no real reports at " << dir;
 
   const char* titles[kSectionCount] = {"DirectX Debug Levels", "DirectInput Devices",
-                                       "DirectShow Filters", "Video Compressors:",
-                                       "Audio Compressors:"};
+                                       "DirectShow Filters",
+                                       "Video Compressors:", "Audio Compressors:"};
   for (const IndexedReport& report : reports) {
     SCOPED_TRACE(report.file);
-    const ReportResult r = LoadReport(dir + "/" + report.file);
+    const ReportResult r = LoadReport(test::ToNativePath(dir + "/" + report.file));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.version, ExpectedVersion(report.version_line));
     for (size_t s = 0; s < kSectionCount; ++s) {

@@ -12,7 +12,12 @@ using test::ToVector;
 
 TEST(SectionCapture, DashSectionKeepsInnerBlanksAndDropsTrailingOnes) {
   const ReportResult r = InterpretAfterVersion({
-      u"DirectX Debug Levels", u"=====", u"Alpha:    one   two", u"", u"Beta:  x", u"",
+      u"DirectX Debug Levels",
+      u"=====",
+      u"Alpha:    one   two",
+      u"",
+      u"Beta:  x",
+      u"",
       u"-----",
   });
   EXPECT_EQ(ToVector(r.sections[0]), (Strings{u"Alpha: one two", u"", u"Beta: x"}));
@@ -20,7 +25,12 @@ TEST(SectionCapture, DashSectionKeepsInnerBlanksAndDropsTrailingOnes) {
 
 TEST(SectionCapture, EmptyCaptureLeavesTheRuleOpenForALaterTitle) {
   const ReportResult r = InterpretAfterVersion({
-      u"DirectInput Devices", u"-----", u"-----", u"DirectInput Devices", u"-----", u"Pad: 1",
+      u"DirectInput Devices",
+      u"-----",
+      u"-----",
+      u"DirectInput Devices",
+      u"-----",
+      u"Pad: 1",
       u"-----",
   });
   EXPECT_EQ(ToVector(r.sections[1]), (Strings{u"Pad: 1"}));
@@ -28,32 +38,49 @@ TEST(SectionCapture, EmptyCaptureLeavesTheRuleOpenForALaterTitle) {
 
 TEST(SectionCapture, BlankOnlyCaptureLeavesTheRuleOpen) {
   const ReportResult r = InterpretAfterVersion({
-      u"DirectX Debug Levels", u"---", u"", u"  ", u"---",
-      u"DirectX Debug Levels", u"---", u"Level: 2",
+      u"DirectX Debug Levels",
+      u"---",
+      u"",
+      u"  ",
+      u"---",
+      u"DirectX Debug Levels",
+      u"---",
+      u"Level: 2",
   });
   EXPECT_EQ(ToVector(r.sections[0]), (Strings{u"Level: 2"}));
 }
 
 TEST(SectionCapture, OnlyTheFirstCaptureThatSticksCounts) {
   const ReportResult r = InterpretAfterVersion({
-      u"Audio Compressors:", u"One", u"", u"Audio Compressors:", u"Two",
+      u"Audio Compressors:",
+      u"One",
+      u"",
+      u"Audio Compressors:",
+      u"Two",
   });
   EXPECT_EQ(ToVector(r.sections[4]), (Strings{u"1. One"}));
 }
 
 TEST(SectionCapture, FiltersSkipThreeLinesAndStopAtABlankLine) {
   const ReportResult r = InterpretAfterVersion({
-      u"DirectShow Filters", u"-----", u"", u"Group One:", u"Filter A,0x1,2,3,4,rest",
-      u"Filter B", u"", u"Group Two:", u"Filter C,1",
+      u"DirectShow Filters",
+      u"-----",
+      u"",
+      u"Group One:",
+      u"Filter A,0x1,2,3,4,rest",
+      u"Filter B",
+      u"",
+      u"Group Two:",
+      u"Filter C,1",
   });
   EXPECT_EQ(ToVector(r.sections[2]), (Strings{u"1. Filter A", u"4,rest", u"", u"2. Filter B"}));
 }
 
 TEST(SectionCapture, TitleAsLastLineOrCaptureRunningOffTheEnd) {
   EXPECT_TRUE(InterpretAfterVersion({u"Video Compressors:"}).sections[3].empty());
-  EXPECT_EQ(ToVector(InterpretAfterVersion({u"DirectX Debug Levels", u"-", u"a", u"b"})
-                         .sections[0]),
-            (Strings{u"a", u"b"}));
+  EXPECT_EQ(
+      ToVector(InterpretAfterVersion({u"DirectX Debug Levels", u"-", u"a", u"b"}).sections[0]),
+      (Strings{u"a", u"b"}));
 }
 
 TEST(SectionCapture, TitleMustMatchTheWholeTrimmedLineExactly) {
@@ -76,7 +103,11 @@ TEST(SectionCapture, TitleMustMatchTheWholeTrimmedLineExactly) {
 
 TEST(SectionCapture, StopPrefixLooksAtTheRawLine) {
   const ReportResult r = InterpretAfterVersion({
-      u"DirectX Debug Levels", u"-", u"   ---- indented", u"-- stop", u"after",
+      u"DirectX Debug Levels",
+      u"-",
+      u"   ---- indented",
+      u"-- stop",
+      u"after",
   });
   EXPECT_EQ(ToVector(r.sections[0]), (Strings{u"---- indented"}));
 }
@@ -87,11 +118,11 @@ TEST(SectionCapture, SpaceRunsShrinkToAQuarterRoundedUp) {
     std::u16string_view captured;
   } cases[] = {
       {u"a      b", u"a  b"},      // 6 spaces
-      {u"a  b", u"a b"},          // 2
-      {u"a    b", u"a b"},        // 4
-      {u"a     b", u"a  b"},      // 5
+      {u"a  b", u"a b"},           // 2
+      {u"a    b", u"a b"},         // 4
+      {u"a     b", u"a  b"},       // 5
       {u"a         b", u"a   b"},  // 9
-      {u"a\t\tb", u"a\t\tb"},     // tabs stay
+      {u"a\t\tb", u"a\t\tb"},      // tabs stay
       {u"  a b  ", u"a b"},
   };
   for (const auto& c : cases) {
@@ -103,7 +134,12 @@ TEST(SectionCapture, SpaceRunsShrinkToAQuarterRoundedUp) {
 
 TEST(SectionCapture, ATitleInsideAnotherCaptureStartsItsOwn) {
   const ReportResult r = InterpretAfterVersion({
-      u"DirectX Debug Levels", u"-", u"Video Compressors:", u"Codec", u"", u"-",
+      u"DirectX Debug Levels",
+      u"-",
+      u"Video Compressors:",
+      u"Codec",
+      u"",
+      u"-",
   });
   EXPECT_EQ(ToVector(r.sections[0]), (Strings{u"Video Compressors:", u"Codec"}));
   EXPECT_EQ(ToVector(r.sections[3]), (Strings{u"1. Codec"}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/interpret.h"
+#include "report/read_file.h"
 #include "report/text_lines.h"
 
 namespace quelmora::test {
@@ -24,6 +25,15 @@ inline std::vector<std::u16string> ToVector(const TextLines& lines) {
 }
 
 using Strings = std::vector<std::u16string>;
+
+// Test paths are ASCII, so widening them unit by unit is exact.
+inline NativePath ToNativePath(const std::string& path) {
+  return NativePath(path.begin(), path.end());
+}
+
+inline NativePath FixturePath(const char* name) {
+  return ToNativePath(std::string(QUELMORA_FIXTURE_DIR "/") + name);
+}
 
 // A report that starts with a version line, so that section rules apply to
 // every given line.

@@ -15,7 +15,10 @@ TEST(Trim, RemovesEveryControlAndSpaceButNothingElse) {
       {u" \t\r\n\x01\x1f x \x1f", u"x"},
       {u"a b", u"a b"},
       {u"\u00a0x\u00a0", u"\u00a0x\u00a0"},  // no-break space is not blank
-      {u"\x7f" u"x", u"\x7f" u"x"},          // DEL (127) is not blank
+      {u"\x7f"
+       u"x",
+       u"\x7f"
+       u"x"},  // DEL (127) is not blank
       {u"!x!", u"!x!"},
   };
   for (const auto& c : cases) {

@@ -48,8 +48,12 @@ TEST(InterpretReport, OnlyEmptyVersionValuesIsAFailure) {
 
 TEST(InterpretReport, WithoutVersionEverySectionStaysEmpty) {
   const ReportResult result = InterpretReport(test::MakeLines({
-      u"DirectX Debug Levels", u"---", u"Level: 1", u"---",
-      u"Video Compressors:", u"Codec,a,b",
+      u"DirectX Debug Levels",
+      u"---",
+      u"Level: 1",
+      u"---",
+      u"Video Compressors:",
+      u"Codec,a,b",
   }));
   EXPECT_FALSE(result.ok());
   for (const TextLines& section : result.sections) EXPECT_TRUE(section.empty());
@@ -57,7 +61,10 @@ TEST(InterpretReport, WithoutVersionEverySectionStaysEmpty) {
 
 TEST(InterpretReport, TitlesBeforeTheVersionLineAreNotCaptured) {
   const ReportResult result = InterpretReport(test::MakeLines({
-      u"Video Compressors:", u"Early,a", u"DirectX Version: 7", u"Late,b",
+      u"Video Compressors:",
+      u"Early,a",
+      u"DirectX Version: 7",
+      u"Late,b",
   }));
   EXPECT_EQ(result.version, u"7");
   EXPECT_TRUE(result.sections[3].empty());
@@ -67,7 +74,9 @@ TEST(InterpretReport, TheVersionLineIsNotTriedAsATitle) {
   // The version line itself could never equal a title, but the line after
   // the version is the first one tried.
   const ReportResult result = InterpretReport(test::MakeLines({
-      u"DirectX Version: 7", u"Video Compressors:", u"Codec",
+      u"DirectX Version: 7",
+      u"Video Compressors:",
+      u"Codec",
   }));
   EXPECT_EQ(test::ToVector(result.sections[3]), (test::Strings{u"1. Codec"}));
 }

@@ -29,6 +29,11 @@ ResourceCounts CountResources() {
   return counts;
 }
 
+BOOL CALLBACK FindStatusLabel(HWND child, LPARAM found) {
+  if (GetDlgCtrlID(child) == kMsgLabelId) *reinterpret_cast<HWND*>(found) = child;
+  return TRUE;
+}
+
 // Runs one whole check in a new window: show it, let the first activation
 // start the check, pump messages until the status settles, then close it
 // the way the program does after its message loop.
@@ -38,13 +43,7 @@ std::wstring RunOneCheck() {
   form.Show(SW_SHOWNORMAL);
   SetForegroundWindow(form.Handle());
   HWND status = nullptr;
-  EnumChildWindows(
-      form.Handle(),
-      [](HWND child, LPARAM found) {
-        if (GetDlgCtrlID(child) == kMsgLabelId) *reinterpret_cast<HWND*>(found) = child;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&status));
+  EnumChildWindows(form.Handle(), FindStatusLabel, reinterpret_cast<LPARAM>(&status));
   std::wstring text;
   const DWORD deadline = GetTickCount() + 20000;
   while (GetTickCount() < deadline) {
@@ -81,7 +80,8 @@ TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
   ASSERT_EQ(RunOneCheck(), L"Build 99.1");
   const ResourceCounts first = CountResources();
   std::printf("after the first check: %lu handles, %lu GDI objects, %lu USER objects\n",
-              static_cast<unsigned long>(first.handles), static_cast<unsigned long>(first.gdi_objects),
+              static_cast<unsigned long>(first.handles),
+              static_cast<unsigned long>(first.gdi_objects),
               static_cast<unsigned long>(first.user_objects));
   for (int i = 2; i <= kChecks; ++i) {
     SCOPED_TRACE(i);
