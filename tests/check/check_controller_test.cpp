@@ -140,6 +140,26 @@ TEST_F(CheckTest, DestroyWhileTheToolRunsStopsItAndRemovesTheReport) {
   EXPECT_FALSE(PathExists(ReportPath()));
 }
 
+TEST_F(CheckTest, HalfReportFromAKilledTool) {
+  // What the tool wrote before it was killed is read like any report: here
+  // the version line and the first list made it into the file.
+  SetTool(L"partial-hang");
+  controller_.StartCheck();
+  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
+  Sleep(200);
+  HANDLE tool = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), controller_.ToolProcess(), GetCurrentProcess(),
+                              &tool, PROCESS_TERMINATE | SYNCHRONIZE, FALSE, 0));
+  TerminateProcess(tool, 1);
+  WaitForSingleObject(tool, 10000);
+  CloseHandle(tool);
+  TickUntilDone();
+  EXPECT_EQ(display_.status, L"Build 99.1");
+  EXPECT_EQ(display_.sections[0], (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
+  EXPECT_TRUE(display_.sections[2].empty());
+  EXPECT_FALSE(PathExists(ReportPath()));
+}
+
 TEST_F(CheckTest, StartCheckWithAVersionKnownChangesNothing) {
   controller_.StartCheck();
   TickUntilDone();
