@@ -1,0 +1,768 @@
+// Timings of the program's window, taken from outside in one run so that
+// the figures share the machine's state at that moment:
+//
+//   - the delay from the diagnostic tool's end to the version in the status
+//     label, over a series of whole checks (the sample report and a 1 MiB one);
+//   - the reading of those reports, in this process, through LoadReport;
+//   - start-up to the first painted window, against the system's Notepad
+//     started the same way;
+//   - the program's peak working set during a check;
+//   - the size of the program file.
+//
+// Meant for Wine with the stand-in tool installed as the prefix's
+// dxdiag.exe: the stand-in takes its orders from the environment, which
+// each start of the program hands down to it.
+//
+//   window_bench [--program EXE] [--notepad EXE] [--fixture REPORT]
+//                [--source REPORT] [--checks N] [--starts N] [--delay MS]
+//
+// --source is the report grown to 1 MiB (a real one by default, the fixture
+// when that is missing). Every wait is bounded; every process started here
+// is ended before the next one starts.
+#include <windows.h>
+
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "report/load_report.h"
+#include "report/read_file.h"
+#include "ui/control_ids.h"
+
+#ifndef QUELMORA_PROGRAM
+#define QUELMORA_PROGRAM L"Quelmora.exe"
+#endif
+#ifndef QUELMORA_FIXTURE_DIR
+#define QUELMORA_FIXTURE_DIR L"."
+#endif
+#ifndef QUELMORA_SHARED_REPORTS_DIR
+#define QUELMORA_SHARED_REPORTS_DIR L"."
+#endif
+
+namespace {
+
+using quelmora::kApplicationTitle;
+using quelmora::kCheckerFormClass;
+using quelmora::kMsgLabelId;
+
+constexpr size_t kBigReportBytes = size_t{1} << 20;
+// The period of the window's timer, on whose ticks the program looks
+// whether the tool has ended.
+constexpr int kTimerPeriodMs = 500;
+constexpr int kReadRuns = 20;
+// Limits of the waits: generous, as a loaded machine under Wine is slow.
+constexpr DWORD kWindowLimitMs = 30000;
+constexpr DWORD kToolLimitMs = 30000;
+constexpr DWORD kShowLimitMs = 10000;
+constexpr DWORD kExitLimitMs = 10000;
+constexpr UINT kAnswerLimitMs = 5000;
+
+// ---------------------------------------------------------------------------
+// Small helpers
+
+double NowMs() {
+  static const double ticks_per_ms = [] {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(frequency.QuadPart) / 1000.0;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / ticks_per_ms;
+}
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+// Paths come from CMake with forward slashes; the program is given them
+// with backslashes, as Windows writes them.
+std::wstring WindowsPath(std::wstring path) {
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool FileExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<ULONGLONG> FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == bytes.size();
+}
+
+// Removes the files of `dir` (given with its trailing backslash) and the
+// directory itself; it holds no subdirectories.
+void RemoveFlatDirectory(const std::wstring& dir) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name != L"." && name != L"..") DeleteFileW((dir + name).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+int CountFiles(const std::wstring& dir) {
+  int count = 0;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") ++count;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return count;
+}
+
+struct Summary {
+  size_t count = 0;
+  double median = 0, min = 0, max = 0;
+};
+
+Summary Summarize(std::vector<double> values) {
+  Summary s;
+  s.count = values.size();
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  s.median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  s.min = values.front();
+  s.max = values.back();
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// The environment each started program gets
+
+using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// This process's environment with `changes` put in place of (or beside)
+// the variables of the same names, as a block for CreateProcessW.
+std::vector<wchar_t> EnvironmentBlock(const EnvironmentChanges& changes) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
+      const std::wstring text(entry);
+      // The per-drive current directories have names that start with '='.
+      const std::wstring name = text.substr(0, text.find(L'=', 1));
+      const bool replaced = std::any_of(changes.begin(), changes.end(), [&](const auto& change) {
+        return SameName(change.first, name);
+      });
+      if (!replaced) entries.push_back(text);
+    }
+    FreeEnvironmentStringsW(strings);
+  }
+  for (const auto& [name, value] : changes) entries.push_back(name + L"=" + value);
+  std::vector<wchar_t> block;
+  for (const std::wstring& entry : entries) {
+    block.insert(block.end(), entry.begin(), entry.end());
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+// ---------------------------------------------------------------------------
+// One started program
+
+class ProgramRun {
+ public:
+  ProgramRun() = default;
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+  ~ProgramRun() { End(); }
+
+  // Starts `program` with `environment`; `started_ms` gets the moment just
+  // before the process is created.
+  bool Start(const std::wstring& program, std::vector<wchar_t> environment, double* started_ms) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    // CreateProcessW may write into the command line.
+    std::wstring command = L"\"" + program + L"\"";
+    PROCESS_INFORMATION info{};
+    *started_ms = NowMs();
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &info)) {
+      std::fprintf(stderr, "window_bench: CreateProcessW failed for %s (error %lu)\n",
+                   Narrow(program).c_str(), GetLastError());
+      return false;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    process_id_ = info.dwProcessId;
+    return true;
+  }
+
+  DWORD ProcessId() const { return process_id_; }
+
+  // The program's top-level window of `window_class`, or null.
+  HWND FindOwnWindow(const wchar_t* window_class) const {
+    for (HWND window = FindWindowExW(nullptr, nullptr, window_class, nullptr); window;
+         window = FindWindowExW(nullptr, window, window_class, nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == process_id_) return window;
+    }
+    return nullptr;
+  }
+
+  // A diagnostic tool this program started and that has not been seen
+  // before, or null. Tools seen are kept, so that one still running when
+  // the program ends can be stopped.
+  HANDLE FindNewTool() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return nullptr;
+    HANDLE found = nullptr;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry)) {
+      if (entry.th32ParentProcessID != process_id_ || !SameName(entry.szExeFile, L"dxdiag.exe")) {
+        continue;
+      }
+      if (std::find(tool_ids_.begin(), tool_ids_.end(), entry.th32ProcessID) != tool_ids_.end()) {
+        continue;
+      }
+      HANDLE tool = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+      if (!tool) continue;
+      tool_ids_.push_back(entry.th32ProcessID);
+      tools_.push_back(tool);
+      found = tool;
+    }
+    CloseHandle(snapshot);
+    return found;
+  }
+
+  // The peak working set so far, through a handle opened for the purpose
+  // as any monitoring tool would; 0 when it cannot be read.
+  SIZE_T PeakWorkingSet() const {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id_);
+    if (!process) return 0;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    const SIZE_T peak = GetProcessMemoryInfo(process, &counters, sizeof(counters))
+                            ? counters.PeakWorkingSetSize
+                            : 0;
+    CloseHandle(process);
+    return peak;
+  }
+
+  // Asks the window to close, as its close box does, and waits for the
+  // program to end; ends it by force when it does not. The tools it
+  // started go too. True when the program ended on its own.
+  bool End() {
+    if (!process_) return true;
+    bool clean = true;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+      while (FindNewTool()) {
+      }
+      HWND window = FindAnyWindow();
+      if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+      if (!window || WaitForSingleObject(process_, kExitLimitMs) != WAIT_OBJECT_0) {
+        clean = false;
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, kExitLimitMs);
+      }
+    }
+    for (HANDLE tool : tools_) {
+      if (WaitForSingleObject(tool, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(tool, 1);
+        WaitForSingleObject(tool, kExitLimitMs);
+      }
+      CloseHandle(tool);
+    }
+    tools_.clear();
+    tool_ids_.clear();
+    CloseHandle(process_);
+    process_ = nullptr;
+    process_id_ = 0;
+    return clean;
+  }
+
+ private:
+  // The program's first visible top-level window, whatever its class.
+  HWND FindAnyWindow() const {
+    struct Search {
+      DWORD process_id;
+      HWND found;
+    } search{process_id_, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner != s->process_id || !IsWindowVisible(window)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  HANDLE process_ = nullptr;
+  DWORD process_id_ = 0;
+  std::vector<HANDLE> tools_;
+  std::vector<DWORD> tool_ids_;
+};
+
+// True when neither `window` nor any visible window below it waits for a
+// paint. (Asked of another process's window, GetUpdateRect with no erase
+// sends nothing: it only asks the window server.)
+bool NothingLeftToPaint(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return false;
+  bool pending = false;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+          *reinterpret_cast<bool*>(param) = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pending));
+  return !pending;
+}
+
+HWND FindDescendant(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(child) != s->id) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring WindowText(HWND window) {
+  // For a window of another process this reads the text the window server
+  // keeps, without a message to the program: the label is seen the moment
+  // the program sets it, busy or not.
+  wchar_t text[256] = L"";
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The measurements
+
+struct Settings {
+  std::wstring program;
+  std::wstring notepad;
+  std::wstring fixture;
+  std::wstring source;
+  int checks = 20;
+  int starts = 15;
+  int delay_ms = 1000;
+};
+
+// The environment for one start: a temporary directory of its own, and
+// the stand-in tool told to copy `report` after `delay_ms`.
+std::vector<wchar_t> RunEnvironment(const std::wstring& temp_dir, const std::wstring& report,
+                                    int delay_ms) {
+  return EnvironmentBlock({{L"TMP", temp_dir},
+                           {L"TEMP", temp_dir},
+                           {L"QUELMORA_FAKE_MODE", L"write"},
+                           {L"QUELMORA_FAKE_REPORT", report},
+                           {L"QUELMORA_FAKE_DELAY_MS", std::to_wstring(delay_ms)}});
+}
+
+struct StartTiming {
+  double to_painted_ms = 0;
+  SIZE_T peak_working_set = 0;
+};
+
+// From CreateProcessW to a window of `window_class` that is visible, has
+// answered a message (so its thread is back in its message loop, past the
+// first UpdateWindow) and has nothing left to paint.
+std::optional<StartTiming> TimeStart(const std::wstring& program, const wchar_t* window_class,
+                                     const std::wstring& temp_dir, const std::wstring& report,
+                                     int delay_ms) {
+  CreateDirectoryW(temp_dir.c_str(), nullptr);
+  ProgramRun run;
+  double started = 0;
+  std::optional<StartTiming> timing;
+  if (run.Start(program, RunEnvironment(temp_dir, report, delay_ms), &started)) {
+    const double deadline = started + kWindowLimitMs;
+    while (NowMs() < deadline) {
+      HWND window = run.FindOwnWindow(window_class);
+      DWORD_PTR answer = 0;
+      if (window && IsWindowVisible(window) && NothingLeftToPaint(window) &&
+          SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer) &&
+          NothingLeftToPaint(window)) {
+        timing = StartTiming{NowMs() - started, run.PeakWorkingSet()};
+        break;
+      }
+      Sleep(1);
+    }
+    if (!timing) {
+      std::fprintf(stderr, "window_bench: no painted %s window within %lu ms\n",
+                   Narrow(window_class).c_str(), kWindowLimitMs);
+    }
+  }
+  run.End();
+  RemoveFlatDirectory(temp_dir);
+  return timing;
+}
+
+struct CheckTiming {
+  double tool_end_to_shown_ms = 0;
+  double start_to_shown_ms = 0;
+  SIZE_T peak_working_set = 0;
+  bool report_left = false;
+};
+
+// One whole check: start the program, wait for the tool it launches to
+// end, then watch the status label every millisecond until it shows
+// `expected` and has been painted.
+std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstring& temp_dir,
+                                     const std::wstring& report, const std::wstring& expected,
+                                     int delay_ms) {
+  CreateDirectoryW(temp_dir.c_str(), nullptr);
+  ProgramRun run;
+  double started = 0;
+  std::optional<CheckTiming> timing;
+  const char* failure = nullptr;
+  if (!run.Start(settings.program, RunEnvironment(temp_dir, report, delay_ms), &started)) {
+    failure = "could not start the program";
+  }
+
+  // The tool starts at the window's first activation.
+  HANDLE tool = nullptr;
+  while (!failure && !tool) {
+    tool = run.FindNewTool();
+    if (tool) break;
+    if (NowMs() > started + kToolLimitMs) failure = "the tool did not start";
+    Sleep(1);
+  }
+  HWND label = nullptr;
+  if (!failure) {
+    HWND form = run.FindOwnWindow(kCheckerFormClass);
+    label = form ? FindDescendant(form, kMsgLabelId) : nullptr;
+    if (!label) failure = "no status label";
+  }
+  double tool_ended = 0;
+  if (!failure) {
+    if (WaitForSingleObject(tool, kToolLimitMs) == WAIT_OBJECT_0) {
+      tool_ended = NowMs();
+    } else {
+      failure = "the tool did not end";
+    }
+  }
+  if (!failure) {
+    for (;;) {
+      const std::wstring text = WindowText(label);
+      if (text == expected && !GetUpdateRect(label, nullptr, FALSE)) {
+        const double shown = NowMs();
+        timing = CheckTiming{shown - tool_ended, shown - started, run.PeakWorkingSet(), false};
+        break;
+      }
+      if (text == L"Error!") {
+        failure = "the program showed Error!";
+        break;
+      }
+      if (NowMs() > tool_ended + kShowLimitMs) {
+        failure = "the version did not show";
+        break;
+      }
+      Sleep(1);
+    }
+  }
+  if (failure) std::fprintf(stderr, "window_bench: check failed: %s\n", failure);
+  if (!run.End() && timing) std::fprintf(stderr, "window_bench: the program had to be ended\n");
+  // The program deletes the report once read; anything left is worth a word.
+  if (timing) timing->report_left = CountFiles(temp_dir) != 0;
+  RemoveFlatDirectory(temp_dir);
+  return timing;
+}
+
+// `report` in full, then its lines again from the start, over and over,
+// stopping at a line end within `size` bytes: what a long report of the
+// same system looks like to the reading code.
+std::string GrowReport(std::string_view report, size_t size) {
+  std::string out;
+  out.reserve(size);
+  size_t at = 0;
+  while (!report.empty()) {
+    size_t end = report.find('\n', at);
+    end = end == std::string_view::npos ? report.size() : end + 1;
+    if (out.size() + (end - at) > size) break;
+    out.append(report.substr(at, end - at));
+    at = end == report.size() ? 0 : end;
+  }
+  return out;
+}
+
+std::wstring VersionOf(const std::wstring& report) {
+  const quelmora::ReportResult result = quelmora::LoadReport(report);
+  return std::wstring(result.version.begin(), result.version.end());
+}
+
+// LoadReport of `report`, `runs` times after one untimed reading.
+Summary TimeReading(const std::wstring& report, int runs) {
+  quelmora::LoadReport(report);
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const double before = NowMs();
+    const quelmora::ReportResult result = quelmora::LoadReport(report);
+    times.push_back(NowMs() - before);
+    if (!result.ok()) std::fprintf(stderr, "window_bench: reading failed\n");
+  }
+  return Summarize(times);
+}
+
+void PrintRow(const char* what, const Summary& s, const char* unit) {
+  std::printf("  %-46s %4zu %10.1f %10.1f %10.1f  %s\n", what, s.count, s.median, s.min, s.max,
+              unit);
+}
+
+void PrintSizeRow(const char* what, const Summary& s) {
+  std::printf("  %-46s %4zu %10.0f %10.0f %10.0f  KiB\n", what, s.count, s.median / 1024,
+              s.min / 1024, s.max / 1024);
+}
+
+struct CheckSeries {
+  std::vector<double> delays, totals, peaks;
+  int failures = 0;
+  int reports_left = 0;
+};
+
+void AddCheck(const Settings& settings, const std::wstring& temp_dir, const std::wstring& report,
+              const std::wstring& expected, int delay_ms, CheckSeries& series) {
+  const std::optional<CheckTiming> timing =
+      TimeCheck(settings, temp_dir, report, expected, delay_ms);
+  if (!timing) {
+    ++series.failures;
+    return;
+  }
+  series.delays.push_back(timing->tool_end_to_shown_ms);
+  series.totals.push_back(timing->start_to_shown_ms);
+  series.peaks.push_back(static_cast<double>(timing->peak_working_set));
+  if (timing->report_left) ++series.reports_left;
+}
+
+bool ParseArguments(int argc, wchar_t** argv, Settings& settings) {
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring name = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::wstring value = argv[++i];
+    if (name == L"--program") {
+      settings.program = value;
+    } else if (name == L"--notepad") {
+      settings.notepad = value;
+    } else if (name == L"--fixture") {
+      settings.fixture = value;
+    } else if (name == L"--source") {
+      settings.source = value;
+    } else if (name == L"--checks") {
+      settings.checks = std::max(1, _wtoi(value.c_str()));
+    } else if (name == L"--starts") {
+      settings.starts = std::max(1, _wtoi(value.c_str()));
+    } else if (name == L"--delay") {
+      settings.delay_ms = std::max(0, _wtoi(value.c_str()));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  Settings settings;
+  wchar_t windows_dir[MAX_PATH] = L"C:\\windows";
+  GetWindowsDirectoryW(windows_dir, MAX_PATH);
+  settings.program = QUELMORA_PROGRAM;
+  settings.notepad = std::wstring(windows_dir) + L"\\notepad.exe";
+  settings.fixture = std::wstring(QUELMORA_FIXTURE_DIR) + L"/sample-report.txt";
+  settings.source = std::wstring(QUELMORA_SHARED_REPORTS_DIR) + L"/29-win11-ansi1252-es.txt";
+  if (!ParseArguments(argc, argv, settings)) {
+    std::fprintf(stderr,
+                 "usage: window_bench [--program EXE] [--notepad EXE] [--fixture REPORT]\n"
+                 "                    [--source REPORT] [--checks N] [--starts N] [--delay MS]\n");
+    return 2;
+  }
+  settings.program = WindowsPath(settings.program);
+  settings.notepad = WindowsPath(settings.notepad);
+  settings.fixture = WindowsPath(settings.fixture);
+  settings.source = WindowsPath(settings.source);
+
+  wchar_t temp[MAX_PATH] = L"";
+  const DWORD temp_length = GetTempPathW(MAX_PATH, temp);
+  if (temp_length == 0 || temp_length >= MAX_PATH) {
+    std::fprintf(stderr, "window_bench: GetTempPathW failed\n");
+    return 1;
+  }
+  const std::wstring work = std::wstring(temp) + L"quelmora-window-bench\\";
+  CreateDirectoryW(work.c_str(), nullptr);
+
+  // The 1 MiB report: a real one grown to size, or the fixture when the
+  // real one is not there.
+  std::optional<std::string> source_bytes = quelmora::ReadFileBytes(settings.source);
+  std::wstring source_label = settings.source;
+  if (!source_bytes) {
+    source_bytes = quelmora::ReadFileBytes(settings.fixture);
+    source_label = settings.fixture + L" (the real report is missing)";
+  }
+  if (!source_bytes) {
+    std::fprintf(stderr, "window_bench: cannot read %s\n", Narrow(settings.fixture).c_str());
+    return 1;
+  }
+  const std::wstring big_report = work + L"report-1MiB.txt";
+  const std::string big_bytes = GrowReport(*source_bytes, kBigReportBytes);
+  if (!WriteWholeFile(big_report, big_bytes)) {
+    std::fprintf(stderr, "window_bench: cannot write %s\n", Narrow(big_report).c_str());
+    return 1;
+  }
+  const std::wstring small_version = VersionOf(settings.fixture);
+  const std::wstring big_version = VersionOf(big_report);
+  if (small_version.empty() || big_version.empty()) {
+    std::fprintf(stderr, "window_bench: a report gives no version\n");
+    return 1;
+  }
+  if (!FileExists(settings.program)) {
+    std::fprintf(stderr, "window_bench: no program at %s\n", Narrow(settings.program).c_str());
+    return 1;
+  }
+
+  std::printf("%s window timings (%d-bit build)\n", Narrow(kApplicationTitle).c_str(),
+              static_cast<int>(sizeof(void*) * 8));
+  std::printf("  program     %s\n", Narrow(settings.program).c_str());
+  std::printf("  notepad     %s\n", Narrow(settings.notepad).c_str());
+  std::printf("  fixture     %s (%zu bytes, shows \"%s\")\n", Narrow(settings.fixture).c_str(),
+              static_cast<size_t>(FileSize(settings.fixture).value_or(0)),
+              Narrow(small_version).c_str());
+  std::printf("  1 MiB       %zu bytes grown from %s (shows \"%s\")\n", big_bytes.size(),
+              Narrow(source_label).c_str(), Narrow(big_version).c_str());
+  std::printf("  tool delay  %d ms to %d ms before it writes the report (one timer period)\n\n",
+              settings.delay_ms,
+              settings.delay_ms + (settings.checks - 1) * kTimerPeriodMs / settings.checks);
+  std::fflush(stdout);
+
+  // Reading first, while nothing else of ours runs.
+  const Summary read_sample = TimeReading(settings.fixture, kReadRuns);
+  const Summary read_big = TimeReading(big_report, kReadRuns);
+
+  // Start-up, the two programs in turn so that both see the same drift of
+  // the machine's load. One untimed start of each first: the first start
+  // after a build reads the files from disk.
+  const std::wstring start_dir = work + L"start\\";
+  TimeStart(settings.program, kCheckerFormClass, start_dir, settings.fixture, settings.delay_ms);
+  TimeStart(settings.notepad, L"Notepad", start_dir, settings.fixture, settings.delay_ms);
+  std::vector<double> starts_program, starts_notepad, peaks_start_program, peaks_notepad;
+  int start_failures = 0;
+  for (int i = 0; i < settings.starts; ++i) {
+    if (auto t = TimeStart(settings.program, kCheckerFormClass, start_dir, settings.fixture,
+                           settings.delay_ms)) {
+      starts_program.push_back(t->to_painted_ms);
+      peaks_start_program.push_back(static_cast<double>(t->peak_working_set));
+    } else {
+      ++start_failures;
+    }
+    if (auto t = TimeStart(settings.notepad, L"Notepad", start_dir, settings.fixture,
+                           settings.delay_ms)) {
+      starts_notepad.push_back(t->to_painted_ms);
+      peaks_notepad.push_back(static_cast<double>(t->peak_working_set));
+    } else {
+      ++start_failures;
+    }
+  }
+
+  // The two reports in turn, for the same reason.
+  CheckSeries sample_checks, big_checks;
+  for (int i = 0; i < settings.checks; ++i) {
+    // The timer starts with the tool: with one delay for all, the tool
+    // would end at the same point of the timer's period every time. Spread
+    // over one period, the delays give every point its share.
+    const int delay_ms = settings.delay_ms + i * kTimerPeriodMs / settings.checks;
+    const std::wstring number = std::to_wstring(i);
+    AddCheck(settings, work + L"sample-" + number + L"\\", settings.fixture, small_version,
+             delay_ms, sample_checks);
+    AddCheck(settings, work + L"big-" + number + L"\\", big_report, big_version, delay_ms,
+             big_checks);
+  }
+
+  DeleteFileW(big_report.c_str());
+  RemoveDirectoryW(work.c_str());
+
+  std::printf("  %-46s %4s %10s %10s %10s\n", "", "runs", "median", "min", "max");
+  std::printf("Check (tool's end to the version painted in the status label)\n");
+  PrintRow("sample report", Summarize(sample_checks.delays), "ms");
+  PrintRow("1 MiB report", Summarize(big_checks.delays), "ms");
+  PrintRow("start to version shown, sample report", Summarize(sample_checks.totals), "ms");
+  PrintRow("start to version shown, 1 MiB report", Summarize(big_checks.totals), "ms");
+  std::printf("Report reading in this process (LoadReport)\n");
+  PrintRow("sample report", read_sample, "ms");
+  PrintRow("1 MiB report", read_big, "ms");
+  std::printf("Start-up to the first painted window\n");
+  const Summary program_start = Summarize(starts_program);
+  const Summary notepad_start = Summarize(starts_notepad);
+  PrintRow(Narrow(kApplicationTitle).c_str(), program_start, "ms");
+  PrintRow("Notepad", notepad_start, "ms");
+  if (notepad_start.median > 0) {
+    std::printf("  %-46s %26.2f\n", "ratio of the medians",
+                program_start.median / notepad_start.median);
+  }
+  std::printf("Peak working set\n");
+  PrintSizeRow("Quelmora at the first paint", Summarize(peaks_start_program));
+  PrintSizeRow("Notepad at the first paint", Summarize(peaks_notepad));
+  PrintSizeRow("Quelmora after a check, sample report", Summarize(sample_checks.peaks));
+  PrintSizeRow("Quelmora after a check, 1 MiB report", Summarize(big_checks.peaks));
+  std::printf("Program file\n");
+  std::printf("  %-46s %26llu  bytes\n", "size of this build",
+              static_cast<unsigned long long>(FileSize(settings.program).value_or(0)));
+
+  const int failures = sample_checks.failures + big_checks.failures + start_failures;
+  const int reports_left = sample_checks.reports_left + big_checks.reports_left;
+  if (failures) std::printf("\n%d runs failed (see above); they are left out.\n", failures);
+  if (reports_left)
+    std::printf("\n%d checks left a file in their temporary directory.\n", reports_left);
+  return failures ? 1 : 0;
+}
