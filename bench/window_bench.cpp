@@ -439,7 +439,9 @@ std::optional<StartTiming> TimeStart(const std::wstring& program, const wchar_t*
         timing = StartTiming{NowMs() - started, run.PeakWorkingSet()};
         break;
       }
-      Sleep(1);
+      // Each look costs the window server a few dozen requests, which the
+      // starting program waits on too: every 2 ms is precise enough.
+      Sleep(2);
     }
     if (!timing) {
       std::fprintf(stderr, "window_bench: no painted %s window within %lu ms\n",
@@ -454,6 +456,11 @@ std::optional<StartTiming> TimeStart(const std::wstring& program, const wchar_t*
 struct CheckTiming {
   double tool_end_to_shown_ms = 0;
   double start_to_shown_ms = 0;
+  // The tick that finds the tool ended first adds a dot to the status, then
+  // reads the report and fills the window: the delay in those two parts,
+  // when that dot was seen on its own.
+  std::optional<double> tool_end_to_tick_ms;
+  std::optional<double> tick_to_shown_ms;
   SIZE_T peak_working_set = 0;
   bool report_left = false;
 };
@@ -479,7 +486,9 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
     tool = run.FindNewTool();
     if (tool) break;
     if (NowMs() > started + kToolLimitMs) failure = "the tool did not start";
-    Sleep(1);
+    // A list of all processes each time, and the tool waits a second
+    // before it writes: no need to look often.
+    Sleep(10);
   }
   HWND label = nullptr;
   if (!failure) {
@@ -496,18 +505,29 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
     }
   }
   if (!failure) {
+    std::wstring last_text = WindowText(label);
+    std::optional<double> tick;
     for (;;) {
       const std::wstring text = WindowText(label);
+      const double now = NowMs();
       if (text == expected && !GetUpdateRect(label, nullptr, FALSE)) {
-        const double shown = NowMs();
-        timing = CheckTiming{shown - tool_ended, shown - started, run.PeakWorkingSet(), false};
+        timing.emplace();
+        timing->tool_end_to_shown_ms = now - tool_ended;
+        timing->start_to_shown_ms = now - started;
+        if (tick) {
+          timing->tool_end_to_tick_ms = *tick - tool_ended;
+          timing->tick_to_shown_ms = now - *tick;
+        }
+        timing->peak_working_set = run.PeakWorkingSet();
         break;
       }
       if (text == L"Error!") {
         failure = "the program showed Error!";
         break;
       }
-      if (NowMs() > tool_ended + kShowLimitMs) {
+      if (text != last_text && text != expected) tick = now;
+      last_text = text;
+      if (now > tool_ended + kShowLimitMs) {
         failure = "the version did not show";
         break;
       }
@@ -568,7 +588,7 @@ void PrintSizeRow(const char* what, const Summary& s) {
 }
 
 struct CheckSeries {
-  std::vector<double> delays, totals, peaks;
+  std::vector<double> delays, to_tick, tick_to_shown, totals, peaks;
   int failures = 0;
   int reports_left = 0;
 };
@@ -582,6 +602,10 @@ void AddCheck(const Settings& settings, const std::wstring& temp_dir, const std:
     return;
   }
   series.delays.push_back(timing->tool_end_to_shown_ms);
+  if (timing->tick_to_shown_ms) {
+    series.to_tick.push_back(*timing->tool_end_to_tick_ms);
+    series.tick_to_shown.push_back(*timing->tick_to_shown_ms);
+  }
   series.totals.push_back(timing->start_to_shown_ms);
   series.peaks.push_back(static_cast<double>(timing->peak_working_set));
   if (timing->report_left) ++series.reports_left;
@@ -736,6 +760,22 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("Check (tool's end to the version painted in the status label)\n");
   PrintRow("sample report", Summarize(sample_checks.delays), "ms");
   PrintRow("1 MiB report", Summarize(big_checks.delays), "ms");
+  // What one timer period and the reading account for; more is time the
+  // program spent waiting: for the processor, the window server, a late
+  // timer message.
+  const auto over_limit = [](const std::vector<double>& delays, double reading_ms) {
+    return static_cast<int>(std::count_if(delays.begin(), delays.end(), [&](double delay) {
+      return delay > kTimerPeriodMs + reading_ms;
+    }));
+  };
+  std::printf("  %-46s %4d\n", "over 500 ms + LoadReport median, sample",
+              over_limit(sample_checks.delays, read_sample.median));
+  std::printf("  %-46s %4d\n", "over 500 ms + LoadReport median, 1 MiB",
+              over_limit(big_checks.delays, read_big.median));
+  PrintRow("sample report: tool's end to the next tick", Summarize(sample_checks.to_tick), "ms");
+  PrintRow("sample report: that tick to the version", Summarize(sample_checks.tick_to_shown), "ms");
+  PrintRow("1 MiB report: tool's end to the next tick", Summarize(big_checks.to_tick), "ms");
+  PrintRow("1 MiB report: that tick to the version", Summarize(big_checks.tick_to_shown), "ms");
   PrintRow("start to version shown, sample report", Summarize(sample_checks.totals), "ms");
   PrintRow("start to version shown, 1 MiB report", Summarize(big_checks.totals), "ms");
   std::printf("Report reading in this process (LoadReport)\n");
