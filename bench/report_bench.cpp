@@ -5,8 +5,8 @@
 //
 // Comparing the 1 MiB and 8 MiB benchmarks with each other is only as good as
 // the machine is steady between them; on a shared virtual machine it is not
-// (the speed of a virtual CPU changed by 1.6 times from one second to the
-// next). So "scaling/<input>" also reads the two sizes in turn, four 1 MiB
+// (the speed of a virtual CPU changed by as much as 1.6 times during a run).
+// So "scaling/<input>" also reads the two sizes in turn, four 1 MiB
 // reads, one 8 MiB read and four 1 MiB reads again per iteration, and reports
 // the median over the iterations of each 8 MiB time over the mean 1 MiB time
 // around it, as the counter "ratio" (about 8 for work that grows linearly).
