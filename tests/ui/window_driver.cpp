@@ -1,0 +1,394 @@
+#include "tests/ui/window_driver.h"
+
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+
+#include "ui/control_ids.h"
+
+namespace quelmora::test {
+
+namespace {
+
+// Messages to the program wait this long for an answer at most.
+constexpr UINT kAnswerLimitMs = 5000;
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// This process's environment with the changes applied, as a block for
+// CreateProcessW.
+std::vector<wchar_t> EnvironmentBlock(const EnvironmentChanges& changes) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
+      const std::wstring text(entry);
+      // Names of the per-drive current directories start with '='.
+      const size_t equals = text.find(L'=', 1);
+      const std::wstring name = text.substr(0, equals);
+      const bool replaced = std::any_of(changes.begin(), changes.end(),
+                                        [&](const auto& c) { return SameName(c.first, name); });
+      if (!replaced) entries.push_back(text);
+    }
+    FreeEnvironmentStringsW(strings);
+  }
+  for (const auto& [name, value] : changes) {
+    if (!value.empty()) entries.push_back(name + L"=" + value);
+  }
+  std::vector<wchar_t> block;
+  for (const std::wstring& entry : entries) {
+    block.insert(block.end(), entry.begin(), entry.end());
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+}  // namespace
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int limit_ms) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limit_ms);
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount64() >= end) return false;
+    // Windows of this thread, if any, keep answering meanwhile.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+bool PathExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& dir) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+void RemoveTree(const std::wstring& dir) {
+  for (const std::wstring& name : FilesIn(dir)) {
+    const std::wstring path = dir + name;
+    if (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      RemoveTree(path + L"\\");
+    } else {
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(path.c_str());
+    }
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs,
+                           &length)) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, kAnswerLimitMs, &copied)) {
+    return {};
+  }
+  text.resize(std::min<size_t>(copied, length));
+  return text;
+}
+
+RECT RectIn(HWND window, HWND parent) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+SIZE ClientSize(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TypeKeys(const std::vector<WORD>& modifiers, const std::vector<WORD>& keys) {
+  auto key = [](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+  };
+  std::vector<INPUT> inputs;
+  for (WORD m : modifiers) inputs.push_back(key(m, false));
+  for (WORD k : keys) {
+    inputs.push_back(key(k, false));
+    inputs.push_back(key(k, true));
+  }
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) inputs.push_back(key(*m, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::string RunAndCapture(const std::wstring& program, const std::wstring& arguments,
+                          int* exit_code) {
+  *exit_code = -1;
+  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inheritable, 0)) return {};
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write_end;
+  startup.hStdError = write_end;
+  startup.hStdInput = nullptr;
+  std::wstring command = L"\"" + program + L"\" " + arguments;
+  PROCESS_INFORMATION info{};
+  const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+  CloseHandle(write_end);
+  std::string output;
+  if (started) {
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(read_end, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+      output.append(chunk, got);
+    }
+    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(info.hProcess, &code);
+      *exit_code = static_cast<int>(code);
+    } else {
+      TerminateProcess(info.hProcess, 1);
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  CloseHandle(read_end);
+  return output;
+}
+
+// ---------------------------------------------------------------------------
+
+ProgramRun::~ProgramRun() {
+  Reset();
+}
+
+void ProgramRun::Reset() {
+  End();
+  for (HANDLE tool : tools_) CloseHandle(tool);
+  if (process_) CloseHandle(process_);
+  tools_.clear();
+  tool_ids_.clear();
+  process_ = nullptr;
+  process_id_ = 0;
+  thread_id_ = 0;
+  form_ = nullptr;
+}
+
+bool ProgramRun::Start(const std::wstring& program, const EnvironmentChanges& changes,
+                       WORD show_command) {
+  std::vector<wchar_t> environment = EnvironmentBlock(changes);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = show_command;
+  std::wstring command = L"\"" + program + L"\"";
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &info)) {
+    return false;
+  }
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  process_id_ = info.dwProcessId;
+  return true;
+}
+
+HWND ProgramRun::WaitForWindow(int limit_ms) {
+  auto find = [this] {
+    struct Search {
+      DWORD process_id;
+      HWND found;
+    } search{process_id_, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner == s->process_id && ClassOf(window) == kCheckerFormClass) {
+            s->found = window;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    // Found as soon as it exists; its controls are there once it is shown.
+    if (search.found && IsWindowVisible(search.found)) form_ = search.found;
+    return form_ != nullptr;
+  };
+  if (!WaitUntil(find, limit_ms)) return nullptr;
+  thread_id_ = GetWindowThreadProcessId(form_, nullptr);
+  return form_;
+}
+
+HWND ProgramRun::Control(int id) const {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      form_,
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(window) != s->id) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND ProgramRun::FocusedControl() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(thread_id_, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+const std::vector<HANDLE>& ProgramRun::Tools() {
+  if (!process_id_) return tools_;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return tools_;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID != process_id_) continue;
+    if (!SameName(entry.szExeFile, L"dxdiag.exe")) continue;
+    if (std::find(tool_ids_.begin(), tool_ids_.end(), entry.th32ProcessID) != tool_ids_.end()) {
+      continue;
+    }
+    HANDLE tool = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
+                              FALSE, entry.th32ProcessID);
+    if (!tool) continue;
+    tool_ids_.push_back(entry.th32ProcessID);
+    tools_.push_back(tool);
+  }
+  CloseHandle(snapshot);
+  return tools_;
+}
+
+bool ProgramRun::ToolsEnded() {
+  Tools();
+  return !tools_.empty() && std::all_of(tools_.begin(), tools_.end(), [](HANDLE tool) {
+    return WaitForSingleObject(tool, 0) == WAIT_OBJECT_0;
+  });
+}
+
+std::wstring ProgramRun::TabCaption(HWND tab_control, int index) const {
+  // TCM_GETITEMW carries pointers that mean nothing in another process: the
+  // item and its text buffer are placed in the program's own memory.
+  constexpr size_t kTextChars = 256;
+  const size_t size = sizeof(TCITEMW) + kTextChars * sizeof(wchar_t);
+  HANDLE process = process_;
+  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!remote) return {};
+  auto* remote_text = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(TCITEMW));
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = remote_text;
+  item.cchTextMax = static_cast<int>(kTextChars);
+  std::wstring caption;
+  DWORD_PTR ok = 0;
+  if (WriteProcessMemory(process, remote, &item, sizeof(item), nullptr) &&
+      SendMessageTimeoutW(tab_control, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(remote),
+                          SMTO_ABORTIFHUNG, kAnswerLimitMs, &ok) &&
+      ok) {
+    TCITEMW answer{};
+    wchar_t text[kTextChars] = {};
+    // The control may answer with a pointer of its own instead of filling
+    // the buffer.
+    if (ReadProcessMemory(process, remote, &answer, sizeof(answer), nullptr) &&
+        ReadProcessMemory(process, answer.pszText, text, sizeof(text) - sizeof(wchar_t), nullptr)) {
+      caption = text;
+    }
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return caption;
+}
+
+bool ProgramRun::WaitForExit(int limit_ms, DWORD* exit_code) {
+  if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(limit_ms)) != WAIT_OBJECT_0) {
+    return false;
+  }
+  GetExitCodeProcess(process_, exit_code);
+  return true;
+}
+
+void ProgramRun::End() {
+  bool forced = false;
+  if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    if (form_) PostMessageW(form_, WM_CLOSE, 0, 0);
+    if (!form_ || WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
+      Tools();  // the tools it started, found while it still runs
+      TerminateProcess(process_, 1);
+      WaitForSingleObject(process_, 5000);
+      forced = true;
+    }
+  }
+  // A tool whose launch the program was in the middle of when it was ended
+  // may take a moment to be listed; a program that closed itself has
+  // completed every launch it began.
+  const ULONGLONG end = GetTickCount64() + (forced ? 2000 : 0);
+  do {
+    for (HANDLE tool : Tools()) {
+      if (WaitForSingleObject(tool, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(tool, 1);
+        WaitForSingleObject(tool, 5000);
+      }
+    }
+    if (GetTickCount64() < end) Sleep(100);
+  } while (GetTickCount64() < end);
+}
+
+}  // namespace quelmora::test

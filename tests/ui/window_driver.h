@@ -1,0 +1,103 @@
+// Drives the real Quelmora.exe from outside, as a person at the screen would:
+// starts it with a temporary directory and stand-in tool settings of its
+// own, finds its window and controls, reads what they show and presses keys.
+// Only public Win32 calls; nothing of the program is linked in.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quelmora::test {
+
+using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
+
+std::wstring Widen(const std::string& utf8);
+std::string Narrow(const std::wstring& text);
+
+// Polls `done` every 20 ms until it holds or `limit_ms` has passed; true when
+// it held.
+bool WaitUntil(const std::function<bool()>& done, int limit_ms);
+
+bool PathExists(const std::wstring& path);
+// Names in a directory given with its trailing backslash, without . and ..
+std::vector<std::wstring> FilesIn(const std::wstring& dir);
+void RemoveTree(const std::wstring& dir);
+
+// A window's text through WM_GETTEXT (which the system carries across
+// processes); empty when the window does not answer in time.
+std::wstring TextOf(HWND window);
+// A window's rectangle in the client coordinates of `parent`.
+RECT RectIn(HWND window, HWND parent);
+// A window's client rectangle's size as {width, height}.
+SIZE ClientSize(HWND window);
+
+// Keys typed on the keyboard, through SendInput: they go to the foreground
+// window's focus. `modifiers` are held down around each key in `keys`.
+void TypeKeys(const std::vector<WORD>& modifiers, const std::vector<WORD>& keys);
+
+// Runs a console program and returns its standard output; `exit_code` gets
+// its exit code, or -1 when it could not start or did not end in time.
+std::string RunAndCapture(const std::wstring& program, const std::wstring& arguments,
+                          int* exit_code);
+
+// One run of Quelmora.exe. The destructor ends the program and every
+// diagnostic tool it started, should they still run.
+class ProgramRun {
+ public:
+  ProgramRun() = default;
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+  ~ProgramRun();
+
+  // Starts `program` with the changes to this process's environment (an
+  // empty value removes a variable) and the given show state. False when
+  // the process could not be created.
+  bool Start(const std::wstring& program, const EnvironmentChanges& changes,
+             WORD show_command = SW_SHOWNORMAL);
+  // Waits for the program's checker window to be created and shown. Null
+  // when it does not show within `limit_ms`.
+  HWND WaitForWindow(int limit_ms = 30000);
+
+  HWND Form() const { return form_; }
+  // A control anywhere below the window, by its child id; null if none.
+  HWND Control(int id) const;
+  // The control that has the keyboard focus in the program's window thread.
+  HWND FocusedControl() const;
+
+  // The diagnostic tool processes the program started, as far as they have
+  // been seen: each call looks for new ones. Handles stay open until the
+  // run ends, so that a tool that has ended can still be asked.
+  const std::vector<HANDLE>& Tools();
+  // True when a tool has been seen and all seen tools have ended.
+  bool ToolsEnded();
+
+  // The caption of page `index` of the page control, read from the
+  // program's memory.
+  std::wstring TabCaption(HWND tab_control, int index) const;
+
+  // Waits for the program to end; true and its exit code when it did.
+  bool WaitForExit(int limit_ms, DWORD* exit_code);
+  // Ends the program if it still runs: asks its window to close, as a
+  // person would, and ends it by force when it does not. Then ends any of
+  // its tools that still run.
+  void End();
+  // End, and ready for another Start.
+  void Reset();
+
+  HANDLE Process() const { return process_; }
+  DWORD ProcessId() const { return process_id_; }
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD process_id_ = 0;
+  DWORD thread_id_ = 0;
+  HWND form_ = nullptr;
+  std::vector<HANDLE> tools_;
+  std::vector<DWORD> tool_ids_;
+};
+
+}  // namespace quelmora::test
