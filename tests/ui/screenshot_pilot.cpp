@@ -1,0 +1,104 @@
+// Walks the program through its six pages for scripts/screenshots.sh:
+//
+//   screenshot_pilot PROGRAM REPORT FOLDER
+//
+// starts PROGRAM with the stand-in tool giving REPORT, waits for the check
+// to end, then selects each page with Alt+1 to Alt+6. After selecting page N
+// it writes FOLDER\page-N.ready holding the window's rectangle on the screen
+// ("left top width height") and waits for FOLDER\page-N.done, which the
+// script creates once it has taken its picture. Finally it closes the
+// program and writes FOLDER\finished, or FOLDER\failed with the reason.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "tests/ui/window_driver.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+using namespace quelmora;
+using namespace quelmora::test;
+
+constexpr int kLimitMs = 60000;
+
+void WriteText(const std::wstring& path, const std::string& text) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+bool IsCheckingStatus(const std::wstring& status) {
+  return status.rfind(L"Check", 0) == 0 && status.find_first_not_of(L" .", 5) == std::wstring::npos;
+}
+
+int Fail(const std::wstring& folder, const std::string& reason) {
+  WriteText(folder + L"\\failed", reason + "\n");
+  return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 4) return 2;
+  const std::wstring program = argv[1], report = argv[2], folder = argv[3];
+
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  const std::wstring temp_dir = std::wstring(base) + L"quelmora-screenshots\\";
+  CreateDirectoryW(temp_dir.c_str(), nullptr);
+
+  ProgramRun run;
+  const EnvironmentChanges changes = {
+      {L"TMP", temp_dir},
+      {L"TEMP", temp_dir},
+      {L"QUELMORA_FAKE_MODE", L"write"},
+      {L"QUELMORA_FAKE_REPORT", report},
+      {L"QUELMORA_FAKE_DELAY_MS", L""},
+      {L"QUELMORA_FAKE_LOG", L""},
+  };
+  if (!run.Start(program, changes)) return Fail(folder, "cannot start the program");
+  HWND form = run.WaitForWindow(kLimitMs);
+  if (!form) return Fail(folder, "the window did not show");
+  HWND tabs = run.Control(kPageControlId);
+  HWND status = run.Control(kMsgLabelId);
+  HWND progress = run.Control(kCheckProgressBarId);
+  // The status says "Check" before the check and is animated during it.
+  const bool ended = WaitUntil(
+      [&] { return !IsWindowVisible(progress) && !IsCheckingStatus(TextOf(status)); }, kLimitMs);
+  if (!ended) return Fail(folder, "the check did not end");
+
+  for (int page = 0; page < kPageCount; ++page) {
+    SetForegroundWindow(form);
+    if (!WaitUntil([&] { return GetForegroundWindow() == form; }, kLimitMs)) {
+      return Fail(folder, "the window does not come to the front");
+    }
+    TypeKeys({VK_MENU}, {static_cast<WORD>('1' + page)});
+    if (!WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == page; }, kLimitMs)) {
+      return Fail(folder, "Alt+" + std::to_string(page + 1) + " selects no page");
+    }
+    // Let the page paint before the picture.
+    Sleep(500);
+    RECT rect{};
+    GetWindowRect(form, &rect);
+    const std::wstring name = folder + L"\\page-" + std::to_wstring(page + 1);
+    WriteText(name + L".ready", std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                                    std::to_string(rect.right - rect.left) + " " +
+                                    std::to_string(rect.bottom - rect.top) + "\n");
+    if (!WaitUntil([&] { return PathExists(name + L".done"); }, kLimitMs)) {
+      return Fail(folder, "no picture taken of page " + std::to_string(page + 1));
+    }
+  }
+
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  DWORD exit_code = 1;
+  if (!run.WaitForExit(kLimitMs, &exit_code)) return Fail(folder, "the program did not end");
+  RemoveTree(temp_dir);
+  WriteText(folder + L"\\finished", "exit code " + std::to_string(exit_code) + "\n");
+  return 0;
+}
