@@ -44,15 +44,35 @@ std::u16string_view VersionFromLine(std::u16string_view trimmed_line) {
 void ExtractSection(const SectionRule& rule, const TextLines& lines, size_t index,
                     std::u16string_view current, TextLines& output) {
   if (current == rule.title) {
+    const size_t first = index + rule.line_offset;
+    size_t end = first;
+    size_t characters = 0;
+    while (end < lines.size() && !EndsCapture(rule, lines[end])) characters += lines[end++].size();
+    if (end > first) {
+      // Room for the whole output at once: growing by doubling would hold
+      // the old and the new buffer together, twice the memory at the peak.
+      // What is reserved but never written costs no memory.
+      const size_t count = end - first;
+      if (rule.numbered) {
+        output.Reserve(characters + count * kMaxNumberPrefix, 3 * count);
+      } else {
+        output.Reserve(characters, count);
+      }
+    }
     NumberedListWriter numbered(output);
-    for (size_t k = index + rule.line_offset; k < lines.size(); ++k) {
-      const std::u16string_view line = lines[k];
-      if (EndsCapture(rule, line)) break;
-      const std::u16string collapsed = CollapseSpaces(line);
+    // Blank lines are held back until a line with text follows them: those
+    // at the end of the section are dropped anyway, and a section of
+    // millions of them would otherwise be stored first.
+    size_t held_blank_lines = 0;
+    for (size_t k = first; k < end; ++k) {
+      const std::u16string collapsed = CollapseSpaces(lines[k]);
       const std::u16string_view captured = Trim(collapsed);
       if (rule.numbered) {
         numbered.Add(captured);
+      } else if (captured.empty()) {
+        ++held_blank_lines;
       } else {
+        for (; held_blank_lines > 0; --held_blank_lines) output.Append(u"");
         output.Append(captured);
       }
     }

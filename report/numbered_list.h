@@ -9,6 +9,9 @@
 
 namespace quelmora {
 
+// The most characters an entry's number adds: up to 20 digits, ". ".
+constexpr size_t kMaxNumberPrefix = 22;
+
 class NumberedListWriter {
  public:
   explicit NumberedListWriter(TextLines& output) : output_(output) {}

@@ -34,7 +34,17 @@ std::optional<std::string> ReadFileBytes(const NativePath& path) {
   size_t filled = 0;
   // Read to the end rather than trusting the size: the file may change.
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
+    if (filled == bytes.size()) {
+      // The size said so far is read: look for more with a small buffer
+      // before growing the big one (which would copy it whole).
+      char probe[4096];
+      const ssize_t got = read(file.get(), probe, sizeof probe);
+      if (got < 0) return std::nullopt;
+      if (got == 0) break;
+      bytes.append(probe, static_cast<size_t>(got));
+      filled = bytes.size();
+      continue;
+    }
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0) return std::nullopt;
     if (got == 0) break;

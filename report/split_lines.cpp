@@ -48,6 +48,8 @@ TextLines SplitLines(std::u16string text) {
   }
   if (open_last_line) ends.push_back(static_cast<std::uint32_t>(out));
   text.resize(out);
+  // Mostly line ends (a report of empty lines, say): give back what they took.
+  if (text.size() < text.capacity() / 2) text.shrink_to_fit();
   return TextLines(std::move(text), std::move(ends));
 }
 

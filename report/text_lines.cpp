@@ -23,6 +23,11 @@ std::u16string_view TextLines::operator[](size_t index) const {
   return std::u16string_view(text_).substr(begin, ends_[index] - begin);
 }
 
+void TextLines::Reserve(size_t characters, size_t lines) {
+  text_.reserve(text_.size() + characters);
+  ends_.reserve(ends_.size() + lines);
+}
+
 void TextLines::Append(std::u16string_view line) {
   CheckFits(text_.size() + line.size());
   text_.append(line);

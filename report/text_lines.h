@@ -23,6 +23,8 @@ class TextLines {
   std::u16string_view operator[](size_t index) const;
   std::u16string_view back() const { return (*this)[size() - 1]; }
 
+  // Makes room for lines of `characters` characters in all without moving.
+  void Reserve(size_t characters, size_t lines);
   void Append(std::u16string_view line);
   // Appends to the last line; there must be one.
   void ExtendLast(std::u16string_view more);

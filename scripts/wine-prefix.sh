@@ -29,7 +29,7 @@ fi
 echo disable >"$prefix/.update-timestamp"
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-for f in /usr/share/wine/fonts/tahoma*.ttf; do
+for f in /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf; do
   [ -e "$f" ] || continue
   [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
 done

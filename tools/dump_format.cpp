@@ -48,17 +48,19 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::string FormatDump(const ReportResult& result) {
-  std::string out = result.ok() ? "result: ok\n" : "result: error\n";
-  out += "version: " + ToUtf8(result.version) + "\n";
+void WriteDump(const ReportResult& result, const std::function<void(std::string_view)>& write) {
+  write(result.ok() ? "result: ok\n" : "result: error\n");
+  write("version: " + ToUtf8(result.version) + "\n");
   for (size_t s = 0; s < kSectionCount; ++s) {
     const TextLines& lines = result.sections[s];
-    out += "memo" + std::to_string(s + 1) + ": " + std::to_string(lines.size()) + "\n";
-    for (size_t i = 0; i < lines.size(); ++i) {
-      out += ToUtf8(lines[i]);
-      out += '\n';
-    }
+    write("memo" + std::to_string(s + 1) + ": " + std::to_string(lines.size()) + "\n");
+    for (size_t i = 0; i < lines.size(); ++i) write(ToUtf8(lines[i]) + '\n');
   }
+}
+
+std::string FormatDump(const ReportResult& result) {
+  std::string out;
+  WriteDump(result, [&](std::string_view text) { out += text; });
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The text report-dump prints for one report.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ std::string ToUtf8(std::u16string_view text);
 // "result: ok|error", "version: ...", then "memoN: <count>" and that many
 // lines for each section, every line ended by LF.
 std::string FormatDump(const ReportResult& result);
+
+// The same text handed over a line at a time, so that a large result is
+// never held twice.
+void WriteDump(const ReportResult& result, const std::function<void(std::string_view)>& write);
 
 }  // namespace quelmora

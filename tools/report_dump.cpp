@@ -7,8 +7,8 @@ namespace quelmora {
 
 int RunReportDump(const NativePath& path, std::FILE* out) {
   const ReportResult result = LoadReport(path);
-  const std::string text = FormatDump(result);
-  std::fwrite(text.data(), 1, text.size(), out);
+  WriteDump(result,
+            [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); });
   std::fflush(out);
   return result.ok() ? 0 : 1;
 }
