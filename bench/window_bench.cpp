@@ -319,22 +319,26 @@ class ProgramRun {
   }
 
  private:
+  struct WindowSearch {
+    DWORD process_id;
+    HWND found;
+  };
+
+  // Named, not a lambda: the 32-bit build needs the callback's own calling
+  // convention, which a lambda cannot take.
+  static BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process_id || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+  }
+
   // The program's first visible top-level window, whatever its class.
   HWND FindAnyWindow() const {
-    struct Search {
-      DWORD process_id;
-      HWND found;
-    } search{process_id_, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != s->process_id || !IsWindowVisible(window)) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{process_id_, nullptr};
+    EnumWindows(TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
@@ -344,39 +348,37 @@ class ProgramRun {
   std::vector<DWORD> tool_ids_;
 };
 
+BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
+  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(pending) = true;
+  return FALSE;
+}
+
 // True when neither `window` nor any visible window below it waits for a
 // paint. (Asked of another process's window, GetUpdateRect with no erase
 // sends nothing: it only asks the window server.)
 bool NothingLeftToPaint(HWND window) {
   if (GetUpdateRect(window, nullptr, FALSE)) return false;
   bool pending = false;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM param) -> BOOL {
-        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-          *reinterpret_cast<bool*>(param) = true;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&pending));
+  EnumChildWindows(window, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
   return !pending;
 }
 
+struct ChildSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK TakeChildWithId(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
 HWND FindDescendant(HWND window, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{id, nullptr};
+  EnumChildWindows(window, TakeChildWithId, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
