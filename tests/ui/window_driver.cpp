@@ -244,24 +244,44 @@ bool ProgramRun::Start(const std::wstring& program, const EnvironmentChanges& ch
   return true;
 }
 
+namespace {
+
+// Enumeration callbacks are named functions: 32-bit Windows calls them with
+// the stdcall convention, which a lambda does not have.
+struct FormSearch {
+  DWORD process_id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchForm(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<FormSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process_id && ClassOf(window) == kCheckerFormClass) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ControlSearch*>(param);
+  if (GetDlgCtrlID(window) != search->id) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
 HWND ProgramRun::WaitForWindow(int limit_ms) {
   auto find = [this] {
-    struct Search {
-      DWORD process_id;
-      HWND found;
-    } search{process_id_, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner == s->process_id && ClassOf(window) == kCheckerFormClass) {
-            s->found = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    FormSearch search{process_id_, nullptr};
+    EnumWindows(MatchForm, reinterpret_cast<LPARAM>(&search));
     // Found as soon as it exists; its controls are there once it is shown.
     if (search.found && IsWindowVisible(search.found)) form_ = search.found;
     return form_ != nullptr;
@@ -272,19 +292,8 @@ HWND ProgramRun::WaitForWindow(int limit_ms) {
 }
 
 HWND ProgramRun::Control(int id) const {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      form_,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(window) != s->id) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ControlSearch search{id, nullptr};
+  EnumChildWindows(form_, MatchControl, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

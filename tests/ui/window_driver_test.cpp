@@ -655,3 +655,87 @@ TEST_F(WindowTest, LayoutScalesWithTheWindowFont) {
 
 }  // namespace
 }  // namespace quelmora::test
+
+namespace quelmora::test {
+namespace {
+
+// Closing before the check starts, after it succeeded and after it failed:
+// exit code 0 each time, and only a failed check's report stays behind.
+TEST_F(WindowTest, ClosingInEachPhaseEndsCleanly) {
+  const struct {
+    const char* phase;
+    const wchar_t* mode;
+    const char* fixture;
+    WORD show_command;  // minimised: never activated, so no check starts
+    bool tool_started;
+    bool report_stays;
+  } cases[] = {
+      {"before the tool starts", L"write", "sample-report.txt", SW_SHOWMINNOACTIVE, false, false},
+      {"after success", L"write", "sample-report.txt", SW_SHOWNORMAL, true, false},
+      {"after an error", L"write", "no-version.txt", SW_SHOWNORMAL, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phase);
+    Start(c.mode, FixturePath(c.fixture), c.show_command);
+    if (c.tool_started) {
+      WaitForCheckEnd();
+    } else {
+      Sleep(1500);
+      EXPECT_EQ(Status(), L"Check");
+    }
+    PostMessageW(run_.Form(), WM_CLOSE, 0, 0);
+    DWORD exit_code = 1;
+    EXPECT_TRUE(run_.WaitForExit(kStartLimitMs, &exit_code));
+    EXPECT_EQ(exit_code, 0u);
+    EXPECT_EQ(ToolLog().size(), c.tool_started ? 1u : 0u);
+    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
+    run_.Reset();
+    DeleteFileW(ReportPath().c_str());
+    DeleteFileW(log_path_.c_str());
+  }
+}
+
+// Two copies share the report's fixed name. Neither may crash or hang: each
+// ends with the version or "Error!", and closes with exit code 0.
+TEST_F(WindowTest, TwoCopiesAtOnceEachEndInADefinedState) {
+  const EnvironmentChanges changes = {
+      {L"TMP", temp_dir_},
+      {L"TEMP", temp_dir_},
+      {L"QUELMORA_FAKE_MODE", L"write"},
+      {L"QUELMORA_FAKE_REPORT", FixturePath("sample-report.txt")},
+      {L"QUELMORA_FAKE_DELAY_MS", L"1000"},
+      {L"QUELMORA_FAKE_LOG", log_path_},
+  };
+  ProgramRun second;
+  ASSERT_TRUE(run_.Start(Widen(QUELMORA_PROGRAM), changes));
+  ASSERT_TRUE(second.Start(Widen(QUELMORA_PROGRAM), changes));
+  ASSERT_NE(run_.WaitForWindow(kStartLimitMs), nullptr);
+  ASSERT_NE(second.WaitForWindow(kStartLimitMs), nullptr);
+  // Both windows get activated once, so both start a check.
+  SetForegroundWindow(second.Form());
+  Sleep(500);
+  SetForegroundWindow(run_.Form());
+  for (ProgramRun* run : {&run_, &second}) {
+    HWND status = run->Control(kMsgLabelId);
+    HWND progress = run->Control(kCheckProgressBarId);
+    std::wstring text;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          run->Tools();  // notes each tool while it can still be found
+          text = TextOf(status);
+          return !IsWindowVisible(progress) && (text == L"Build 99.1" || text == L"Error!");
+        },
+        kCheckLimitMs))
+        << "status " << Narrow(text);
+  }
+  for (ProgramRun* run : {&run_, &second}) {
+    PostMessageW(run->Form(), WM_CLOSE, 0, 0);
+    DWORD exit_code = 1;
+    EXPECT_TRUE(run->WaitForExit(kStartLimitMs, &exit_code));
+    EXPECT_EQ(exit_code, 0u);
+    for (HANDLE tool : run->Tools()) EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0);
+  }
+}
+
+}  // namespace
+}  // namespace quelmora::test
