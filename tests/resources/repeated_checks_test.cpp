@@ -1,4 +1,4 @@
-// Twenty checks in a row, each in a window of its own: after the first, the
+// Twenty checks in a row, each in a window of its own: once settled, the
 // process's kernel handles and GDI and USER objects return to their level
 // every time, and nothing is left in the temporary directory. (Under Wine
 // the GDI and USER counts read 0: there only the handles say something.)
@@ -65,6 +65,7 @@ std::wstring RunOneCheck() {
 }
 
 constexpr int kChecks = 20;
+constexpr int kSettlingChecks = 10;
 
 TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
   wchar_t temp[MAX_PATH];
@@ -77,20 +78,27 @@ TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
   SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT",
                           (std::wstring(QUELMORA_FIXTURE_DIR_W) + L"/sample-report.txt").c_str());
 
-  ASSERT_EQ(RunOneCheck(), L"Build 99.1");
-  const ResourceCounts first = CountResources();
-  std::printf("after the first check: %lu handles, %lu GDI objects, %lu USER objects\n",
-              static_cast<unsigned long>(first.handles),
-              static_cast<unsigned long>(first.gdi_objects),
-              static_cast<unsigned long>(first.user_objects));
-  for (int i = 2; i <= kChecks; ++i) {
+  // The first checks make the system create what it then keeps for the rest
+  // of the process (under Wine a few handles, over the first two or three
+  // checks); once settled, every check must give back all it took, so the
+  // counts after the last ten checks all equal the count before them.
+  ResourceCounts level;
+  for (int i = 1; i <= kChecks; ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(RunOneCheck(), L"Build 99.1");
     const ResourceCounts now = CountResources();
-    EXPECT_EQ(now.handles, first.handles);
-    EXPECT_EQ(now.gdi_objects, first.gdi_objects);
-    EXPECT_EQ(now.user_objects, first.user_objects);
+    if (i <= kSettlingChecks) {
+      level = now;
+      continue;
+    }
+    EXPECT_EQ(now.handles, level.handles);
+    EXPECT_EQ(now.gdi_objects, level.gdi_objects);
+    EXPECT_EQ(now.user_objects, level.user_objects);
   }
+  std::printf("after every check: %lu handles, %lu GDI objects, %lu USER objects\n",
+              static_cast<unsigned long>(level.handles),
+              static_cast<unsigned long>(level.gdi_objects),
+              static_cast<unsigned long>(level.user_objects));
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
   int entries = 0;
