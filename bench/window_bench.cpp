@@ -36,6 +36,7 @@
 
 #include "report/load_report.h"
 #include "report/read_file.h"
+#include "tests/support/win_text.h"
 #include "ui/control_ids.h"
 
 #ifndef QUELMORA_PROGRAM
@@ -49,6 +50,8 @@
 #endif
 
 namespace {
+
+using quelmora::test::Narrow;
 
 using quelmora::kApplicationTitle;
 using quelmora::kCheckerFormClass;
@@ -78,16 +81,6 @@ double NowMs() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) / ticks_per_ms;
-}
-
-std::string Narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
 }
 
 // Paths come from CMake with forward slashes; the program is given them

@@ -43,6 +43,7 @@ if(WIN32)
   # dxdiag.exe so that the program's real launch path is what gets tested.
   add_executable(fake_dxdiag tests/fake_dxdiag/fake_dxdiag.cpp)
   target_link_options(fake_dxdiag PRIVATE -mwindows -municode)
+  target_include_directories(fake_dxdiag PRIVATE ${CMAKE_SOURCE_DIR})
 
   add_executable(check_tests ${CHECK_TEST_SOURCES})
   target_link_libraries(check_tests PRIVATE quelmora_check GTest::gtest_main)

@@ -12,15 +12,11 @@
 
 #include "check/check_controller.h"
 #include "tests/check/fake_display.h"
+#include "tests/support/win_text.h"
 
 namespace quelmora::test {
 
-std::wstring Widen(const std::string& text);
-std::string Narrow(const std::wstring& text);
 std::wstring FixturePath(const char* name);
-bool PathExists(const std::wstring& path);
-std::vector<std::wstring> FilesIn(const std::wstring& dir);
-void RemoveTree(const std::wstring& dir);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::wstring SystemToolPath();
 

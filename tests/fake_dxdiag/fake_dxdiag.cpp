@@ -18,29 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/win_text.h"
+
 namespace {
 
-std::wstring Env(const wchar_t* name) {
-  wchar_t buffer[32768];
-  const DWORD length = GetEnvironmentVariableW(name, buffer, 32768);
-  if (length == 0 || length >= 32768) return {};
-  return std::wstring(buffer, length);
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
+using quelmora::test::GetEnv;
+using quelmora::test::Narrow;
 
 void AppendToLog(const std::wstring& log) {
   wchar_t self[MAX_PATH * 4];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-  const std::string line = Utf8(std::wstring(self, length)) + "|" + Utf8(GetCommandLineW()) + "\n";
+  const std::string line =
+      Narrow(std::wstring(self, length)) + "|" + Narrow(GetCommandLineW()) + "\n";
   HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
@@ -73,16 +62,16 @@ std::wstring ReportPath() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  if (const std::wstring log = Env(L"QUELMORA_FAKE_LOG"); !log.empty()) AppendToLog(log);
+  if (const std::wstring log = GetEnv(L"QUELMORA_FAKE_LOG"); !log.empty()) AppendToLog(log);
 
-  const std::wstring mode = Env(L"QUELMORA_FAKE_MODE");
+  const std::wstring mode = GetEnv(L"QUELMORA_FAKE_MODE");
   if (mode == L"hang") Sleep(INFINITE);
   if (mode == L"nowrite") return 0;
 
-  if (const std::wstring delay = Env(L"QUELMORA_FAKE_DELAY_MS"); !delay.empty()) {
+  if (const std::wstring delay = GetEnv(L"QUELMORA_FAKE_DELAY_MS"); !delay.empty()) {
     Sleep(static_cast<DWORD>(std::stoul(delay)));
   }
-  const std::vector<char> report = ReadAll(Env(L"QUELMORA_FAKE_REPORT"));
+  const std::vector<char> report = ReadAll(GetEnv(L"QUELMORA_FAKE_REPORT"));
   const std::wstring path = ReportPath();
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -11,21 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/win_text.h"
+
 namespace quelmora::test {
 
 using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
 
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& text);
-
 // Polls `done` every 20 ms until it holds or `limit_ms` has passed; true when
 // it held.
 bool WaitUntil(const std::function<bool()>& done, int limit_ms);
-
-bool PathExists(const std::wstring& path);
-// Names in a directory given with its trailing backslash, without . and ..
-std::vector<std::wstring> FilesIn(const std::wstring& dir);
-void RemoveTree(const std::wstring& dir);
 
 // A window's text through WM_GETTEXT (which the system carries across
 // processes); empty when the window does not answer in time.
