@@ -370,8 +370,14 @@ void TCheckerForm::PlaceComponents() {
 
 void TCheckerForm::SelectPage(int index) {
   SendMessageW(PageControl, TCM_SETCURSEL, index, 0);
+  ShowWindow(TabSheets[index], SW_SHOW);
+  // Hiding a window leaves the focus where it was: a control on a page
+  // that goes away hands it to the tabs first, as a page control does.
+  const HWND focus = GetFocus();
   for (int i = 0; i < kPageCount; ++i) {
-    ShowWindow(TabSheets[i], i == index ? SW_SHOW : SW_HIDE);
+    if (i == index) continue;
+    if (focus && IsChild(TabSheets[i], focus)) SetFocus(PageControl);
+    ShowWindow(TabSheets[i], SW_HIDE);
   }
 }
 
@@ -388,14 +394,22 @@ void TCheckerForm::OnActivate(WPARAM wparam) {
     saved_focus_ = GetFocus();
     return;
   }
-  HWND focus = saved_focus_ && IsChild(hwnd_, saved_focus_) ? saved_focus_ : CloseButton;
-  SetFocus(focus);
+  SetFocus(FocusOnActivation());
   // The check starts at the first activation of a window that is not
   // minimised, once; posted so that the activation completes first.
   if (!activated_once_ && !HIWORD(wparam)) {
     activated_once_ = true;
     PostMessageW(hwnd_, kStartCheckMessage, 0, 0);
   }
+}
+
+// The control that had the focus when the window was last deactivated, as
+// long as it can still take it; else the tabs for one that was on a page,
+// or the Close button.
+HWND TCheckerForm::FocusOnActivation() const {
+  if (!saved_focus_ || !IsChild(hwnd_, saved_focus_)) return CloseButton;
+  if (IsWindowVisible(saved_focus_) && IsWindowEnabled(saved_focus_)) return saved_focus_;
+  return IsChild(PageControl, saved_focus_) ? PageControl : CloseButton;
 }
 
 void TCheckerForm::FormActivate() {
@@ -457,9 +471,12 @@ bool TCheckerForm::OnSetCursor(HWND over) {
 }
 
 void TCheckerForm::OnEndSession(bool ending) {
+  // FALSE: another program refused, and the session goes on; so does the
+  // check.
+  if (!ending) return;
   // Windows ends the process soon after this returns: clean up now rather
   // than after the message loop.
-  if (ending) FormDestroy();
+  FormDestroy();
   PostQuitMessage(0);
 }
 

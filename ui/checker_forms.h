@@ -75,6 +75,7 @@ class TCheckerForm final : public CheckDisplay {
   void CreateComponents();
   void PlaceComponents();
   void SelectPage(int index);
+  HWND FocusOnActivation() const;
   HWND ChildFor(Control control) const;
 
   HINSTANCE instance_;
