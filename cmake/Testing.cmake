@@ -6,9 +6,12 @@ if(WIN32)
 else()
   find_package(GTest REQUIRED)
 endif()
+include(cmake/TestCases.cmake)
 
 set(QUELMORA_NATIVE_REPORT_DUMP "" CACHE FILEPATH
     "A native report-dump whose output the Windows one must match byte for byte")
+set(QUELMORA_PRODUCT_DIR "" CACHE PATH
+    "Build folder of the shipped 32-bit program, when the tests run another build")
 
 # Paths handed to tests: Wine reaches the Linux file system through drive Z:.
 function(quelmora_test_path out path)
@@ -22,15 +25,19 @@ endfunction()
 quelmora_test_path(FIXTURE_DIR "${CMAKE_SOURCE_DIR}/tests/fixtures")
 quelmora_test_path(SHARED_REPORTS_DIR "${QUELMORA_SHARED_DIR}/reports")
 
-add_executable(report_tests ${REPORT_TEST_SOURCES})
-target_link_libraries(report_tests PRIVATE quelmora_dump GTest::gtest_main)
-target_compile_definitions(report_tests PRIVATE
-    QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
-    QUELMORA_SHARED_REPORTS_DIR="${SHARED_REPORTS_DIR}")
-add_test(NAME report_tests COMMAND report_tests)
-
+# Windows test programs run under Wine, each build in a prefix of its own
+# inside the build tree. A 32-bit build on a machine that cannot run 32-bit
+# code registers only the tests that need no Wine.
+set(QUELMORA_WINE_TESTS OFF)
 if(WIN32)
-  # Every test under Wine uses a prefix of its own inside the build tree.
+  execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --version
+                  RESULT_VARIABLE wine_result OUTPUT_QUIET ERROR_QUIET)
+  if(wine_result EQUAL 0)
+    set(QUELMORA_WINE_TESTS ON)
+  else()
+    message(STATUS "${CMAKE_CROSSCOMPILING_EMULATOR} cannot run here: "
+                   "no tests under Wine in this build")
+  endif()
   set(QUELMORA_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(QUELMORA_WINEARCH win32)
@@ -39,44 +46,79 @@ if(WIN32)
   endif()
   set(QUELMORA_WINE_ENV
       "WINEPREFIX=${QUELMORA_WINEPREFIX};WINEARCH=${QUELMORA_WINEARCH};WINELOADER=${CMAKE_CROSSCOMPILING_EMULATOR};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+endif()
+
+add_executable(report_tests ${REPORT_TEST_SOURCES})
+target_link_libraries(report_tests PRIVATE quelmora_dump GTest::gtest_main)
+target_compile_definitions(report_tests PRIVATE
+    QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
+    QUELMORA_SHARED_REPORTS_DIR="${SHARED_REPORTS_DIR}")
+if(NOT WIN32)
+  quelmora_add_gtests(TARGET report_tests SOURCES ${REPORT_TEST_SOURCES}
+                      LABELS native TIMEOUT 30)
+elseif(QUELMORA_WINE_TESTS)
+  # The same tests against the Windows file reading and code page.
+  quelmora_add_gtests(TARGET report_tests SOURCES ${REPORT_TEST_SOURCES}
+                      LABELS wine TIMEOUT 30 WINE)
+endif()
+
+if(WIN32)
   # A stand-in for the diagnostic tool, installed as the prefix's own
-  # dxdiag.exe so that the program's real launch path is what gets tested.
+  # dxdiag.exe so that the program's real launch path is what gets tested,
+  # and a stand-in for the web browser, which the prefix's shell opens http
+  # addresses with.
   add_executable(fake_dxdiag tests/fake_dxdiag/fake_dxdiag.cpp)
   target_link_options(fake_dxdiag PRIVATE -mwindows -municode)
   target_include_directories(fake_dxdiag PRIVATE ${CMAKE_SOURCE_DIR})
+  add_executable(fake_browser tests/fake_browser/fake_browser.cpp)
+  target_link_options(fake_browser PRIVATE -mwindows -municode)
+  target_include_directories(fake_browser PRIVATE ${CMAKE_SOURCE_DIR})
+endif()
 
+if(WIN32)
+  # Built in every Windows build, so that the 32-bit one compiles them too,
+  # but registered only where Wine can run them.
   add_executable(check_tests ${CHECK_TEST_SOURCES})
   target_link_libraries(check_tests PRIVATE quelmora_check GTest::gtest_main)
   target_compile_definitions(check_tests PRIVATE QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}")
-  add_test(NAME check_tests COMMAND check_tests)
+  add_dependencies(check_tests fake_dxdiag)
 
-  add_executable(repeated_checks_test tests/resources/repeated_checks_test.cpp)
+  set(REPEATED_CHECKS_SOURCES tests/resources/repeated_checks_test.cpp)
+  add_executable(repeated_checks_test ${REPEATED_CHECKS_SOURCES})
   target_link_libraries(repeated_checks_test PRIVATE quelmora_ui GTest::gtest_main)
   target_compile_definitions(repeated_checks_test PRIVATE
       QUELMORA_FIXTURE_DIR_W=L"${FIXTURE_DIR}")
-  add_test(NAME repeated_checks_test COMMAND repeated_checks_test)
+  add_dependencies(repeated_checks_test fake_dxdiag)
+endif()
 
+if(QUELMORA_WINE_TESTS)
   add_test(NAME wine_prefix
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUELMORA_WINEPREFIX}
-                   $<TARGET_FILE:fake_dxdiag>)
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
+                   $<TARGET_FILE:fake_dxdiag> $<TARGET_FILE:fake_browser>)
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
-  set_tests_properties(report_tests check_tests repeated_checks_test PROPERTIES FIXTURES_REQUIRED wine
-                       ENVIRONMENT "${QUELMORA_WINE_ENV}")
+  quelmora_add_gtests(TARGET check_tests SOURCES ${CHECK_TEST_SOURCES}
+                      LABELS wine TIMEOUT 30 WINE)
+  quelmora_add_gtests(TARGET repeated_checks_test SOURCES ${REPEATED_CHECKS_SOURCES}
+                      LABELS wine window TIMEOUT 120 WINE)
 endif()
 
 # Every report, and re-encodings of it, against an independent reading.
+# Under Wine one process reads them all, and its output must equal the
+# native report-dump's byte for byte.
 find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
+if(Python3_FOUND AND (NOT WIN32 OR QUELMORA_WINE_TESTS))
   if(WIN32)
-    set(dump_options --wine-paths)
+    set(dump_options)
     if(QUELMORA_NATIVE_REPORT_DUMP)
-      list(APPEND dump_options --native ${QUELMORA_NATIVE_REPORT_DUMP})
+      set(dump_options --native ${QUELMORA_NATIVE_REPORT_DUMP})
     endif()
     set(dump_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:report-dump>)
+    set(dump_labels wine)
   else()
     set(dump_options)
     set(dump_command $<TARGET_FILE:report-dump>)
+    set(dump_labels native)
   endif()
   add_test(NAME report_dump_matches_reference
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dump_reference_check.py
@@ -85,7 +127,8 @@ if(Python3_FOUND)
                    --work ${CMAKE_BINARY_DIR}/dump-check
                    ${dump_options}
                    -- ${dump_command})
-  set_tests_properties(report_dump_matches_reference PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(report_dump_matches_reference PROPERTIES
+                       SKIP_RETURN_CODE 77 LABELS "${dump_labels}" TIMEOUT 120)
   if(WIN32)
     set_tests_properties(report_dump_matches_reference PROPERTIES FIXTURES_REQUIRED wine
                          ENVIRONMENT "${QUELMORA_WINE_ENV}")
@@ -98,4 +141,5 @@ if(WIN32)
            COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
                    "-DFILES=$<TARGET_FILE:Quelmora>;$<TARGET_FILE:report-dump>"
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckImports.cmake)
+  set_tests_properties(imports_are_windows_only PROPERTIES LABELS native TIMEOUT 30)
 endif()

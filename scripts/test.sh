@@ -1,33 +1,46 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds everything and runs every test: native, under
 # the sanitizers, a short fuzzing run, and the Windows build under Wine.
+# Each step's time is printed as it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+started=$SECONDS
+step_started=$SECONDS
 
-step() { printf '\n=== %s\n' "$*"; }
+step() {
+  printf '\n=== %s\n' "$*"
+  step_started=$SECONDS
+}
+done_step() { printf '=== done in %d s (%d s so far)\n' $((SECONDS - step_started)) $((SECONDS - started)); }
 
 step "setup"
 scripts/as-root.sh
+done_step
 
 step "native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native
+done_step
 
 step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j"$jobs"
+cmake --build --preset sanitize -j"$jobs" --target report_tests report-dump
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize
+done_step
 
 step "short fuzzing run"
 scripts/fuzz.sh 60
+done_step
 
 step "32-bit Windows program"
 native_dump=$PWD/build/native/report-dump
 cmake --preset windows -DQUELMORA_NATIVE_REPORT_DUMP="$native_dump" >/dev/null
 cmake --build --preset windows -j"$jobs"
-ctest --preset windows -R imports_are_windows_only
+# What needs no Wine: the imports of the shipped programs.
+ctest --preset windows -LE wine
+done_step
 
 flavour=$(scripts/wine-flavour.sh)
 if [ "$flavour" = windows64 ]; then
@@ -35,12 +48,15 @@ if [ "$flavour" = windows64 ]; then
   cmake --preset windows64 -DQUELMORA_NATIVE_REPORT_DUMP="$native_dump" \
     -DQUELMORA_PRODUCT_DIR="$PWD/build/windows" >/dev/null
   cmake --build --preset windows64 -j"$jobs"
+  done_step
 fi
 
 step "tests under Wine ($flavour)"
 # Window tests need a screen: a virtual one when there is no display.
 if [ -n "${DISPLAY:-}" ]; then
-  ctest --preset "$flavour"
+  ctest --preset "$flavour" -L wine
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$flavour"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$flavour" -L wine
 fi
+done_step
+printf '\nAll tests passed in %d min %d s.\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))

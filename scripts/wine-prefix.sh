@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Creates (once) the Wine prefix for tests at the given folder, with Wine's
-# Tahoma installed where Wine looks for it and, when given, a program of ours
-# installed as the system's dxdiag.exe. Takes WINEARCH and WINELOADER
-# from the environment (32-bit prefix and loader by default). Idempotent and
-# quick when the prefix is already there.
+# Creates (once) the Wine prefix at the given folder, with Wine's Tahoma and
+# Marlett installed where Wine looks for them and no audio driver (nothing
+# here plays sound, and a machine without a sound card would print ALSA's
+# complaints at every start). For tests, programs of ours can stand in for
+# the system's dxdiag.exe and for the web browser that the shell opens http
+# addresses with. Takes WINEARCH and WINELOADER from the environment (32-bit
+# prefix and loader by default). Idempotent and quick when the prefix is
+# already there.
+#
+#   wine-prefix.sh PREFIX [TOOL-TO-INSTALL-AS-DXDIAG [BROWSER-STAND-IN]]
 set -euo pipefail
 # Wine's server outlives this script: it must not keep open any descriptor
 # the caller handed down (CTest waits for its output pipes to close).
@@ -11,8 +16,9 @@ for fd in /proc/$$/fd/*; do
   fd=${fd##*/}
   if [ "$fd" -gt 2 ]; then eval "exec $fd>&-" 2>/dev/null || true; fi
 done
-prefix=${1:?usage: wine-prefix.sh PREFIX [TOOL-TO-INSTALL-AS-DXDIAG]}
+prefix=${1:?usage: wine-prefix.sh PREFIX [TOOL-TO-INSTALL-AS-DXDIAG [BROWSER-STAND-IN]]}
 tool=${2:-}
+browser=${3:-}
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=${WINEARCH:-win32}
 loader=${WINELOADER:-/usr/lib/wine/wine}
@@ -34,13 +40,25 @@ for f in /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf; do
   [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
 done
 
-# Tests put their stand-in in place of the system's diagnostic tool.
-# Wine prefers its built-in programs to files in the system directory unless
-# told otherwise.
-if [ -n "$tool" ]; then
-  cp "$tool" "$prefix/drive_c/windows/system32/dxdiag.exe"
-  "$loader" reg add 'HKCU\Software\Wine\DllOverrides' /v dxdiag.exe /d native /f >/dev/null 2>&1
-fi
+system32="$prefix/drive_c/windows/system32"
+settings=$(mktemp)
+trap 'rm -f "$settings"' EXIT
+{
+  printf 'REGEDIT4\n\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Audio"=""\n\n'
+  # Wine prefers its built-in programs to files in the system directory
+  # unless told otherwise.
+  if [ -n "$tool" ]; then
+    cp "$tool" "$system32/dxdiag.exe"
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]\n"dxdiag.exe"="native"\n\n'
+  fi
+  if [ -n "$browser" ]; then
+    cp "$browser" "$system32/quelmora-test-browser.exe"
+    printf '[HKEY_CLASSES_ROOT\\http\\shell\\open\\command]\n'
+    printf '@="\\"C:\\\\windows\\\\system32\\\\quelmora-test-browser.exe\\" \\"%%1\\""\n\n'
+  fi
+} >"$settings"
+"$loader" regedit /S "Z:$settings" >/dev/null 2>&1
 
 # Keep one Wine server running through the tests, so that each program
 # starts in a fraction of a second instead of bringing Wine's services up.

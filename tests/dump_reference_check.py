@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Runs report-dump over every real report, and over re-encoded variants of
 each, and compares its output byte for byte with an independent reading of
-the same rules written here in Python.
+the same rules written here in Python. One report-dump process reads a whole
+batch of files (all of them, unless the command line would grow too long),
+so that under Wine the check costs one start of Wine, not one per file. With
+--native, a native report-dump reads the same batch and must print the same
+bytes. Without files, report-dump must fail with the usage status 2.
 
 Exit status: 0 all equal, 1 a difference, 77 no reports to check.
 """
 import argparse
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -157,12 +162,52 @@ def variants(name, data):
     yield name + ".utf16odd", utf16[: (len(utf16) // 3) | 1]
 
 
+# Windows takes command lines of up to 32,767 characters; stay well below.
+COMMAND_LINE_LIMIT = 24000
+
+
+def batches(names, fixed_length):
+    batch, length = [], fixed_length
+    for name in names:
+        if batch and length + len(name) + 3 > COMMAND_LINE_LIMIT:
+            yield batch
+            batch, length = [], fixed_length
+        batch.append(name)
+        length += len(name) + 3
+    if batch:
+        yield batch
+
+
+def split_outputs(output):
+    """Splits report-dump's output for several files into {name: bytes}."""
+    parts, lines, i = {}, output.split(b"\n"), 0
+    while i < len(lines) and lines[i].startswith(b"file: "):
+        name, start = lines[i][6:].decode("utf-8", "replace"), i + 1
+        i += 3  # the file line, result, version
+        for _ in SECTIONS:
+            if i >= len(lines):
+                break
+            count = lines[i].split(b": ", 1)[-1]
+            i += 1 + (int(count) if count.isdigit() else 0)
+        parts[name] = b"".join(line + b"\n" for line in lines[start:i])
+    return parts
+
+
+def expected_output(names, wants):
+    if len(names) == 1:
+        return wants[names[0]]
+    return b"".join(b"file: " + n.encode() + b"\n" + wants[n] for n in names)
+
+
+def run_batch(command, names, work):
+    return subprocess.run(command + names, capture_output=True, cwd=work)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--reports", required=True)
     ap.add_argument("--fixtures")
     ap.add_argument("--work", required=True)
-    ap.add_argument("--wine-paths", action="store_true", help="hand paths to the tool as Z:...")
     ap.add_argument("--native", help="a native report-dump whose output must match as well")
     ap.add_argument("command", nargs="+")
     args = ap.parse_args()
@@ -178,29 +223,50 @@ def main():
         inputs += sorted(pathlib.Path(args.fixtures).glob("*.txt"))
 
     work = pathlib.Path(args.work)
-    work.mkdir(parents=True, exist_ok=True)
-    failures = checked = 0
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    wants = {}
     for path in inputs:
         for name, data in variants(path.name, path.read_bytes()):
-            target = work / name
-            target.write_bytes(data)
-            arg = "Z:" + str(target.resolve()) if args.wine_paths else str(target)
-            got = subprocess.run(args.command + [arg], capture_output=True)
-            want = reference_dump(data)
-            checked += 1
-            status_ok = got.returncode == (0 if want.startswith(b"result: ok") else 1)
-            if got.stdout != want or not status_ok:
-                failures += 1
-                print(f"DIFFERS: {name} (exit {got.returncode})")
-                (work / (name + ".got")).write_bytes(got.stdout)
-                (work / (name + ".want")).write_bytes(want)
-            if args.native:
-                native = subprocess.run([args.native, str(target)], capture_output=True)
-                if native.stdout != got.stdout:
+            (work / name).write_bytes(data)
+            wants[name] = reference_dump(data)
+
+    failures = 0
+    usage = subprocess.run(args.command, capture_output=True, cwd=work)
+    if usage.returncode != 2 or usage.stdout:
+        failures += 1
+        print(f"NO USAGE ERROR without files (exit {usage.returncode})")
+
+    # Relative names, run in the work folder: short command lines, so that
+    # one process reads a whole batch (Wine maps the folder to a drive).
+    names = list(wants)
+    fixed = sum(len(part) + 3 for part in args.command)
+    for batch in batches(names, fixed):
+        got = run_batch(args.command, batch, work)
+        want = expected_output(batch, wants)
+        want_status = 0 if all(wants[n].startswith(b"result: ok") for n in batch) else 1
+        if got.returncode != want_status:
+            failures += 1
+            print(f"EXIT STATUS {got.returncode}, expected {want_status}, for {len(batch)} files")
+        if got.stdout != want:
+            parts = split_outputs(got.stdout) if len(batch) > 1 else {batch[0]: got.stdout}
+            for name in batch:
+                if parts.get(name) != wants[name]:
                     failures += 1
-                    print(f"NATIVE DIFFERS: {name}")
-            target.unlink()
-    print(f"{checked - failures} passed, {failures} failed")
+                    print(f"DIFFERS: {name}")
+                    (work / (name + ".got")).write_bytes(parts.get(name, b""))
+                    (work / (name + ".want")).write_bytes(wants[name])
+        if args.native:
+            native = run_batch([args.native], batch, work)
+            if native.stdout != got.stdout or native.returncode != got.returncode:
+                failures += 1
+                print(f"NATIVE DIFFERS on a batch of {len(batch)} files")
+    for name in names:
+        if not (work / (name + ".got")).exists():
+            (work / name).unlink()
+    print(f"{len(names)} inputs checked in {len(list(batches(names, fixed)))} runs, "
+          f"{failures} failures")
     return 1 if failures else 0
 
 

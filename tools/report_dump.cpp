@@ -5,12 +5,18 @@
 
 namespace quelmora {
 
-int RunReportDump(const NativePath& path, std::FILE* out) {
-  const ReportResult result = LoadReport(path);
-  WriteDump(result,
-            [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); });
+int RunReportDump(const std::vector<NativePath>& paths,
+                  const std::vector<std::string>& display_paths, std::FILE* out) {
+  auto write = [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); };
+  int status = 0;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths.size() > 1) write("file: " + display_paths[i] + "\n");
+    const ReportResult result = LoadReport(paths[i]);
+    WriteDump(result, write);
+    if (!result.ok()) status = 1;
+  }
   std::fflush(out);
-  return result.ok() ? 0 : 1;
+  return status;
 }
 
 }  // namespace quelmora

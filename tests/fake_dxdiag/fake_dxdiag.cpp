@@ -11,6 +11,14 @@
 //   QUELMORA_FAKE_REPORT   the fixture to copy, byte for byte
 //   QUELMORA_FAKE_DELAY_MS wait this long before writing
 //   QUELMORA_FAKE_LOG      append "<own path>|<command line>" to this file
+//   QUELMORA_FAKE_START_RECORD
+//                          write what this process was started with to this
+//                          file, one "name=value" line each: the startup
+//                          record's flags and show state, the priority class,
+//                          the current directory, whether a console is
+//                          attached, whether standard output is a handle, and
+//                          the value of QUELMORA_TEST_MARKER in the inherited
+//                          environment
 //
 // It has no window and no console.
 #include <windows.h>
@@ -35,6 +43,31 @@ void AppendToLog(const std::wstring& log) {
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+void RecordStart(const std::wstring& record) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  GetStartupInfoW(&startup);
+  wchar_t directory[MAX_PATH * 4] = L"";
+  GetCurrentDirectoryW(MAX_PATH * 4, directory);
+  std::wstring lines;
+  lines += L"flags=" + std::to_wstring(startup.dwFlags) + L"\n";
+  lines += L"show_window=" + std::to_wstring(startup.wShowWindow) + L"\n";
+  lines += L"priority_class=" + std::to_wstring(GetPriorityClass(GetCurrentProcess())) + L"\n";
+  lines += L"current_directory=" + std::wstring(directory) + L"\n";
+  lines += L"console=" + std::wstring(GetConsoleWindow() ? L"yes" : L"no") + L"\n";
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  lines += L"stdout=" +
+           std::wstring(output && output != INVALID_HANDLE_VALUE ? L"handle" : L"none") + L"\n";
+  lines += L"marker=" + GetEnv(L"QUELMORA_TEST_MARKER") + L"\n";
+  const std::string bytes = Narrow(lines);
+  HANDLE file = CreateFileW(record.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
 }
 
@@ -63,6 +96,9 @@ std::wstring ReportPath() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (const std::wstring log = GetEnv(L"QUELMORA_FAKE_LOG"); !log.empty()) AppendToLog(log);
+  if (const std::wstring record = GetEnv(L"QUELMORA_FAKE_START_RECORD"); !record.empty()) {
+    RecordStart(record);
+  }
 
   const std::wstring mode = GetEnv(L"QUELMORA_FAKE_MODE");
   if (mode == L"hang") Sleep(INFINITE);

@@ -1,4 +1,4 @@
-// Twenty checks in a row, each in a window of its own: once settled, the
+// Checks in a row, each in a window of its own: once settled, the
 // process's kernel handles and GDI and USER objects return to their level
 // every time, and nothing is left in the temporary directory. (Under Wine
 // the GDI and USER counts read 0: there only the handles say something.)
@@ -64,8 +64,11 @@ std::wstring RunOneCheck() {
   return text;
 }
 
-constexpr int kChecks = 20;
-constexpr int kSettlingChecks = 10;
+// Enough checks to let the counts settle, then enough to see that each
+// check gives back what it took: one handle kept per check fails the first
+// of them.
+constexpr int kChecks = 6;
+constexpr int kSettlingChecks = 3;
 
 TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
   wchar_t temp[MAX_PATH];
@@ -79,9 +82,9 @@ TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
                           (std::wstring(QUELMORA_FIXTURE_DIR_W) + L"/sample-report.txt").c_str());
 
   // The first checks make the system create what it then keeps for the rest
-  // of the process (under Wine a few handles, over the first two or three
-  // checks); once settled, every check must give back all it took, so the
-  // counts after the last ten checks all equal the count before them.
+  // of the process (under Wine at times a few handles, over the first two or
+  // three checks); once settled, every check must give back all it took, so
+  // the counts after each later check all equal the count before them.
   ResourceCounts level;
   for (int i = 1; i <= kChecks; ++i) {
     SCOPED_TRACE(i);

@@ -118,6 +118,35 @@ void TypeKeys(const std::vector<WORD>& modifiers, const std::vector<WORD>& keys)
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void MoveMouseTo(POINT screen_point) {
+  // Absolute positions run from 0 to 65535 across the primary screen.
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screen_point.x, 65535, width - 1);
+  input.mi.dy = MulDiv(screen_point.y, 65535, height - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+void ClickMouse() {
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+POINT CentreOf(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClientToScreen(window, &centre);
+  return centre;
+}
+
 std::string RunAndCapture(const std::wstring& program, const std::wstring& arguments,
                           int* exit_code) {
   *exit_code = -1;
@@ -177,7 +206,7 @@ void ProgramRun::Reset() {
 }
 
 bool ProgramRun::Start(const std::wstring& program, const EnvironmentChanges& changes,
-                       WORD show_command) {
+                       WORD show_command, const std::wstring& current_directory) {
   std::vector<wchar_t> environment = EnvironmentBlock(changes);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -186,7 +215,9 @@ bool ProgramRun::Start(const std::wstring& program, const EnvironmentChanges& ch
   std::wstring command = L"\"" + program + L"\"";
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
-                      CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &info)) {
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                      current_directory.empty() ? nullptr : current_directory.c_str(), &startup,
+                      &info)) {
     return false;
   }
   CloseHandle(info.hThread);

@@ -33,6 +33,13 @@ SIZE ClientSize(HWND window);
 // window's focus. `modifiers` are held down around each key in `keys`.
 void TypeKeys(const std::vector<WORD>& modifiers, const std::vector<WORD>& keys);
 
+// Moves the mouse pointer to a point of the screen, through SendInput.
+void MoveMouseTo(POINT screen_point);
+// Clicks the left mouse button where the pointer is.
+void ClickMouse();
+// The centre of a window's client area, in screen coordinates.
+POINT CentreOf(HWND window);
+
 // Runs a console program and returns its standard output; `exit_code` gets
 // its exit code, or -1 when it could not start or did not end in time.
 std::string RunAndCapture(const std::wstring& program, const std::wstring& arguments,
@@ -48,10 +55,11 @@ class ProgramRun {
   ~ProgramRun();
 
   // Starts `program` with the changes to this process's environment (an
-  // empty value removes a variable) and the given show state. False when
-  // the process could not be created.
+  // empty value removes a variable), the given show state and current
+  // directory (empty: this process's). False when the process could not be
+  // created.
   bool Start(const std::wstring& program, const EnvironmentChanges& changes,
-             WORD show_command = SW_SHOWNORMAL);
+             WORD show_command = SW_SHOWNORMAL, const std::wstring& current_directory = {});
   // Waits for the program's checker window to be created and shown. Null
   // when it does not show within `limit_ms`.
   HWND WaitForWindow(int limit_ms = 30000);

@@ -1,0 +1,55 @@
+// The home page link on the first page: a click asks the shell to open the
+// home page as an http address, and the check goes on undisturbed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/window_test.h"
+
+namespace quelmora::test {
+namespace {
+
+TEST_F(WindowTest, ClickOnTheLinkOpensTheHomePageWhileTheCheckGoesOn) {
+  // The test prefix's shell opens http addresses with a stand-in browser
+  // that writes down what it was given.
+  const std::wstring browser_log = root_ + L"browser.log";
+  extra_environment_ = {{L"QUELMORA_FAKE_BROWSER_LOG", browser_log},
+                        {L"QUELMORA_FAKE_DELAY_MS", L"3000"}};
+  ASSERT_NO_FATAL_FAILURE(Start(L"write"));
+  ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+  HWND link = Child(kHomeLabelId);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(TextOf(link), Widen(QUELMORA_HOME_PAGE));
+
+  // Over the link the pointer changes from the arrow it is over the banner
+  // (the hand's picture cannot be read from another process; its handle
+  // can, and the program's arrow has one handle wherever it shows).
+  auto cursor_over = [](POINT point) {
+    MoveMouseTo(point);
+    Sleep(300);
+    CURSORINFO cursor{};
+    cursor.cbSize = sizeof(cursor);
+    GetCursorInfo(&cursor);
+    return cursor.hCursor;
+  };
+  const HCURSOR arrow = cursor_over(CentreOf(Child(kLabel2Id)));
+  EXPECT_EQ(cursor_over(CentreOf(Child(kLabel3Id))), arrow);
+  EXPECT_NE(cursor_over(CentreOf(link)), arrow);
+  ClickMouse();
+  ASSERT_TRUE(WaitUntil([&] { return !FileLines(browser_log).empty(); }, 15000))
+      << "the shell opened nothing";
+  EXPECT_EQ(FileLines(browser_log), std::vector<std::string>{"http://" QUELMORA_HOME_PAGE});
+
+  ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
+  EXPECT_EQ(Status(), L"Build 99.1");
+  EXPECT_EQ(ToolLog().size(), 1u);
+  EXPECT_EQ(FileLines(browser_log).size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
+}
+
+}  // namespace
+}  // namespace quelmora::test

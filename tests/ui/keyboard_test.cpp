@@ -1,0 +1,123 @@
+// Pages and the keyboard: captions, the keys that select pages, and where
+// the keyboard focus goes.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/window_test.h"
+
+namespace quelmora::test {
+namespace {
+
+const wchar_t* const kPageCaptions[kPageCount] = {
+    L"&1. DirectX Version",    L"&2. DirectX Debug Levels", L"&3. DirectInput Devices",
+    L"&4. DirectShow Filters", L"&5. Video Compressors",    L"&6. Audio Compressors",
+};
+
+TEST_F(WindowTest, PagesHaveTheirCaptionsAndKeysSelectThem) {
+  ASSERT_NO_FATAL_FAILURE(Start(L"hang"));  // the pages work while the tool runs
+  HWND tabs = Child(kPageControlId);
+  ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), kPageCount);
+  for (int i = 0; i < kPageCount; ++i) {
+    EXPECT_EQ(run_.TabCaption(tabs, i), kPageCaptions[i]) << "page " << i + 1;
+  }
+  ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+
+  const struct {
+    const char* keys;
+    std::vector<WORD> modifiers;
+    std::vector<WORD> typed;
+    int page;  // the page selected afterwards
+  } steps[] = {
+      {"Alt+3", {VK_MENU}, {'3'}, 2},
+      {"Alt+6", {VK_MENU}, {'6'}, 5},
+      {"Alt+1", {VK_MENU}, {'1'}, 0},
+      {"Alt+5", {VK_MENU}, {'5'}, 4},
+      {"Alt+2", {VK_MENU}, {'2'}, 1},
+      {"Alt+4", {VK_MENU}, {'4'}, 3},
+      // From the Close button Tab moves into the page's memo; from there
+      // Ctrl+Tab and Ctrl+Shift+Tab step through the pages, round the end.
+      {"Tab", {}, {VK_TAB}, 3},
+      {"Ctrl+Tab", {VK_CONTROL}, {VK_TAB}, 4},
+      {"Ctrl+Tab twice", {VK_CONTROL}, {VK_TAB, VK_TAB}, 0},
+      {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, {VK_TAB}, 5},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keys);
+    TypeKeys(step.modifiers, step.typed);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return SelectedPage() == step.page && VisiblePages() == std::vector<int>{step.page};
+        },
+        10000))
+        << "selected " << SelectedPage();
+  }
+  // Focus is still inside the page control after stepping through pages.
+  HWND focus = run_.FocusedControl();
+  EXPECT_TRUE(focus == tabs || IsChild(tabs, focus));
+  EXPECT_TRUE(IsCheckingStatus(Status()));
+}
+
+// The focus never rests on a control nobody sees: when the page holding it
+// goes, the tabs take it, and coming back to the window never puts it on a
+// hidden control. Keys then act on what shows, not on a hidden memo.
+TEST_F(WindowTest, FocusLeavesAPageThatIsHidden) {
+  ASSERT_NO_FATAL_FAILURE(Start(L"write"));
+  ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+  HWND tabs = Child(kPageControlId);
+  HWND devices_memo = Child(kMemo1Id + 1);  // on the third page
+  auto focus_shows = [&] {
+    HWND focus = run_.FocusedControl();
+    return focus != nullptr && IsWindowVisible(focus) != FALSE;
+  };
+
+  TypeKeys({VK_MENU}, {'3'});
+  ASSERT_TRUE(WaitUntil([&] { return SelectedPage() == 2; }, 10000));
+  TypeKeys({}, {VK_TAB});
+  ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == devices_memo; }, 10000));
+
+  const struct {
+    const char* keys;
+    std::vector<WORD> modifiers;
+    std::vector<WORD> typed;
+    int page;
+  } steps[] = {
+      {"Ctrl+Tab", {VK_CONTROL}, {VK_TAB}, 3},
+      {"Alt+1", {VK_MENU}, {'1'}, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keys);
+    TypeKeys(step.modifiers, step.typed);
+    ASSERT_TRUE(WaitUntil([&] { return VisiblePages() == std::vector<int>{step.page}; }, 10000));
+    EXPECT_TRUE(WaitUntil(focus_shows, 2000));
+    EXPECT_EQ(run_.FocusedControl(), tabs);
+  }
+
+  // A key that would move the caret of the hidden memo leaves it alone.
+  DWORD start = 0, end = 0;
+  SendMessageW(devices_memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  TypeKeys({VK_CONTROL}, {VK_END});
+  Sleep(300);
+  DWORD start_after = 0, end_after = 0;
+  SendMessageW(devices_memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start_after),
+               reinterpret_cast<LPARAM>(&end_after));
+  EXPECT_EQ(start_after, start);
+  EXPECT_EQ(end_after, end);
+
+  // Away to another window and back.
+  OtherWindow other;
+  ASSERT_TRUE(other.BringToFront());
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+  EXPECT_TRUE(WaitUntil(focus_shows, 2000));
+  EXPECT_NE(run_.FocusedControl(), devices_memo);
+}
+
+}  // namespace
+}  // namespace quelmora::test

@@ -1,0 +1,146 @@
+#include "tests/ui/window_test.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace quelmora::test {
+
+std::wstring FixturePath(const char* name) {
+  return Widen(std::string(QUELMORA_FIXTURE_DIR "/") + name);
+}
+
+bool IsCheckingStatus(const std::wstring& status) {
+  if (status == L"Check") return true;
+  const std::wstring head = L"Check ";
+  if (status.size() <= head.size() || status.size() > head.size() + 6) return false;
+  if (status.compare(0, head.size(), head) != 0) return false;
+  return std::all_of(status.begin() + static_cast<long>(head.size()), status.end(),
+                     [](wchar_t c) { return c == L'.'; });
+}
+
+std::wstring MemoText(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += line + L"\r\n";
+  return text;
+}
+
+std::vector<std::string> FileLines(const std::wstring& path) {
+  std::ifstream in(Narrow(path));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void WindowTest::SetUp() {
+  ASSERT_FALSE(GetEnv(L"DISPLAY").empty())
+      << "the window tests need an X display: run them under xvfb-run";
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  root_ = std::wstring(base) + L"quelmora-window-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  RemoveTree(root_);
+  CreateDirectoryW(root_.c_str(), nullptr);
+  temp_dir_ = root_ + L"temp\\";
+  CreateDirectoryW(temp_dir_.c_str(), nullptr);
+  log_path_ = root_ + L"tool.log";
+}
+
+void WindowTest::TearDown() {
+  run_.End();
+  RemoveTree(root_);
+}
+
+void WindowTest::Start(const wchar_t* mode, const std::wstring& report, WORD show_command) {
+  EnvironmentChanges changes = {
+      {L"TMP", temp_dir_},
+      {L"TEMP", temp_dir_},
+      {L"QUELMORA_FAKE_MODE", mode},
+      {L"QUELMORA_FAKE_REPORT", report},
+      {L"QUELMORA_FAKE_DELAY_MS", L""},
+      {L"QUELMORA_FAKE_LOG", log_path_},
+  };
+  for (const auto& change : extra_environment_) {
+    std::erase_if(changes, [&](const auto& c) { return c.first == change.first; });
+    changes.push_back(change);
+  }
+  ASSERT_TRUE(run_.Start(Widen(QUELMORA_PROGRAM), changes, show_command, program_directory_))
+      << "cannot start " << QUELMORA_PROGRAM;
+  ASSERT_NE(run_.WaitForWindow(kStartLimitMs), nullptr) << "the window did not show";
+  for (int id : {kPageControlId, kCloseButtonId, kMsgLabelId, kCheckProgressBarId}) {
+    ASSERT_NE(run_.Control(id), nullptr) << "no control " << id;
+  }
+}
+
+bool WindowTest::ProgressVisible() const {
+  return IsWindowVisible(Child(kCheckProgressBarId)) != FALSE;
+}
+
+int WindowTest::ProgressPosition() const {
+  return static_cast<int>(SendMessageW(Child(kCheckProgressBarId), PBM_GETPOS, 0, 0));
+}
+
+int WindowTest::SelectedPage() const {
+  return static_cast<int>(SendMessageW(Child(kPageControlId), TCM_GETCURSEL, 0, 0));
+}
+
+std::vector<int> WindowTest::VisiblePages() const {
+  std::vector<int> pages;
+  for (int i = 0; i < kPageCount; ++i) {
+    if (IsWindowVisible(Child(kTabSheet1Id + i))) pages.push_back(i);
+  }
+  return pages;
+}
+
+std::array<std::wstring, kMemoCount> WindowTest::Memos() const {
+  std::array<std::wstring, kMemoCount> texts;
+  for (int i = 0; i < kMemoCount; ++i) {
+    texts[static_cast<size_t>(i)] = TextOf(Child(kMemo1Id + i));
+  }
+  return texts;
+}
+
+void WindowTest::WaitForCheckEnd() {
+  ASSERT_TRUE(
+      WaitUntil([&] { return !ProgressVisible() && !IsCheckingStatus(Status()); }, kCheckLimitMs))
+      << "the check did not end; status " << Narrow(Status());
+}
+
+void WindowTest::WaitForToolRunning() {
+  ASSERT_TRUE(WaitUntil([&] { return !run_.Tools().empty() && ProgressVisible(); }, kStartLimitMs))
+      << "no tool started";
+}
+
+void WindowTest::BringToFront() {
+  SetForegroundWindow(run_.Form());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == run_.Form(); }, 10000));
+}
+
+void WindowTest::CloseAndExpectCleanExit() {
+  PostMessageW(run_.Form(), WM_CLOSE, 0, 0);
+  DWORD exit_code = 1;
+  ASSERT_TRUE(run_.WaitForExit(kExitLimitMs, &exit_code)) << "the program did not end";
+  EXPECT_EQ(exit_code, 0u);
+}
+
+OtherWindow::OtherWindow() {
+  WNDCLASSW other_class{};
+  other_class.lpfnWndProc = DefWindowProcW;
+  other_class.hInstance = GetModuleHandleW(nullptr);
+  other_class.lpszClassName = L"QuelmoraTestOtherWindow";
+  RegisterClassW(&other_class);
+  window_ = CreateWindowExW(0, other_class.lpszClassName, L"Other", WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                            100, nullptr, nullptr, other_class.hInstance, nullptr);
+  if (window_) ShowWindow(window_, SW_SHOWNOACTIVATE);
+}
+
+OtherWindow::~OtherWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+bool OtherWindow::BringToFront() const {
+  SetForegroundWindow(window_);
+  return WaitUntil([&] { return GetForegroundWindow() == window_; }, 10000);
+}
+
+}  // namespace quelmora::test
