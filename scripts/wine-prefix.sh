@@ -26,6 +26,7 @@ loader=${WINELOADER:-/usr/lib/wine/wine}
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
   "$loader" wineboot --init >/dev/null 2>&1 || true
+  # The registry files are written when the server ends.
   wineserver -w
   [ -f "$prefix/system.reg" ] || { echo "wine-prefix: wineboot failed for $prefix" >&2; exit 1; }
 fi
@@ -39,6 +40,14 @@ for f in /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf; do
   [ -e "$f" ] || continue
   [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
 done
+
+# Keep one Wine server running through the tests, so that each program
+# starts in a fraction of a second instead of bringing Wine's services up.
+# It is started before any program below, which would otherwise start a
+# server of the usual kind: one that holds on to that program's output (and
+# CTest waits for a test's output to close) and ends as soon as its last
+# program does. When a server runs already, this one ends at once.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
 
 system32="$prefix/drive_c/windows/system32"
 settings=$(mktemp)
@@ -60,6 +69,4 @@ trap 'rm -f "$settings"' EXIT
 } >"$settings"
 "$loader" regedit /S "Z:$settings" >/dev/null 2>&1
 
-# Keep one Wine server running through the tests, so that each program
-# starts in a fraction of a second instead of bringing Wine's services up.
-wineserver -p 60 </dev/null >/dev/null 2>&1 || true
+
