@@ -14,6 +14,7 @@ set(WINDOW_TEST_SOURCES
     tests/ui/check_window_test.cpp
     tests/ui/keyboard_test.cpp
     tests/ui/layout_test.cpp
+    tests/ui/look_test.cpp
     tests/ui/home_link_test.cpp)
 add_executable(window_tests tests/ui/window_test.cpp tests/ui/screen_pixels.cpp
                ${WINDOW_TEST_SOURCES})

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -15,6 +16,9 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerPeriodMs = 500;
 constexpr UINT kStartCheckMessage = WM_APP + 1;
+// A page asks the window to paint its background: wparam the DC, lparam
+// the page.
+constexpr UINT kPaintPageMessage = WM_APP + 2;
 constexpr int kProgressMax = 20;
 constexpr wchar_t kTabSheetClass[] = L"QuelmoraTabSheet";
 
@@ -130,6 +134,15 @@ LRESULT CALLBACK TCheckerForm::TabSheetProc(HWND window, UINT message, WPARAM wp
     case WM_SETCURSOR:
       if (SendMessageW(GetAncestor(window, GA_ROOT), message, wparam, lparam)) return TRUE;
       break;
+    // Themed controls have their parent paint behind them with these.
+    case WM_ERASEBKGND:
+      SendMessageW(GetAncestor(window, GA_ROOT), kPaintPageMessage, wparam,
+                   reinterpret_cast<LPARAM>(window));
+      return TRUE;
+    case WM_PRINTCLIENT:
+      SendMessageW(GetAncestor(window, GA_ROOT), kPaintPageMessage, wparam,
+                   reinterpret_cast<LPARAM>(window));
+      return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -175,6 +188,12 @@ LRESULT TCheckerForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return OnNotify(*reinterpret_cast<const NMHDR*>(lparam));
     case WM_CTLCOLORSTATIC:
       return OnColorStatic(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case kPaintPageMessage:
+      PaintPage(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+      return 0;
+    case WM_THEMECHANGED:
+      OnThemeChanged();
+      break;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wparam))) return TRUE;
       break;
@@ -366,6 +385,7 @@ void TCheckerForm::PlaceComponents() {
   for (const Placement& p : kLayout) {
     if (p.anchor_bottom) place(p, page_height);
   }
+  page_background_.Update(PageControl, {page_width, page_height});
 }
 
 void TCheckerForm::SelectPage(int index) {
@@ -460,8 +480,31 @@ LRESULT TCheckerForm::OnColorStatic(HDC dc, HWND control) {
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
   }
+  // Labels and the group box on a page show the page's background.
+  const HWND parent = GetParent(control);
+  if (std::find(TabSheets.begin(), TabSheets.end(), parent) != TabSheets.end()) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    if (HBRUSH brush = page_background_.BrushForControl(dc, {rect.left, rect.top})) {
+      return reinterpret_cast<LRESULT>(brush);
+    }
+  }
   return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                         reinterpret_cast<LPARAM>(control));
+}
+
+void TCheckerForm::PaintPage(HDC dc, HWND page) {
+  RECT rect{};
+  GetClientRect(page, &rect);
+  page_background_.Paint(dc, rect);
+}
+
+void TCheckerForm::OnThemeChanged() {
+  RECT page{};
+  GetClientRect(TabSheets[0], &page);
+  page_background_.Update(PageControl, {page.right - page.left, page.bottom - page.top});
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 bool TCheckerForm::OnSetCursor(HWND over) {

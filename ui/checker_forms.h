@@ -13,6 +13,7 @@
 #include "ui/checker_layout.h"
 #include "ui/control_ids.h"
 #include "ui/gdi_handles_win.h"
+#include "ui/page_background_win.h"
 
 namespace quelmora {
 
@@ -68,6 +69,8 @@ class TCheckerForm final : public CheckDisplay {
   LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
   LRESULT OnNotify(const NMHDR& header);
   LRESULT OnColorStatic(HDC dc, HWND control);
+  void PaintPage(HDC dc, HWND page);
+  void OnThemeChanged();
   bool OnSetCursor(HWND over);
   void OnEndSession(bool ending);
 
@@ -100,6 +103,7 @@ class TCheckerForm final : public CheckDisplay {
   UniqueFont small_font_;
   UniqueFont link_font_;
   UniqueFont status_font_;
+  PageBackground page_background_;
   int text_height_ = 16;
 
   CheckController controller_{*this};

@@ -7,27 +7,51 @@
 
 namespace quelmora {
 
-class UniqueFont {
+// One owner for each kind of GDI object (fonts, brushes, bitmaps), deleted
+// with DeleteObject.
+template <typename Handle>
+class UniqueGdiObject {
  public:
-  UniqueFont() = default;
-  explicit UniqueFont(HFONT font) : font_(font) {}
-  UniqueFont(const UniqueFont&) = delete;
-  UniqueFont& operator=(const UniqueFont&) = delete;
-  UniqueFont(UniqueFont&& other) noexcept : font_(std::exchange(other.font_, nullptr)) {}
-  UniqueFont& operator=(UniqueFont&& other) noexcept {
-    reset(std::exchange(other.font_, nullptr));
+  UniqueGdiObject() = default;
+  explicit UniqueGdiObject(Handle object) : object_(object) {}
+  UniqueGdiObject(const UniqueGdiObject&) = delete;
+  UniqueGdiObject& operator=(const UniqueGdiObject&) = delete;
+  UniqueGdiObject(UniqueGdiObject&& other) noexcept
+      : object_(std::exchange(other.object_, nullptr)) {}
+  UniqueGdiObject& operator=(UniqueGdiObject&& other) noexcept {
+    reset(std::exchange(other.object_, nullptr));
     return *this;
   }
-  ~UniqueFont() { reset(); }
+  ~UniqueGdiObject() { reset(); }
 
-  HFONT get() const { return font_; }
-  void reset(HFONT font = nullptr) {
-    if (font_) DeleteObject(font_);
-    font_ = font;
+  Handle get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  void reset(Handle object = nullptr) {
+    if (object_) DeleteObject(object_);
+    object_ = object;
   }
 
  private:
-  HFONT font_ = nullptr;
+  Handle object_ = nullptr;
+};
+
+using UniqueFont = UniqueGdiObject<HFONT>;
+using UniqueBrush = UniqueGdiObject<HBRUSH>;
+using UniqueBitmap = UniqueGdiObject<HBITMAP>;
+
+// A memory device context compatible with another, deleted at the end.
+class MemoryDC {
+ public:
+  explicit MemoryDC(HDC compatible_with) : dc_(CreateCompatibleDC(compatible_with)) {}
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  ~MemoryDC() {
+    if (dc_) DeleteDC(dc_);
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
 };
 
 // A window's device context, released when it goes out of scope.

@@ -214,6 +214,10 @@ Pixels ShowInControl(const wchar_t* window_class, DWORD style, const std::wstrin
   return pixels;
 }
 
+size_t TextPixels(const Pixels& pixels) {
+  return InkOf(pixels).count;
+}
+
 // With QUELMORA_PIXEL_DUMP_DIR set, pictures that differ are saved there as
 // PPM files, to be looked at.
 void SavePicture(const Pixels& pixels, const std::string& name) {

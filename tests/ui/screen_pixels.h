@@ -53,6 +53,9 @@ Pixels DrawLines(const std::vector<std::wstring>& lines, const FontSpec& font, i
 Pixels ShowInControl(const wchar_t* window_class, DWORD style, const std::wstring& text,
                      const FontSpec& font, int width, int height);
 
+// Pixels at least half covered by dark text on the picture's background.
+size_t TextPixels(const Pixels& pixels);
+
 // Expects the dark text in both pictures to have the same shape, wherever
 // it lies in each: the same size, and nearly every pixel of it the same.
 void ExpectSameInk(const Pixels& shown, const Pixels& expected);
