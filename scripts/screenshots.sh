@@ -10,8 +10,9 @@
 # tests/fixtures/sample-report.txt. A small helper, screenshot_pilot.exe,
 # waits for the check, selects the pages with Alt+1 to Alt+6 and says when
 # each is ready. Pictures of the whole virtual desktop go to
-# build/windows64/screenshots/, the window alone to docs/screenshots/page-1.png
-# to page-6.png.
+# build/windows64/screenshots/, the window alone to docs/screenshots/: the
+# first page while the check runs (running.png), then page-1.png to
+# page-6.png after it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -71,15 +72,15 @@ wait_for() {  # FILE: waits for it, or for the pilot to give up, 120 s at most
   exit 1
 }
 
-for page in 1 2 3 4 5 6; do
-  wait_for "$work/page-$page.ready"
-  read -r left top width height <"$work/page-$page.ready"
-  import -window root -crop "$desktop+0+0" +repage "$full/page-$page.png"
-  touch "$work/page-$page.done"
+for shot in running page-1 page-2 page-3 page-4 page-5 page-6; do
+  wait_for "$work/$shot.ready"
+  read -r left top width height <"$work/$shot.ready"
+  import -window root -crop "$desktop+0+0" +repage "$full/$shot.png"
+  touch "$work/$shot.done"
   # Small for the documentation: the window alone, without metadata, packed
   # as tightly as PNG goes.
-  convert "$full/page-$page.png" -crop "${width}x${height}+${left}+${top}" +repage -strip \
-    -define png:compression-level=9 "$small/page-$page.png"
+  convert "$full/$shot.png" -crop "${width}x${height}+${left}+${top}" +repage -strip \
+    -define png:compression-level=9 "$small/$shot.png"
 done
 wait_for "$work/finished"
 
@@ -90,5 +91,5 @@ for _ in $(seq 100); do
 done
 
 echo "report: $report"
-echo "full-size pictures: $full/page-[1-6].png"
-echo "small pictures:     $small/page-[1-6].png"
+echo "full-size pictures: $full/running.png, $full/page-[1-6].png"
+echo "small pictures:     $small/running.png, $small/page-[1-6].png"

@@ -2,12 +2,14 @@
 //
 //   screenshot_pilot PROGRAM REPORT FOLDER
 //
-// starts PROGRAM with the stand-in tool giving REPORT, waits for the check
-// to end, then selects each page with Alt+1 to Alt+6. After selecting page N
-// it writes FOLDER\page-N.ready holding the window's rectangle on the screen
-// ("left top width height") and waits for FOLDER\page-N.done, which the
-// script creates once it has taken its picture. Finally it closes the
-// program and writes FOLDER\finished, or FOLDER\failed with the reason.
+// starts PROGRAM with the stand-in tool giving REPORT after a few seconds.
+// While the check runs it writes FOLDER\running.ready, holding the window's
+// rectangle on the screen ("left top width height"), and waits for
+// FOLDER\running.done, which the script creates once it has taken its
+// picture. Then it waits for the check to end and selects each page with
+// Alt+1 to Alt+6, handing over page-N.ready and page-N.done the same way.
+// Finally it closes the program and writes FOLDER\finished, or
+// FOLDER\failed with the reason.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -37,6 +39,16 @@ bool IsCheckingStatus(const std::wstring& status) {
   return status.rfind(L"Check", 0) == 0 && status.find_first_not_of(L" .", 5) == std::wstring::npos;
 }
 
+// Hands the window's rectangle over as NAME.ready and waits for NAME.done.
+bool HandOver(HWND form, const std::wstring& name) {
+  RECT rect{};
+  GetWindowRect(form, &rect);
+  WriteText(name + L".ready", std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                                  std::to_string(rect.right - rect.left) + " " +
+                                  std::to_string(rect.bottom - rect.top) + "\n");
+  return WaitUntil([&] { return PathExists(name + L".done"); }, kLimitMs);
+}
+
 int Fail(const std::wstring& folder, const std::string& reason) {
   WriteText(folder + L"\\failed", reason + "\n");
   return 1;
@@ -59,7 +71,7 @@ int wmain(int argc, wchar_t** argv) {
       {L"TEMP", temp_dir},
       {L"QUELMORA_FAKE_MODE", L"write"},
       {L"QUELMORA_FAKE_REPORT", report},
-      {L"QUELMORA_FAKE_DELAY_MS", L""},
+      {L"QUELMORA_FAKE_DELAY_MS", L"6000"},
       {L"QUELMORA_FAKE_LOG", L""},
   };
   if (!run.Start(program, changes)) return Fail(folder, "cannot start the program");
@@ -68,6 +80,16 @@ int wmain(int argc, wchar_t** argv) {
   HWND tabs = run.Control(kPageControlId);
   HWND status = run.Control(kMsgLabelId);
   HWND progress = run.Control(kCheckProgressBarId);
+  // A picture while the tool runs: the bar part way and a few dots.
+  const bool running = WaitUntil(
+      [&] {
+        return IsWindowVisible(progress) && SendMessageW(progress, PBM_GETPOS, 0, 0) >= 5 &&
+               TextOf(status).size() >= 9;
+      },
+      kLimitMs);
+  if (!running) return Fail(folder, "no check runs");
+  if (!HandOver(form, folder + L"\\running")) return Fail(folder, "no picture taken while running");
+
   // The status says "Check" before the check and is animated during it.
   const bool ended = WaitUntil(
       [&] { return !IsWindowVisible(progress) && !IsCheckingStatus(TextOf(status)); }, kLimitMs);
@@ -84,13 +106,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     // Let the page paint before the picture.
     Sleep(500);
-    RECT rect{};
-    GetWindowRect(form, &rect);
-    const std::wstring name = folder + L"\\page-" + std::to_wstring(page + 1);
-    WriteText(name + L".ready", std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
-                                    std::to_string(rect.right - rect.left) + " " +
-                                    std::to_string(rect.bottom - rect.top) + "\n");
-    if (!WaitUntil([&] { return PathExists(name + L".done"); }, kLimitMs)) {
+    if (!HandOver(form, folder + L"\\page-" + std::to_wstring(page + 1))) {
       return Fail(folder, "no picture taken of page " + std::to_string(page + 1));
     }
   }
