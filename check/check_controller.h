@@ -1,61 +1,61 @@
 // One check of the installed DirectX: runs the diagnostic tool hidden,
-// watches it on the window's timer, reads its report, and cleans up.
-// Everything runs on the window's thread; the window forwards its events
-// (first activation, timer tick, destruction) to the routines below.
+// watches it on the window's timer while the status and the progress bar
+// move, reads its report, and cleans up. Everything runs on the window's
+// thread; the window forwards its events (first activation, timer tick,
+// destruction) to the routines below. The decisions are made here, free of
+// Windows: the processes and files are behind CheckSystem, and the display
+// is told what to show.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "check/check_display.h"
-#include "report/unique_handle_win.h"
+#include "check/check_system.h"
+#include "report/read_file.h"
 
 namespace quelmora {
 
 class CheckController {
  public:
-  explicit CheckController(CheckDisplay& display) : display_(display) {}
+  // The progress bar runs from 1 to this and starts again at 1.
+  static constexpr int kProgressMax = 20;
+
+  CheckController(CheckDisplay& display, CheckSystem& system)
+      : display_(display), system_(system) {}
   CheckController(const CheckController&) = delete;
   CheckController& operator=(const CheckController&) = delete;
   ~CheckController() = default;
 
   // Starts a check unless a version is already known.
   void StartCheck();
-  // The timer's tick: animates the status and looks whether the tool ended.
+  // The timer's tick: moves the status and the bar, and looks whether the
+  // tool has ended.
   void TimerTimer();
   // Stops a tool that still runs and removes the report, if it is known.
   void FormDestroy();
 
-  const std::wstring& Version() const { return FVersion; }
-  const std::wstring& ReportFile() const { return FReportFile; }
-  // The running tool's process handle, or null (for tests).
-  HANDLE ToolProcess() const { return FProcessInfo.hProcess.get(); }
-
-  // The report path: the temporary directory followed by "~10" and the
-  // given extension; the same on every run. Empty when the temporary
-  // directory cannot be named.
-  static std::wstring MakeTempFileName(const std::wstring& extension);
+  const std::u16string& Version() const { return FVersion; }
+  const NativePath& ReportFile() const { return FReportFile; }
 
  private:
-  struct ProcessInfo {
-    UniqueKernelHandle hProcess;
-    DWORD dwProcessId = 0;
-    DWORD dwThreadId = 0;
-  };
-
   void ShowError();
   void ParseReport();
-  bool ToolStillRuns() const;
-  bool ReportIsStale() const;
+  bool ReportIsStale();
+  void SetStatus(std::u16string text);
 
   CheckDisplay& display_;
-  SECURITY_ATTRIBUTES FSecurityAttributes{};
-  ProcessInfo FProcessInfo;
-  std::wstring FReportFile;
-  std::wstring FVersion;
+  CheckSystem& system_;
+  NativePath FReportFile;
+  std::u16string FVersion;
 
+  bool tool_launched_ = false;
+  // From the launch until a tick finds the tool ended.
+  bool polling_ = false;
+  // What the display shows, kept here so that it is never read back.
+  std::u16string status_;
+  int progress_ = 0;
   // Ticks of the status animation, 0 to 5.
   int timer_tag_ = 0;
   // True while a tick is being handled: a tick that arrives while the
@@ -64,7 +64,7 @@ class CheckController {
   // The last write time of a report left from an earlier run that could not
   // be deleted before the launch: if the file still has it when the tool
   // has ended, the tool did not write this check's report.
-  std::optional<FILETIME> stale_report_time_;
+  std::optional<std::uint64_t> stale_report_time_;
 };
 
 }  // namespace quelmora

@@ -1,9 +1,10 @@
-// The four display items a check drives: the status text, the progress bar,
-// the five section outputs and the poll timer. The window implements them
-// with its controls; tests implement them with plain fields.
+// What a check shows: the status text, the progress bar, the five section
+// outputs, and the poll timer. The check tells the display what to show and
+// never asks it back; the window implements this with its controls, tests
+// with plain fields.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "report/interpret.h"
 
@@ -13,11 +14,9 @@ class CheckDisplay {
  public:
   virtual ~CheckDisplay() = default;
 
-  virtual std::wstring StatusText() const = 0;
-  virtual void SetStatusText(const std::wstring& text) = 0;
+  virtual void SetStatusText(std::u16string_view text) = 0;
 
-  virtual int ProgressPosition() const = 0;
-  virtual int ProgressMax() const = 0;
+  // A position from 1 to the bar's maximum, CheckController::kProgressMax.
   virtual void SetProgressPosition(int position) = 0;
   virtual void ShowProgress(bool visible) = 0;
 
@@ -25,6 +24,7 @@ class CheckDisplay {
   // Section i goes to output i (0 to 4).
   virtual void SetSection(size_t index, const TextLines& lines) = 0;
 
+  // The poll timer, with its period of 500 ms.
   virtual void EnableTimer(bool enabled) = 0;
 
   // Lets the window repaint and serve input before the handler goes on.

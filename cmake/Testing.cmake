@@ -60,6 +60,11 @@ target_compile_definitions(report_tests PRIVATE
 if(NOT WIN32)
   quelmora_add_gtests(TARGET report_tests SOURCES ${REPORT_TEST_SOURCES}
                       LABELS native TIMEOUT 30)
+  # The check's decisions, without Windows.
+  add_executable(check_logic_tests ${CHECK_LOGIC_TEST_SOURCES})
+  target_link_libraries(check_logic_tests PRIVATE quelmora_check GTest::gtest_main)
+  quelmora_add_gtests(TARGET check_logic_tests SOURCES ${CHECK_LOGIC_TEST_SOURCES}
+                      LABELS native TIMEOUT 30)
 elseif(QUELMORA_WINE_TESTS)
   # The same tests against the Windows file reading and code page.
   quelmora_add_gtests(TARGET report_tests SOURCES ${REPORT_TEST_SOURCES}

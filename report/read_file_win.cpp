@@ -2,16 +2,36 @@
 #include <windows.h>
 
 #include "report/read_file.h"
-#include "report/unique_handle_win.h"
 
 namespace quelmora {
+
+namespace {
+
+// The open file, closed at the end.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  // CreateFileW signals failure with INVALID_HANDLE_VALUE, not null.
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
 
 std::optional<std::string> ReadFileBytes(const NativePath& path) {
   // Sharing with readers only: while the tool (or anyone) still has the file
   // open for writing, the open fails instead of reading a half-written report.
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened either.
-  UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||

@@ -26,7 +26,7 @@ done_step
 
 step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j"$jobs" --target report_tests report-dump
+cmake --build --preset sanitize -j"$jobs" --target report_tests check_logic_tests report-dump
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize
 done_step
 

@@ -1,18 +1,26 @@
 // The program's one window: six pages (the version, then the five lists),
 // the Close button, and the check that runs when the window first becomes
 // active.
+//
+// The class is spread over files by concern: checker_forms.cpp has its
+// creation, the message dispatch and the handlers; checker_components_win.cpp
+// creates the fonts and controls and places them from the layout table;
+// checker_keyboard_win.cpp has the page keys and where the focus goes;
+// checker_display_win.cpp shows what the check tells it.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "check/check_controller.h"
 #include "check/check_display.h"
+#include "check/check_system_win.h"
+#include "check/owners_win.h"
 #include "ui/checker_layout.h"
 #include "ui/control_ids.h"
-#include "ui/gdi_handles_win.h"
 #include "ui/page_background_win.h"
 
 namespace quelmora {
@@ -39,10 +47,7 @@ class TCheckerForm final : public CheckDisplay {
   void Close();
 
   // CheckDisplay
-  std::wstring StatusText() const override;
-  void SetStatusText(const std::wstring& text) override;
-  int ProgressPosition() const override;
-  int ProgressMax() const override;
+  void SetStatusText(std::u16string_view text) override;
   void SetProgressPosition(int position) override;
   void ShowProgress(bool visible) override;
   void ClearSections() override;
@@ -74,12 +79,20 @@ class TCheckerForm final : public CheckDisplay {
   bool OnSetCursor(HWND over);
   void OnEndSession(bool ending);
 
+  // Components (checker_components_win.cpp)
   void CreateFonts();
   void CreateComponents();
   void PlaceComponents();
+  HWND ChildFor(Control control) const;
+  SIZE PageSize() const;
+
+  // Keyboard (checker_keyboard_win.cpp)
   void SelectPage(int index);
   HWND FocusOnActivation() const;
-  HWND ChildFor(Control control) const;
+
+  // Which field holds each control of the layout table, and which font.
+  static const std::array<std::pair<Control, HWND TCheckerForm::*>, 8> kChildFields;
+  static const std::array<std::pair<Control, UniqueFont TCheckerForm::*>, 4> kFontFields;
 
   HINSTANCE instance_;
   std::wstring home_page_;
@@ -103,10 +116,11 @@ class TCheckerForm final : public CheckDisplay {
   UniqueFont small_font_;
   UniqueFont link_font_;
   UniqueFont status_font_;
-  PageBackground page_background_;
   int text_height_ = 16;
+  PageBackground page_background_;
 
-  CheckController controller_{*this};
+  WindowsCheckSystem check_system_;
+  CheckController controller_{*this, check_system_};
   bool activated_once_ = false;
   bool destroyed_ = false;
   HWND saved_focus_ = nullptr;

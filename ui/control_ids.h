@@ -14,8 +14,12 @@ constexpr int kMsgLabelId = 1024;
 constexpr int kCheckProgressBarId = 1025;
 constexpr int kHomeLabelId = 1026;
 
+// The poll timer's identifier on the window.
+constexpr unsigned kTimerId = 1;
+
 constexpr int kPageCount = 6;
 constexpr wchar_t kCheckerFormClass[] = L"QuelmoraCheckerForm";
+constexpr wchar_t kTabSheetClass[] = L"QuelmoraTabSheet";
 constexpr wchar_t kApplicationTitle[] = L"Quelmora";
 
 }  // namespace quelmora

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "ui/gdi_handles_win.h"
+#include "check/owners_win.h"
 
 namespace quelmora {
 

@@ -1,294 +1,305 @@
+// The check's decisions, event by event, with a scripted tool and files:
+// what the window is told to show, what is launched, read, deleted and
+// stopped.
+#include "check/check_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/check/check_test_support.h"
-#include "tests/support/handle_count_win.h"
+#include "tests/check/recording_display.h"
+#include "tests/check/scripted_system.h"
 
 namespace quelmora::test {
 namespace {
 
 using Lines = std::vector<std::u16string>;
+using Log = std::vector<std::string>;
 
-// Idle -> Running -> Done, or -> Error, by what the tool leaves behind.
-TEST_F(CheckTest, StatesByWhatTheToolLeaves) {
+const std::string kReport =
+    "DirectX Version: Build 7 (x)\r\nAudio Compressors:\r\nSound,a.dll\r\n\r\n";
+const std::string kNoVersion = "Audio Compressors:\r\nSound,a.dll\r\n";
+
+enum class Event { Start, Tick, Destroy };
+
+struct Check {
+  RecordingDisplay display;
+  ScriptedSystem system;
+  CheckController controller{display, system};
+
+  void Run(const std::vector<Event>& events) {
+    for (Event event : events) {
+      switch (event) {
+        case Event::Start:
+          controller.StartCheck();
+          break;
+        case Event::Tick:
+          controller.TimerTimer();
+          break;
+        case Event::Destroy:
+          controller.FormDestroy();
+          break;
+      }
+    }
+  }
+  bool ReportThere() const { return !system.files.empty(); }
+};
+
+constexpr Event S = Event::Start;
+constexpr Event T = Event::Tick;
+constexpr Event D = Event::Destroy;
+
+TEST(CheckController, EventsLeadToTheirStates) {
   const struct {
     const char* name;
-    const wchar_t* mode;
-    const char* fixture;
-    const wchar_t* status;  // final status text
-    bool report_stays;      // the tool's report is still in the temp dir
+    void (*script)(ScriptedSystem&);
+    std::vector<Event> events;
+    // What shows afterwards, and what is left.
+    std::u16string status;
+    bool progress_visible;
+    bool timer_enabled;
+    bool sections_filled;
+    bool report_left;
+    bool path_known;  // the check still knows its report's path
+    Log log;
   } cases[] = {
-      {"report with version", L"write", "sample-report.txt", L"Build 99.1", false},
-      {"utf-16 report", L"write", "sample-report-utf16le.txt", L"Build 99.1", false},
-      {"exit code 259", L"exit259", "sample-report.txt", L"Build 99.1", false},
-      {"no report written", L"nowrite", nullptr, L"Error!", false},
-      {"report without version", L"write", "no-version.txt", L"Error!", true},
-      {"empty report", L"write", "empty.txt", L"Error!", true},
-      {"random bytes", L"write", "random-bytes.bin", L"Error!", true},
-      {"utf-16 of odd length", L"write", "utf16-odd-length.txt", L"Odd 1", false},
+      {"the tool cannot be started",
+       [](ScriptedSystem& s) { s.launch_succeeds = false; },
+       {S},
+       u"Error!",
+       false,
+       false,
+       false,
+       false,
+       false,
+       {"launch"}},
+      {"no temporary directory: nothing is launched",
+       [](ScriptedSystem& s) { s.temp_name.clear(); },
+       {S},
+       u"Error!",
+       false,
+       false,
+       false,
+       false,
+       false,
+       {}},
+      {"the tool runs, then leaves a report",
+       [](ScriptedSystem& s) {
+         s.polls_running = 3;
+         s.leaves = kReport;
+       },
+       {S, T, T, T, T},
+       u"Build 7",
+       false,
+       false,
+       true,
+       false,
+       true,
+       {"launch", "read", "delete", "terminate"}},
+      {"the tool leaves no report",
+       [](ScriptedSystem& s) { s.polls_running = 1; },
+       {S, T, T},
+       u"Error!",
+       false,
+       false,
+       false,
+       false,
+       false,
+       {"launch", "terminate"}},
+      {"a report without a version stays for a look",
+       [](ScriptedSystem& s) { s.leaves = kNoVersion; },
+       {S, T},
+       u"Error!",
+       false,
+       false,
+       false,
+       true,
+       false,
+       {"launch", "read", "terminate"}},
+      {"a report still open for writing elsewhere stays",
+       [](ScriptedSystem& s) {
+         s.leaves = kReport;
+         s.report_held_open = true;
+       },
+       {S, T},
+       u"Error!",
+       false,
+       false,
+       false,
+       true,
+       false,
+       {"launch", "read", "terminate"}},
+      {"an old report is deleted before the launch",
+       [](ScriptedSystem& s) {
+         s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5, true, true};
+         s.leaves = kReport;
+       },
+       {S, T},
+       u"Build 7",
+       false,
+       false,
+       true,
+       false,
+       true,
+       {"delete", "launch", "read", "delete", "terminate"}},
+      {"an old report that cannot be deleted is never taken for this check's",
+       [](ScriptedSystem& s) {
+         s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5, true, false};
+       },
+       {S, T},
+       u"Error!",
+       false,
+       false,
+       false,
+       true,
+       false,
+       {"delete", "launch", "terminate"}},
+      {"an old report that the tool writes anew is read",
+       [](ScriptedSystem& s) {
+         s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5, true, false};
+         s.leaves = kReport;
+       },
+       {S, T},
+       u"Build 7",
+       false,
+       false,
+       true,
+       true,
+       true,
+       {"delete", "launch", "read", "delete", "terminate"}},
+      {"closing while the tool runs stops it and removes its report",
+       [](ScriptedSystem& s) {
+         s.polls_running = 100;
+         s.at_launch = "DirectX Version: Half";
+       },
+       {S, T, T, D},
+       u"Check ...",
+       true,
+       true,
+       false,
+       false,
+       true,
+       {"launch", "terminate and wait", "release", "delete"}},
+      {"closing after success leaves nothing",
+       [](ScriptedSystem& s) { s.leaves = kReport; },
+       {S, T, D},
+       u"Build 7",
+       false,
+       false,
+       true,
+       false,
+       true,
+       {"launch", "read", "delete", "terminate", "release"}},
+      {"closing after an error leaves the forgotten report",
+       [](ScriptedSystem& s) { s.leaves = kNoVersion; },
+       {S, T, D},
+       u"Error!",
+       false,
+       false,
+       false,
+       true,
+       false,
+       {"launch", "read", "terminate", "release"}},
+      {"a second start with the version known changes nothing",
+       [](ScriptedSystem& s) { s.leaves = kReport; },
+       {S, T, S, T},
+       u"Build 7",
+       false,
+       false,
+       true,
+       false,
+       true,
+       {"launch", "read", "delete", "terminate"}},
+      {"a tick after the check has ended changes nothing",
+       [](ScriptedSystem& s) { s.leaves = kReport; },
+       {S, T, T, T},
+       u"Build 7",
+       false,
+       false,
+       true,
+       false,
+       true,
+       {"launch", "read", "delete", "terminate"}},
+      {"closing before any check leaves nothing to do",
+       [](ScriptedSystem& s) {
+         s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5};
+       },
+       {D},
+       u"Check",
+       false,
+       false,
+       false,
+       true,
+       false,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeDisplay display;
-    CheckController controller(display);
-    SetTool(c.mode, c.fixture);
-    controller.StartCheck();
-    EXPECT_TRUE(display.timer_enabled);
-    EXPECT_TRUE(display.progress_visible);
-    for (int waited = 0; display.timer_enabled && waited < 20000; waited += 50) {
-      Sleep(50);
-      controller.TimerTimer();
-    }
-    EXPECT_FALSE(display.timer_enabled);
-    EXPECT_FALSE(display.progress_visible);
-    EXPECT_EQ(display.status, c.status);
-    const bool ok = std::wstring(c.status) != L"Error!";
-    EXPECT_EQ(controller.Version(), ok ? c.status : L"");
-    EXPECT_EQ(display.SectionsEmpty(), !ok);
-    if (!ok) {
-      EXPECT_EQ(controller.ReportFile(), L"");
-    }
-    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
-    controller.FormDestroy();
-    // After a failure the forgotten report stays even past destruction.
-    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
-    DeleteFileW(ReportPath().c_str());
+    Check check;
+    c.script(check.system);
+    check.Run(c.events);
+    EXPECT_EQ(check.display.status, c.status);
+    EXPECT_EQ(check.display.progress_visible, c.progress_visible);
+    EXPECT_EQ(check.display.timer_enabled, c.timer_enabled);
+    EXPECT_EQ(!check.display.SectionsEmpty(), c.sections_filled);
+    EXPECT_EQ(check.ReportThere(), c.report_left);
+    EXPECT_EQ(!check.controller.ReportFile().empty(), c.path_known);
+    EXPECT_EQ(check.controller.Version(), c.sections_filled ? c.status : u"");
+    EXPECT_EQ(check.system.log, c.log);
   }
 }
 
-TEST_F(CheckTest, SuccessfulCheckFillsTheSectionsAndLeavesNothingBehind) {
-  controller_.StartCheck();
-  TickUntilDone();
-  EXPECT_EQ(display_.status, L"Build 99.1");
-  EXPECT_EQ(display_.sections[0], (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
-  EXPECT_EQ(display_.sections[4], (Lines{u"1. Codec Audio A", u"auda.dll"}));
-  controller_.FormDestroy();
-  EXPECT_TRUE(FilesIn(temp_dir_).empty());
+TEST(CheckController, SuccessShowsTheVersionAndTheSections) {
+  Check check;
+  check.system.leaves = kReport;
+  check.Run({S, T});
+  EXPECT_EQ(check.display.statuses, (Lines{u"Check .", u"Check ..", u"Build 7"}));
+  EXPECT_EQ(check.display.sections[4], (Lines{u"1. Sound", u"a.dll"}));
+  EXPECT_EQ(check.display.timer_enable_count, 1);
 }
 
-TEST_F(CheckTest, AnimationCyclesSixDotsAndTwentyPositions) {
-  SetTool(L"hang");
-  controller_.StartCheck();
-  ASSERT_EQ(display_.status, L"Check .");
-  ASSERT_EQ(display_.progress, 1);
-  const wchar_t* dots[] = {L"Check ..",    L"Check ...",    L"Check ....",
-                           L"Check .....", L"Check ......", L"Check ."};
+TEST(CheckController, ErrorClearsWhatAnEarlierReadingShowed) {
+  Check check;
+  check.display.sections[0] = {u"left over"};
+  check.system.polls_running = 1;
+  check.Run({S, T, T});
+  EXPECT_EQ(check.display.status, u"Error!");
+  EXPECT_TRUE(check.display.SectionsEmpty());
+}
+
+TEST(CheckController, StatusCyclesSixDotsAndTheBarWrapsFromTwentyToOne) {
+  Check check;
+  check.system.polls_running = 1000;
+  check.Run({S});
+  const std::u16string dots[] = {u"Check ..",    u"Check ...",    u"Check ....",
+                                 u"Check .....", u"Check ......", u"Check ."};
   for (int tick = 1; tick <= 25; ++tick) {
-    controller_.TimerTimer();
     SCOPED_TRACE(tick);
-    EXPECT_EQ(display_.status, dots[(tick - 1) % 6]);
-    EXPECT_EQ(display_.progress, tick % 20 + 1);
-    EXPECT_TRUE(display_.progress_visible);
-    EXPECT_TRUE(display_.timer_enabled);
+    check.controller.TimerTimer();
+    EXPECT_EQ(check.display.status, dots[(tick - 1) % 6]);
+    EXPECT_EQ(check.display.progress, tick % CheckController::kProgressMax + 1);
+    EXPECT_TRUE(check.display.progress_visible);
+    EXPECT_TRUE(check.display.timer_enabled);
   }
+  EXPECT_EQ(check.display.positions.front(), 1);
 }
 
-TEST_F(CheckTest, OldReportIsDeletedBeforeTheLaunch) {
-  WriteFileBytes(ReportPath(), "DirectX Version: Old\r\n");
-  SetTool(L"hang");
-  controller_.StartCheck();
-  EXPECT_FALSE(PathExists(ReportPath()));
-}
-
-TEST_F(CheckTest, OldReportThatCannotBeDeletedIsNeverTakenForThisCheck) {
-  WriteFileBytes(ReportPath(), "DirectX Version: Stale 1\r\n");
-  SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY);
-  // Wine running as root deletes read-only files all the same; a handle
-  // that does not share deletion keeps it there, as read-only does on Windows.
-  HANDLE holder =
-      CreateFileW(ReportPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  controller_.StartCheck();
-  ASSERT_NE(controller_.ToolProcess(), nullptr);
-  WaitForSingleObject(controller_.ToolProcess(), 10000);
-  CloseHandle(holder);
-  TickUntilDone();
-  EXPECT_EQ(display_.status, L"Error!");
-  EXPECT_EQ(controller_.Version(), L"");
-  // Not ours to remove: it was there before and could not be deleted.
-  EXPECT_TRUE(PathExists(ReportPath()));
-}
-
-TEST_F(CheckTest, ToolThatCannotStartGivesErrorAtOnce) {
-  // Take the system's tool away for the length of this test.
-  const std::wstring tool = SystemToolPath();
-  const std::wstring aside = tool + L".aside";
-  ASSERT_TRUE(MoveFileW(tool.c_str(), aside.c_str()));
-  controller_.StartCheck();
-  MoveFileW(aside.c_str(), tool.c_str());
-  EXPECT_EQ(display_.status, L"Error!");
-  EXPECT_FALSE(display_.progress_visible);
-  EXPECT_EQ(display_.timer_enable_count, 0);
-  EXPECT_EQ(controller_.ReportFile(), L"");
-  EXPECT_EQ(controller_.ToolProcess(), nullptr);
-}
-
-TEST_F(CheckTest, DestroyWhileTheToolRunsStopsItAndRemovesTheReport) {
-  SetTool(L"partial-hang");
-  controller_.StartCheck();
-  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
-  ASSERT_TRUE(PathExists(ReportPath()));
-  HANDLE tool = nullptr;
-  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), controller_.ToolProcess(), GetCurrentProcess(),
-                              &tool, SYNCHRONIZE, FALSE, 0));
-  controller_.FormDestroy();
-  EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0);
-  CloseHandle(tool);
-  EXPECT_FALSE(PathExists(ReportPath()));
-}
-
-TEST_F(CheckTest, HalfReportFromAKilledTool) {
-  // What the tool wrote before it was killed is read like any report: here
-  // the version line and the first list made it into the file.
-  SetTool(L"partial-hang");
-  controller_.StartCheck();
-  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
-  Sleep(200);
-  HANDLE tool = nullptr;
-  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), controller_.ToolProcess(), GetCurrentProcess(),
-                              &tool, PROCESS_TERMINATE | SYNCHRONIZE, FALSE, 0));
-  TerminateProcess(tool, 1);
-  WaitForSingleObject(tool, 10000);
-  CloseHandle(tool);
-  TickUntilDone();
-  EXPECT_EQ(display_.status, L"Build 99.1");
-  EXPECT_EQ(display_.sections[0], (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
-  EXPECT_TRUE(display_.sections[2].empty());
-  EXPECT_FALSE(PathExists(ReportPath()));
-}
-
-TEST_F(CheckTest, StartCheckWithAVersionKnownChangesNothing) {
-  controller_.StartCheck();
-  TickUntilDone();
-  ASSERT_EQ(controller_.Version(), L"Build 99.1");
-  const size_t launches = ToolLog().size();
-  controller_.StartCheck();
-  EXPECT_EQ(ToolLog().size(), launches);
-  EXPECT_EQ(display_.status, L"Build 99.1");
-  EXPECT_FALSE(display_.timer_enabled);
-  EXPECT_FALSE(display_.progress_visible);
-  EXPECT_EQ(display_.timer_enable_count, 1);
-}
-
-TEST_F(CheckTest, ToolGetsTheSystemPathAndAnUnquotedReportPath) {
-  UseTempDir(L"dir with spaces \u00fc\u00df \u65e5\u672c");
-  controller_.StartCheck();
-  TickUntilDone();
-  EXPECT_EQ(display_.status, L"Build 99.1");
-  const std::vector<std::string> log = ToolLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], Narrow(SystemToolPath()) + "|dxdiag.exe /t " + Narrow(temp_dir_) + "~10.tmp");
-  EXPECT_TRUE(FilesIn(temp_dir_).empty());
-}
-
-TEST_F(CheckTest, PlantedToolsBesideTheProgramAndInTheCurrentDirectoryAreNotRun) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring program_dir(self);
-  program_dir.resize(program_dir.find_last_of(L'\\') + 1);
-  const std::wstring beside = program_dir + L"dxdiag.exe";
-  const std::wstring current_dir = temp_dir_ + L"cwd\\";
-  CreateDirectoryW(current_dir.c_str(), nullptr);
-  const std::wstring in_current = current_dir + L"dxdiag.exe";
-  ASSERT_TRUE(CopyFileW(SystemToolPath().c_str(), beside.c_str(), FALSE));
-  ASSERT_TRUE(CopyFileW(SystemToolPath().c_str(), in_current.c_str(), FALSE));
-  wchar_t saved_dir[MAX_PATH];
-  GetCurrentDirectoryW(MAX_PATH, saved_dir);
-  SetCurrentDirectoryW(current_dir.c_str());
-
-  controller_.StartCheck();
-  TickUntilDone();
-
-  SetCurrentDirectoryW(saved_dir);
-  DeleteFileW(beside.c_str());
-  const std::vector<std::string> log = ToolLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].substr(0, log[0].find('|')), Narrow(SystemToolPath()));
-  EXPECT_EQ(display_.status, L"Build 99.1");
-}
-
-TEST_F(CheckTest, ATickDuringAnotherTickDoesNothing) {
-  // A timer message handled while the first tick lets pending messages
-  // through must not complete the same check a second time.
+// A timer message handled while the first tick lets pending messages
+// through must not complete the same check a second time.
+TEST(CheckController, ATickDuringAnotherTickDoesNothing) {
+  Check check;
+  check.system.leaves = kReport;
+  check.Run({S});
   int nested = 0;
-  display_.on_pending_messages = [&] {
+  check.display.on_pending_messages = [&] {
     ++nested;
-    controller_.TimerTimer();
+    check.controller.TimerTimer();
   };
-  SetTool(L"write");
-  controller_.StartCheck();
-  TickUntilDone();
+  check.Run({T});
   EXPECT_GT(nested, 0);
-  EXPECT_EQ(display_.status, L"Build 99.1");
-  EXPECT_EQ(ToolLog().size(), 1u);
-}
-
-TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
-  SetTool(L"write");
-  controller_.StartCheck();
-  while (WaitForSingleObject(controller_.ToolProcess(), 50) == WAIT_TIMEOUT) {
-  }
-  // Another process still writing: the reading must not take a half report.
-  HANDLE writer =
-      CreateFileW(ReportPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  TickUntilDone();
-  CloseHandle(writer);
-  EXPECT_EQ(display_.status, L"Error!");
-  EXPECT_TRUE(PathExists(ReportPath()));
-}
-
-TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
-  const DWORD before = OwnHandleCount();
-  ASSERT_GT(before, 0u);
-  {
-    FakeDisplay display;
-    CheckController controller(display);
-    SetTool(L"hang");
-    controller.StartCheck();
-    controller.TimerTimer();
-    controller.FormDestroy();
-  }
-  EXPECT_EQ(OwnHandleCount(), before);
-}
-
-TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {
-  UseTempDir(L"gone");
-  RemoveDirectoryW(temp_dir_.c_str());
-  controller_.StartCheck();
-  TickUntilDone();
-  EXPECT_EQ(display_.status, L"Error!");
-  EXPECT_FALSE(PathExists(temp_dir_));
-}
-
-TEST_F(CheckTest, HundredMegabyteReportIsRead) {
-  // The version, one short list, then 100 MB of lines no rule captures.
-  const std::wstring big = temp_dir_ + L"big-report.txt";
-  {
-    std::string report = "DirectX Version: Big 1\r\nAudio Compressors:\r\nSound,x\r\n\r\n";
-    const std::string filler = "Filler line of a long report, not part of any list\r\n";
-    while (report.size() < 100u * 1024 * 1024) report += filler;
-    WriteFileBytes(big, report);
-  }
-  SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT", big.c_str());
-  controller_.StartCheck();
-  TickUntilDone(60000);
-  DeleteFileW(big.c_str());
-  EXPECT_EQ(display_.status, L"Big 1");
-  EXPECT_EQ(display_.sections[4], (Lines{u"1. Sound", u"x"}));
-  EXPECT_FALSE(PathExists(ReportPath()));
-}
-
-TEST(MakeTempFileName, SameNameEveryTimeInTheTemporaryDirectory) {
-  wchar_t dir[MAX_PATH];
-  GetTempPathW(MAX_PATH, dir);
-  EXPECT_EQ(CheckController::MakeTempFileName(L".tmp"), std::wstring(dir) + L"~10.tmp");
-  EXPECT_EQ(CheckController::MakeTempFileName(L".txt"), std::wstring(dir) + L"~10.txt");
-  EXPECT_FALSE(PathExists(std::wstring(dir) + L"~10.txt"));
+  EXPECT_EQ(check.display.status, u"Build 7");
+  EXPECT_EQ(check.system.log, (Log{"launch", "read", "delete", "terminate"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Shared set-up of the check tests: a temporary directory of each test's
-// own (through TMP and TEMP, which GetTempPathW reads), the fake tool's
-// instructions through the environment the tool inherits, and ticks.
+// Shared set-up of the check tests under Windows: the check with the real
+// processes and files, a temporary directory of each test's own (through
+// TMP and TEMP, which GetTempPathW reads), the stand-in tool's instructions
+// through the environment the tool inherits, and ticks.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,8 @@
 #include <vector>
 
 #include "check/check_controller.h"
-#include "tests/check/fake_display.h"
+#include "check/check_system_win.h"
+#include "tests/check/recording_display.h"
 #include "tests/support/win_text.h"
 
 namespace quelmora::test {
@@ -35,8 +37,9 @@ class CheckTest : public testing::Test {
   // The lines the fake tool logged: "<its own path>|<its command line>".
   std::vector<std::string> ToolLog() const;
 
-  FakeDisplay display_;
-  CheckController controller_{display_};
+  RecordingDisplay display_;
+  WindowsCheckSystem system_;
+  CheckController controller_{display_, system_};
   std::wstring temp_dir_;  // ends with a backslash
 
  private:

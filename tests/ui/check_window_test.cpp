@@ -256,8 +256,12 @@ TEST_F(WindowTest, RealReportsShowWhatReportDumpReads) {
     const std::wstring report = dir + name;
     int dump_exit = -1;
     Reading expected;
-    ASSERT_TRUE(ParseDump(
-        RunAndCapture(Widen(QUELMORA_REPORT_DUMP), L"\"" + report + L"\"", &dump_exit), &expected));
+    const std::string dump =
+        RunAndCapture(Widen(QUELMORA_REPORT_DUMP), L"\"" + report + L"\"", &dump_exit);
+    const DWORD dump_error = GetLastError();
+    ASSERT_TRUE(ParseDump(dump, &expected))
+        << "report-dump exit " << dump_exit << ", error " << dump_error << ", output:\n"
+        << dump.substr(0, 2000);
     EXPECT_EQ(dump_exit, expected.ok ? 0 : 1);
     ASSERT_NO_FATAL_FAILURE(Start(L"write", report));
     ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());

@@ -1,4 +1,6 @@
-// Owners of GDI objects and device contexts.
+// Owners of Windows handles and GDI objects, for the check and the window:
+// move-only, so that each is closed or deleted exactly once, and with the
+// "no handle" value of each kind part of its type.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +8,41 @@
 #include <utility>
 
 namespace quelmora {
+
+template <HANDLE (*NoHandle)()>
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  ~UniqueHandle() { reset(); }
+
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != NoHandle(); }
+  HANDLE release() { return std::exchange(handle_, NoHandle()); }
+  void reset(HANDLE handle = NoHandle()) {
+    if (handle_ != NoHandle()) CloseHandle(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  HANDLE handle_ = NoHandle();
+};
+
+inline HANDLE NullHandle() {
+  return nullptr;
+}
+
+// Process, thread and most other handles: null means none. (CreateFileW
+// signals failure with INVALID_HANDLE_VALUE instead: an owner of its handles
+// would take InvalidHandle here.)
+using UniqueKernelHandle = UniqueHandle<NullHandle>;
 
 // One owner for each kind of GDI object (fonts, brushes, bitmaps), deleted
 // with DeleteObject.

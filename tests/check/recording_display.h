@@ -1,5 +1,6 @@
-// The check's display items as plain fields, for driving the controller
-// without a window.
+// The check's display items as plain fields, with every status and
+// progress position shown in order, for driving the check without a
+// window.
 #pragma once
 
 #include <array>
@@ -11,10 +12,12 @@
 
 namespace quelmora::test {
 
-class FakeDisplay : public CheckDisplay {
+class RecordingDisplay : public CheckDisplay {
  public:
-  std::wstring status = L"Check";
+  std::u16string status = u"Check";
+  std::vector<std::u16string> statuses;  // every status shown, in order
   int progress = 0;
+  std::vector<int> positions;  // every position set, in order
   bool progress_visible = false;
   bool timer_enabled = false;
   int timer_enable_count = 0;
@@ -22,11 +25,14 @@ class FakeDisplay : public CheckDisplay {
   // Runs inside ProcessPendingMessages, as a message handled there would.
   std::function<void()> on_pending_messages;
 
-  std::wstring StatusText() const override { return status; }
-  void SetStatusText(const std::wstring& text) override { status = text; }
-  int ProgressPosition() const override { return progress; }
-  int ProgressMax() const override { return 20; }
-  void SetProgressPosition(int position) override { progress = position; }
+  void SetStatusText(std::u16string_view text) override {
+    status = text;
+    statuses.push_back(status);
+  }
+  void SetProgressPosition(int position) override {
+    progress = position;
+    positions.push_back(position);
+  }
   void ShowProgress(bool visible) override { progress_visible = visible; }
   void ClearSections() override {
     for (auto& section : sections) section.clear();

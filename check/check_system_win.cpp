@@ -1,0 +1,124 @@
+#include "check/check_system_win.h"
+
+#include <array>
+#include <vector>
+
+#include "report/load_report.h"
+
+namespace quelmora {
+
+namespace {
+
+constexpr wchar_t kToolName[] = L"dxdiag.exe";
+
+// The tool by its full path in the system directory, so that a dxdiag.exe
+// lying in the program's folder or in the current directory is never run.
+std::wstring SystemToolPath() {
+  std::array<wchar_t, MAX_PATH + 1> dir{};
+  const UINT length = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
+  if (length == 0 || length >= dir.size()) return {};
+  return std::wstring(dir.data(), length) + L"\\" + kToolName;
+}
+
+// Cuts the name at its last dot after the last backslash or colon and puts
+// the extension there; a name without such a dot gets it appended.
+std::wstring ReplaceExtension(std::wstring name, const std::wstring& extension) {
+  const size_t separator = name.find_last_of(L"\\:");
+  const size_t dot = name.find_last_of(L'.');
+  if (dot != std::wstring::npos && (separator == std::wstring::npos || dot > separator)) {
+    name.resize(dot);
+  }
+  return name + extension;
+}
+
+}  // namespace
+
+NativePath WindowsCheckSystem::MakeTempFileName(const NativePath& extension) {
+  std::array<wchar_t, MAX_PATH> dir{};
+  const DWORD dir_length = GetTempPathW(static_cast<DWORD>(dir.size()), dir.data());
+  // A longer path does not fit the buffer, and GetTempFileNameW could not
+  // compose a name in it anyway.
+  if (dir_length == 0 || dir_length >= dir.size()) return {};
+  // With a non-zero unique number the name is only composed: no file is
+  // created or tested, so it is "~10.tmp" on every run.
+  std::array<wchar_t, MAX_PATH + 1> name{};
+  if (GetTempFileNameW(dir.data(), L"~", 16, name.data()) == 0) return {};
+  return ReplaceExtension(std::wstring(name.data()), extension);
+}
+
+bool WindowsCheckSystem::FileExists(const NativePath& path) {
+  // Attributes come from the directory entry, so a file that is open or
+  // locked elsewhere still counts.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void WindowsCheckSystem::DeleteFileQuietly(const NativePath& path) {
+  DeleteFileW(path.c_str());
+}
+
+std::optional<std::uint64_t> WindowsCheckSystem::LastWriteTime(const NativePath& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+         data.ftLastWriteTime.dwLowDateTime;
+}
+
+ReportResult WindowsCheckSystem::ReadReport(const NativePath& path) {
+  return LoadReport(path);
+}
+
+bool WindowsCheckSystem::LaunchTool(const NativePath& report) {
+  const std::wstring application = SystemToolPath();
+  if (application.empty()) return false;
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+  startup.wShowWindow = SW_HIDE;
+
+  FSecurityAttributes = {};
+  FSecurityAttributes.nLength = sizeof(FSecurityAttributes);
+  FSecurityAttributes.lpSecurityDescriptor = nullptr;
+  FSecurityAttributes.bInheritHandle = TRUE;
+
+  // The tool takes everything after "/t " as the path and removes no quotes,
+  // so the path goes in unquoted. CreateProcessW may write into the command
+  // line, so it gets a buffer of its own.
+  const std::wstring command = std::wstring(kToolName) + L" /t " + report;
+  std::vector<wchar_t> command_buffer(command.begin(), command.end());
+  command_buffer.push_back(L'\0');
+
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(application.c_str(), command_buffer.data(), &FSecurityAttributes,
+                      &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                      &info)) {
+    return false;
+  }
+  // The thread handle is never needed.
+  CloseHandle(info.hThread);
+  FProcessInfo.hProcess.reset(info.hProcess);
+  FProcessInfo.dwProcessId = info.dwProcessId;
+  FProcessInfo.dwThreadId = info.dwThreadId;
+  return true;
+}
+
+bool WindowsCheckSystem::ToolStillRuns() {
+  // The handle is signalled when the process has ended, whatever its exit
+  // code (a tool may well end with 259, the value of STILL_ACTIVE). A failed
+  // wait counts as an ended tool.
+  return FProcessInfo.hProcess &&
+         WaitForSingleObject(FProcessInfo.hProcess.get(), 0) == WAIT_TIMEOUT;
+}
+
+void WindowsCheckSystem::TerminateTool(bool wait) {
+  if (!FProcessInfo.hProcess) return;
+  TerminateProcess(FProcessInfo.hProcess.get(), 0);
+  if (wait) WaitForSingleObject(FProcessInfo.hProcess.get(), 5000);
+}
+
+void WindowsCheckSystem::ReleaseTool() {
+  FProcessInfo.hProcess.reset();
+}
+
+}  // namespace quelmora

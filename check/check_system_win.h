@@ -1,0 +1,46 @@
+// The processes and files of a check on Windows: the diagnostic tool
+// started by its full path in the system directory, the report in the
+// user's temporary directory.
+#pragma once
+
+#include <windows.h>
+
+#include "check/check_system.h"
+#include "check/owners_win.h"
+
+namespace quelmora {
+
+class WindowsCheckSystem final : public CheckSystem {
+ public:
+  WindowsCheckSystem() = default;
+  WindowsCheckSystem(const WindowsCheckSystem&) = delete;
+  WindowsCheckSystem& operator=(const WindowsCheckSystem&) = delete;
+  ~WindowsCheckSystem() override = default;
+
+  NativePath MakeTempFileName(const NativePath& extension) override;
+  bool FileExists(const NativePath& path) override;
+  void DeleteFileQuietly(const NativePath& path) override;
+  std::optional<std::uint64_t> LastWriteTime(const NativePath& path) override;
+  ReportResult ReadReport(const NativePath& path) override;
+  bool LaunchTool(const NativePath& report) override;
+  bool ToolStillRuns() override;
+  void TerminateTool(bool wait) override;
+  void ReleaseTool() override;
+
+  // The running tool's process handle, or null (for tests).
+  HANDLE ToolProcess() const { return FProcessInfo.hProcess.get(); }
+
+ private:
+  // PROCESS_INFORMATION with the process handle owned; the thread handle
+  // is closed at once, as it is never needed.
+  struct ProcessInfo {
+    UniqueKernelHandle hProcess;
+    DWORD dwProcessId = 0;
+    DWORD dwThreadId = 0;
+  };
+
+  SECURITY_ATTRIBUTES FSecurityAttributes{};
+  ProcessInfo FProcessInfo;
+};
+
+}  // namespace quelmora

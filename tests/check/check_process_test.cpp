@@ -1,0 +1,236 @@
+// The check with a real process and real files, under Windows: what only
+// the system shows. The check's decisions themselves are tested natively
+// (check_controller_test.cpp).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/check/check_test_support.h"
+#include "tests/support/handle_count_win.h"
+
+namespace quelmora::test {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+// Done, or Error, by what the stand-in tool leaves when its process ends.
+TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    const char* fixture;
+    const char16_t* status;  // final status text
+    bool report_stays;       // the tool's report is still in the temp dir
+  } cases[] = {
+      {"report with version", L"write", "sample-report.txt", u"Build 99.1", false},
+      {"exit code 259", L"exit259", "sample-report.txt", u"Build 99.1", false},
+      {"no report written", L"nowrite", nullptr, u"Error!", false},
+      {"report without version", L"write", "no-version.txt", u"Error!", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDisplay display;
+    WindowsCheckSystem system;
+    CheckController controller(display, system);
+    SetTool(c.mode, c.fixture);
+    controller.StartCheck();
+    EXPECT_TRUE(display.timer_enabled);
+    for (int waited = 0; display.timer_enabled && waited < 20000; waited += 50) {
+      Sleep(50);
+      controller.TimerTimer();
+    }
+    EXPECT_FALSE(display.timer_enabled);
+    EXPECT_EQ(display.status, c.status);
+    const bool ok = std::u16string(c.status) != u"Error!";
+    EXPECT_EQ(display.SectionsEmpty(), !ok);
+    if (ok) {
+      EXPECT_EQ(display.sections[0],
+                (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
+    }
+    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
+    controller.FormDestroy();
+    // After a failure the forgotten report stays even past destruction.
+    EXPECT_EQ(PathExists(ReportPath()), c.report_stays);
+    EXPECT_EQ(FilesIn(temp_dir_).size(), c.report_stays ? 1u : 0u);
+    DeleteFileW(ReportPath().c_str());
+  }
+}
+
+TEST_F(CheckTest, OldReportThatCannotBeDeletedIsNeverTakenForThisCheck) {
+  WriteFileBytes(ReportPath(), "DirectX Version: Stale 1\r\n");
+  SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY);
+  // Wine running as root deletes read-only files all the same; a handle
+  // that does not share deletion keeps it there, as read-only does on Windows.
+  HANDLE holder =
+      CreateFileW(ReportPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  controller_.StartCheck();
+  ASSERT_NE(system_.ToolProcess(), nullptr);
+  WaitForSingleObject(system_.ToolProcess(), 10000);
+  CloseHandle(holder);
+  TickUntilDone();
+  EXPECT_EQ(display_.status, u"Error!");
+  EXPECT_EQ(controller_.Version(), u"");
+  // Not ours to remove: it was there before and could not be deleted.
+  EXPECT_TRUE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, ToolThatCannotStartGivesErrorAtOnce) {
+  // Take the system's tool away for the length of this test.
+  const std::wstring tool = SystemToolPath();
+  const std::wstring aside = tool + L".aside";
+  ASSERT_TRUE(MoveFileW(tool.c_str(), aside.c_str()));
+  controller_.StartCheck();
+  MoveFileW(aside.c_str(), tool.c_str());
+  EXPECT_EQ(display_.status, u"Error!");
+  EXPECT_FALSE(display_.progress_visible);
+  EXPECT_EQ(display_.timer_enable_count, 0);
+  EXPECT_TRUE(controller_.ReportFile().empty());
+  EXPECT_EQ(system_.ToolProcess(), nullptr);
+}
+
+TEST_F(CheckTest, DestroyWhileTheToolRunsStopsItAndRemovesTheReport) {
+  SetTool(L"partial-hang");
+  controller_.StartCheck();
+  ASSERT_NE(system_.ToolProcess(), nullptr) << "the tool did not start";
+  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
+  ASSERT_TRUE(PathExists(ReportPath()));
+  HANDLE tool = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), system_.ToolProcess(), GetCurrentProcess(),
+                              &tool, SYNCHRONIZE, FALSE, 0));
+  controller_.FormDestroy();
+  EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0);
+  CloseHandle(tool);
+  EXPECT_FALSE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, HalfReportFromAKilledTool) {
+  // What the tool wrote before it was killed is read like any report: here
+  // the version line and the first list made it into the file.
+  SetTool(L"partial-hang");
+  controller_.StartCheck();
+  ASSERT_NE(system_.ToolProcess(), nullptr) << "the tool did not start";
+  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
+  ASSERT_TRUE(PathExists(ReportPath())) << "the tool wrote nothing";
+  Sleep(200);
+  HANDLE tool = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), system_.ToolProcess(), GetCurrentProcess(),
+                              &tool, PROCESS_TERMINATE | SYNCHRONIZE, FALSE, 0));
+  TerminateProcess(tool, 1);
+  WaitForSingleObject(tool, 10000);
+  CloseHandle(tool);
+  TickUntilDone();
+  EXPECT_EQ(display_.status, u"Build 99.1");
+  EXPECT_EQ(display_.sections[0], (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
+  EXPECT_TRUE(display_.sections[2].empty());
+  EXPECT_FALSE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, ToolGetsTheSystemPathAndAnUnquotedReportPath) {
+  UseTempDir(L"dir with spaces \u00fc\u00df \u65e5\u672c");
+  controller_.StartCheck();
+  TickUntilDone();
+  EXPECT_EQ(display_.status, u"Build 99.1");
+  const std::vector<std::string> log = ToolLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], Narrow(SystemToolPath()) + "|dxdiag.exe /t " + Narrow(temp_dir_) + "~10.tmp");
+  EXPECT_TRUE(FilesIn(temp_dir_).empty());
+}
+
+TEST_F(CheckTest, PlantedToolsBesideTheProgramAndInTheCurrentDirectoryAreNotRun) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring program_dir(self);
+  program_dir.resize(program_dir.find_last_of(L'\\') + 1);
+  const std::wstring beside = program_dir + L"dxdiag.exe";
+  const std::wstring current_dir = temp_dir_ + L"cwd\\";
+  CreateDirectoryW(current_dir.c_str(), nullptr);
+  const std::wstring in_current = current_dir + L"dxdiag.exe";
+  ASSERT_TRUE(CopyFileW(SystemToolPath().c_str(), beside.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(SystemToolPath().c_str(), in_current.c_str(), FALSE));
+  wchar_t saved_dir[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved_dir);
+  SetCurrentDirectoryW(current_dir.c_str());
+
+  controller_.StartCheck();
+  TickUntilDone();
+
+  SetCurrentDirectoryW(saved_dir);
+  DeleteFileW(beside.c_str());
+  const std::vector<std::string> log = ToolLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, log[0].find('|')), Narrow(SystemToolPath()));
+  EXPECT_EQ(display_.status, u"Build 99.1");
+}
+
+TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
+  SetTool(L"write");
+  controller_.StartCheck();
+  while (WaitForSingleObject(system_.ToolProcess(), 50) == WAIT_TIMEOUT) {
+  }
+  // Another process still writing: the reading must not take a half report.
+  HANDLE writer =
+      CreateFileW(ReportPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  TickUntilDone();
+  CloseHandle(writer);
+  EXPECT_EQ(display_.status, u"Error!");
+  EXPECT_TRUE(PathExists(ReportPath()));
+}
+
+TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
+  const DWORD before = OwnHandleCount();
+  ASSERT_GT(before, 0u);
+  {
+    RecordingDisplay display;
+    WindowsCheckSystem system;
+    CheckController controller(display, system);
+    SetTool(L"hang");
+    controller.StartCheck();
+    controller.TimerTimer();
+    controller.FormDestroy();
+  }
+  EXPECT_EQ(OwnHandleCount(), before);
+}
+
+TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {
+  UseTempDir(L"gone");
+  RemoveDirectoryW(temp_dir_.c_str());
+  controller_.StartCheck();
+  TickUntilDone();
+  EXPECT_EQ(display_.status, u"Error!");
+  EXPECT_FALSE(PathExists(temp_dir_));
+}
+
+TEST_F(CheckTest, HundredMegabyteReportIsRead) {
+  // The version, one short list, then 100 MB of lines no rule captures.
+  const std::wstring big = temp_dir_ + L"big-report.txt";
+  {
+    std::string report = "DirectX Version: Big 1\r\nAudio Compressors:\r\nSound,x\r\n\r\n";
+    const std::string filler = "Filler line of a long report, not part of any list\r\n";
+    while (report.size() < 100u * 1024 * 1024) report += filler;
+    WriteFileBytes(big, report);
+  }
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT", big.c_str());
+  controller_.StartCheck();
+  TickUntilDone(60000);
+  DeleteFileW(big.c_str());
+  EXPECT_EQ(display_.status, u"Big 1");
+  EXPECT_EQ(display_.sections[4], (Lines{u"1. Sound", u"x"}));
+  EXPECT_FALSE(PathExists(ReportPath()));
+}
+
+TEST(MakeTempFileName, SameNameEveryTimeInTheTemporaryDirectory) {
+  wchar_t dir[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  WindowsCheckSystem system;
+  EXPECT_EQ(system.MakeTempFileName(L".tmp"), std::wstring(dir) + L"~10.tmp");
+  EXPECT_EQ(system.MakeTempFileName(L".txt"), std::wstring(dir) + L"~10.txt");
+  EXPECT_FALSE(PathExists(std::wstring(dir) + L"~10.txt"));
+}
+
+}  // namespace
+}  // namespace quelmora::test

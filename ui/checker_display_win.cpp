@@ -1,0 +1,69 @@
+// The display items of the check, shown by the window's controls.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "ui/checker_forms.h"
+
+namespace quelmora {
+
+namespace {
+
+constexpr UINT kTimerPeriodMs = 500;
+
+}  // namespace
+
+void TCheckerForm::SetStatusText(std::u16string_view text) {
+  SetWindowTextW(MsgLabel, std::wstring(text.begin(), text.end()).c_str());
+}
+
+void TCheckerForm::SetProgressPosition(int position) {
+  SendMessageW(CheckProgressBar, PBM_SETPOS, position, 0);
+}
+
+void TCheckerForm::ShowProgress(bool visible) {
+  ShowWindow(CheckProgressBar, visible ? SW_SHOW : SW_HIDE);
+}
+
+void TCheckerForm::ClearSections() {
+  for (HWND memo : Memos) SetWindowTextW(memo, L"");
+}
+
+void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
+  // Each line followed by a line break, as a memo holds its lines.
+  std::wstring text;
+  text.reserve(lines.TextSize() + 2 * lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string_view line = lines[i];
+    text.append(line.begin(), line.end());
+    text.append(L"\r\n");
+  }
+  SetWindowTextW(Memos.at(index), text.c_str());
+}
+
+void TCheckerForm::EnableTimer(bool enabled) {
+  if (enabled == timer_enabled_) return;
+  timer_enabled_ = enabled;
+  if (enabled) {
+    SetTimer(hwnd_, kTimerId, kTimerPeriodMs, nullptr);
+  } else {
+    KillTimer(hwnd_, kTimerId);
+  }
+}
+
+void TCheckerForm::ProcessPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // A close request: the loop ends once the running handler is done.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (!PreTranslateMessage(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+}  // namespace quelmora
