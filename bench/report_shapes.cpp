@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -336,9 +335,10 @@ RealisticSource LoadRealisticSource() {
     path = chosen;
   }
   if (!path.empty()) {
-    if (std::optional<std::string> bytes = ReadFileBytes(path); bytes && !bytes->empty()) {
-      std::string label = std::filesystem::path(path).filename().string() + " (" +
-                          std::to_string(bytes->size()) + " B) repeated";
+    const NativePath native(path.begin(), path.end());
+    if (std::optional<std::string> bytes = ReadFileBytes(native); bytes && !bytes->empty()) {
+      const std::string name = path.substr(path.find_last_of("/\\") + 1);
+      std::string label = name + " (" + std::to_string(bytes->size()) + " B) repeated";
       return {std::move(*bytes), true, std::move(label)};
     }
   }

@@ -22,7 +22,6 @@
 #include <windows.h>
 
 #include <psapi.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,13 +29,13 @@
 #include <cwchar>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
+#include "bench/report_shapes.h"
 #include "report/load_report.h"
 #include "report/read_file.h"
 #include "tests/support/win_text.h"
+#include "tests/ui/window_driver.h"
 #include "ui/control_ids.h"
 
 #ifndef QUELMORA_PROGRAM
@@ -51,7 +50,13 @@
 
 namespace {
 
+using quelmora::test::EnvironmentChanges;
+using quelmora::test::FilesIn;
 using quelmora::test::Narrow;
+using quelmora::test::PathExists;
+using quelmora::test::ProgramRun;
+using quelmora::test::RemoveTree;
+using quelmora::test::WriteWholeFile;
 
 using quelmora::kApplicationTitle;
 using quelmora::kCheckerFormClass;
@@ -66,7 +71,6 @@ constexpr int kReadRuns = 20;
 constexpr DWORD kWindowLimitMs = 30000;
 constexpr DWORD kToolLimitMs = 30000;
 constexpr DWORD kShowLimitMs = 10000;
-constexpr DWORD kExitLimitMs = 10000;
 constexpr UINT kAnswerLimitMs = 5000;
 
 // ---------------------------------------------------------------------------
@@ -90,58 +94,10 @@ std::wstring WindowsPath(std::wstring path) {
   return path;
 }
 
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::optional<ULONGLONG> FileSize(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
-}
-
-// Removes the files of `dir` (given with its trailing backslash) and the
-// directory itself; it holds no subdirectories.
-void RemoveFlatDirectory(const std::wstring& dir) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name != L"." && name != L"..") DeleteFileW((dir + name).c_str());
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryW(dir.c_str());
-}
-
-int CountFiles(const std::wstring& dir) {
-  int count = 0;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") ++count;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return count;
 }
 
 struct Summary {
@@ -161,185 +117,25 @@ Summary Summarize(std::vector<double> values) {
   return s;
 }
 
-// ---------------------------------------------------------------------------
-// The environment each started program gets
-
-using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
-
-// This process's environment with `changes` put in place of (or beside)
-// the variables of the same names, as a block for CreateProcessW.
-std::vector<wchar_t> EnvironmentBlock(const EnvironmentChanges& changes) {
-  std::vector<std::wstring> entries;
-  if (wchar_t* strings = GetEnvironmentStringsW()) {
-    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
-      const std::wstring text(entry);
-      // The per-drive current directories have names that start with '='.
-      const std::wstring name = text.substr(0, text.find(L'=', 1));
-      const bool replaced = std::any_of(changes.begin(), changes.end(), [&](const auto& change) {
-        return SameName(change.first, name);
-      });
-      if (!replaced) entries.push_back(text);
-    }
-    FreeEnvironmentStringsW(strings);
-  }
-  for (const auto& [name, value] : changes) entries.push_back(name + L"=" + value);
-  std::vector<wchar_t> block;
-  for (const std::wstring& entry : entries) {
-    block.insert(block.end(), entry.begin(), entry.end());
-    block.push_back(L'\0');
-  }
-  block.push_back(L'\0');
-  return block;
+// The peak working set so far, through a handle opened for the purpose as
+// any monitoring tool would; 0 when it cannot be read.
+SIZE_T PeakWorkingSet(const ProgramRun& run) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, run.ProcessId());
+  if (!process) return 0;
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  const SIZE_T peak =
+      GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.PeakWorkingSetSize : 0;
+  CloseHandle(process);
+  return peak;
 }
 
-// ---------------------------------------------------------------------------
-// One started program
-
-class ProgramRun {
- public:
-  ProgramRun() = default;
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
-  ~ProgramRun() { End(); }
-
-  // Starts `program` with `environment`; `started_ms` gets the moment just
-  // before the process is created.
-  bool Start(const std::wstring& program, std::vector<wchar_t> environment, double* started_ms) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    // CreateProcessW may write into the command line.
-    std::wstring command = L"\"" + program + L"\"";
-    PROCESS_INFORMATION info{};
-    *started_ms = NowMs();
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
-                        CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &info)) {
-      std::fprintf(stderr, "window_bench: CreateProcessW failed for %s (error %lu)\n",
-                   Narrow(program).c_str(), GetLastError());
-      return false;
-    }
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
-    process_id_ = info.dwProcessId;
-    return true;
-  }
-
-  DWORD ProcessId() const { return process_id_; }
-
-  // The program's top-level window of `window_class`, or null.
-  HWND FindOwnWindow(const wchar_t* window_class) const {
-    for (HWND window = FindWindowExW(nullptr, nullptr, window_class, nullptr); window;
-         window = FindWindowExW(nullptr, window, window_class, nullptr)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(window, &owner);
-      if (owner == process_id_) return window;
-    }
-    return nullptr;
-  }
-
-  // A diagnostic tool this program started and that has not been seen
-  // before, or null. Tools seen are kept, so that one still running when
-  // the program ends can be stopped.
-  HANDLE FindNewTool() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return nullptr;
-    HANDLE found = nullptr;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-         more = Process32NextW(snapshot, &entry)) {
-      if (entry.th32ParentProcessID != process_id_ || !SameName(entry.szExeFile, L"dxdiag.exe")) {
-        continue;
-      }
-      if (std::find(tool_ids_.begin(), tool_ids_.end(), entry.th32ProcessID) != tool_ids_.end()) {
-        continue;
-      }
-      HANDLE tool = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
-      if (!tool) continue;
-      tool_ids_.push_back(entry.th32ProcessID);
-      tools_.push_back(tool);
-      found = tool;
-    }
-    CloseHandle(snapshot);
-    return found;
-  }
-
-  // The peak working set so far, through a handle opened for the purpose
-  // as any monitoring tool would; 0 when it cannot be read.
-  SIZE_T PeakWorkingSet() const {
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id_);
-    if (!process) return 0;
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof(counters);
-    const SIZE_T peak = GetProcessMemoryInfo(process, &counters, sizeof(counters))
-                            ? counters.PeakWorkingSetSize
-                            : 0;
-    CloseHandle(process);
-    return peak;
-  }
-
-  // Asks the window to close, as its close box does, and waits for the
-  // program to end; ends it by force when it does not. The tools it
-  // started go too. True when the program ended on its own.
-  bool End() {
-    if (!process_) return true;
-    bool clean = true;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-      while (FindNewTool()) {
-      }
-      HWND window = FindAnyWindow();
-      if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-      if (!window || WaitForSingleObject(process_, kExitLimitMs) != WAIT_OBJECT_0) {
-        clean = false;
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, kExitLimitMs);
-      }
-    }
-    for (HANDLE tool : tools_) {
-      if (WaitForSingleObject(tool, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(tool, 1);
-        WaitForSingleObject(tool, kExitLimitMs);
-      }
-      CloseHandle(tool);
-    }
-    tools_.clear();
-    tool_ids_.clear();
-    CloseHandle(process_);
-    process_ = nullptr;
-    process_id_ = 0;
-    return clean;
-  }
-
- private:
-  struct WindowSearch {
-    DWORD process_id;
-    HWND found;
-  };
-
-  // Named, not a lambda: the 32-bit build needs the callback's own calling
-  // convention, which a lambda cannot take.
-  static BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->process_id || !IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
-  }
-
-  // The program's first visible top-level window, whatever its class.
-  HWND FindAnyWindow() const {
-    WindowSearch search{process_id_, nullptr};
-    EnumWindows(TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
-  HANDLE process_ = nullptr;
-  DWORD process_id_ = 0;
-  std::vector<HANDLE> tools_;
-  std::vector<DWORD> tool_ids_;
-};
+// The first diagnostic tool the program started, or null while none is
+// seen. The driver keeps the handle, so that the tool can be waited on.
+HANDLE FirstTool(ProgramRun& run) {
+  const std::vector<HANDLE>& tools = run.Tools();
+  return tools.empty() ? nullptr : tools.front();
+}
 
 BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
   if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
@@ -355,24 +151,6 @@ bool NothingLeftToPaint(HWND window) {
   bool pending = false;
   EnumChildWindows(window, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
   return !pending;
-}
-
-struct ChildSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK TakeChildWithId(HWND child, LPARAM param) {
-  auto* search = reinterpret_cast<ChildSearch*>(param);
-  if (GetDlgCtrlID(child) != search->id) return TRUE;
-  search->found = child;
-  return FALSE;
-}
-
-HWND FindDescendant(HWND window, int id) {
-  ChildSearch search{id, nullptr};
-  EnumChildWindows(window, TakeChildWithId, reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 std::wstring WindowText(HWND window) {
@@ -399,13 +177,24 @@ struct Settings {
 
 // The environment for one start: a temporary directory of its own, and
 // the stand-in tool told to copy `report` after `delay_ms`.
-std::vector<wchar_t> RunEnvironment(const std::wstring& temp_dir, const std::wstring& report,
-                                    int delay_ms) {
-  return EnvironmentBlock({{L"TMP", temp_dir},
-                           {L"TEMP", temp_dir},
-                           {L"QUELMORA_FAKE_MODE", L"write"},
-                           {L"QUELMORA_FAKE_REPORT", report},
-                           {L"QUELMORA_FAKE_DELAY_MS", std::to_wstring(delay_ms)}});
+EnvironmentChanges RunEnvironment(const std::wstring& temp_dir, const std::wstring& report,
+                                  int delay_ms) {
+  return {{L"TMP", temp_dir},
+          {L"TEMP", temp_dir},
+          {L"QUELMORA_FAKE_MODE", L"write"},
+          {L"QUELMORA_FAKE_REPORT", report},
+          {L"QUELMORA_FAKE_DELAY_MS", std::to_wstring(delay_ms)}};
+}
+
+// Starts `program` with `changes`; `started_ms` gets the moment just before
+// the process is created.
+bool StartTimed(ProgramRun& run, const std::wstring& program, const EnvironmentChanges& changes,
+                double* started_ms) {
+  *started_ms = NowMs();
+  if (run.Start(program, changes)) return true;
+  std::fprintf(stderr, "window_bench: CreateProcessW failed for %s (error %lu)\n",
+               Narrow(program).c_str(), GetLastError());
+  return false;
 }
 
 struct StartTiming {
@@ -423,15 +212,15 @@ std::optional<StartTiming> TimeStart(const std::wstring& program, const wchar_t*
   ProgramRun run;
   double started = 0;
   std::optional<StartTiming> timing;
-  if (run.Start(program, RunEnvironment(temp_dir, report, delay_ms), &started)) {
+  if (StartTimed(run, program, RunEnvironment(temp_dir, report, delay_ms), &started)) {
     const double deadline = started + kWindowLimitMs;
     while (NowMs() < deadline) {
-      HWND window = run.FindOwnWindow(window_class);
+      HWND window = run.FindTopLevel(window_class);
       DWORD_PTR answer = 0;
       if (window && IsWindowVisible(window) && NothingLeftToPaint(window) &&
           SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer) &&
           NothingLeftToPaint(window)) {
-        timing = StartTiming{NowMs() - started, run.PeakWorkingSet()};
+        timing = StartTiming{NowMs() - started, PeakWorkingSet(run)};
         break;
       }
       // Each look costs the window server a few dozen requests, which the
@@ -444,7 +233,7 @@ std::optional<StartTiming> TimeStart(const std::wstring& program, const wchar_t*
     }
   }
   run.End();
-  RemoveFlatDirectory(temp_dir);
+  RemoveTree(temp_dir);
   return timing;
 }
 
@@ -471,14 +260,14 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
   double started = 0;
   std::optional<CheckTiming> timing;
   const char* failure = nullptr;
-  if (!run.Start(settings.program, RunEnvironment(temp_dir, report, delay_ms), &started)) {
+  if (!StartTimed(run, settings.program, RunEnvironment(temp_dir, report, delay_ms), &started)) {
     failure = "could not start the program";
   }
 
   // The tool starts at the window's first activation.
   HANDLE tool = nullptr;
   while (!failure && !tool) {
-    tool = run.FindNewTool();
+    tool = FirstTool(run);
     if (tool) break;
     if (NowMs() > started + kToolLimitMs) failure = "the tool did not start";
     // A list of all processes each time, and the tool waits a second
@@ -487,8 +276,7 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
   }
   HWND label = nullptr;
   if (!failure) {
-    HWND form = run.FindOwnWindow(kCheckerFormClass);
-    label = form ? FindDescendant(form, kMsgLabelId) : nullptr;
+    label = run.WaitForWindow(kWindowLimitMs) ? run.Control(kMsgLabelId) : nullptr;
     if (!label) failure = "no status label";
   }
   double tool_ended = 0;
@@ -513,7 +301,7 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
           timing->tool_end_to_tick_ms = *tick - tool_ended;
           timing->tick_to_shown_ms = now - *tick;
         }
-        timing->peak_working_set = run.PeakWorkingSet();
+        timing->peak_working_set = PeakWorkingSet(run);
         break;
       }
       if (text == L"Error!") {
@@ -532,26 +320,9 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
   if (failure) std::fprintf(stderr, "window_bench: check failed: %s\n", failure);
   if (!run.End() && timing) std::fprintf(stderr, "window_bench: the program had to be ended\n");
   // The program deletes the report once read; anything left is worth a word.
-  if (timing) timing->report_left = CountFiles(temp_dir) != 0;
-  RemoveFlatDirectory(temp_dir);
+  if (timing) timing->report_left = !FilesIn(temp_dir).empty();
+  RemoveTree(temp_dir);
   return timing;
-}
-
-// `report` in full, then its lines again from the start, over and over,
-// stopping at a line end within `size` bytes: what a long report of the
-// same system looks like to the reading code.
-std::string GrowReport(std::string_view report, size_t size) {
-  std::string out;
-  out.reserve(size);
-  size_t at = 0;
-  while (!report.empty()) {
-    size_t end = report.find('\n', at);
-    end = end == std::string_view::npos ? report.size() : end + 1;
-    if (out.size() + (end - at) > size) break;
-    out.append(report.substr(at, end - at));
-    at = end == report.size() ? 0 : end;
-  }
-  return out;
 }
 
 std::wstring VersionOf(const std::wstring& report) {
@@ -675,7 +446,7 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   const std::wstring big_report = work + L"report-1MiB.txt";
-  const std::string big_bytes = GrowReport(*source_bytes, kBigReportBytes);
+  const std::string big_bytes = quelmora::bench::GrowReport(*source_bytes, kBigReportBytes);
   if (!WriteWholeFile(big_report, big_bytes)) {
     std::fprintf(stderr, "window_bench: cannot write %s\n", Narrow(big_report).c_str());
     return 1;
@@ -686,7 +457,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "window_bench: a report gives no version\n");
     return 1;
   }
-  if (!FileExists(settings.program)) {
+  if (!PathExists(settings.program)) {
     std::fprintf(stderr, "window_bench: no program at %s\n", Narrow(settings.program).c_str());
     return 1;
   }

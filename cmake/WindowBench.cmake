@@ -6,7 +6,9 @@
 # folder it uses.
 if(WIN32)
   add_executable(window_bench bench/window_bench.cpp)
-  target_link_libraries(window_bench PRIVATE quelmora_report psapi)
+  # It drives the program with the window tests' driver and grows its large
+  # report with the report benchmarks' code.
+  target_link_libraries(window_bench PRIVATE quelmora_window_driver quelmora_bench_shapes psapi)
   target_link_options(window_bench PRIVATE -municode)
   quelmora_test_path(window_bench_program "$<TARGET_FILE:Quelmora>")
   target_compile_definitions(window_bench PRIVATE

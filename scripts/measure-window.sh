@@ -27,18 +27,8 @@ else
   export WINEARCH=win32 WINELOADER=/usr/lib/wine/wine
 fi
 
-if grep -q 'cmake/WindowBench.cmake' CMakeLists.txt; then
-  build=$root/build/$flavour
-  cmake --preset "$flavour" >/dev/null
-else
-  # Until the top-level CMakeLists.txt includes cmake/WindowBench.cmake, a
-  # build tree of its own takes it in at the end of the configuration.
-  build=$root/build/$flavour-window-bench
-  mkdir -p "$build"
-  hook=$build/window-bench-hook.cmake
-  echo "cmake_language(DEFER CALL include \"$root/cmake/WindowBench.cmake\")" >"$hook"
-  cmake --preset "$flavour" -B "$build" -DCMAKE_PROJECT_Quelmora_INCLUDE="$hook" >/dev/null
-fi
+build=$root/build/$flavour
+cmake --preset "$flavour" >/dev/null
 cmake --build "$build" -j"$jobs" --target Quelmora fake_dxdiag window_bench
 
 export WINEPREFIX=$build/measure-prefix WINEDEBUG=-all

@@ -1,5 +1,5 @@
-// Small Win32 helpers the test programs share: UTF-8 and UTF-16 text, the
-// environment, and files in a folder.
+// Small Win32 helpers the test and bench programs share: UTF-8 and UTF-16
+// text, the environment, and files and folders.
 #pragma once
 
 #include <windows.h>
@@ -39,6 +39,19 @@ inline std::wstring GetEnv(const wchar_t* name) {
 
 inline bool PathExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Writes `bytes` as the whole content of the file at `path`; false when
+// that fails.
+inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == bytes.size();
 }
 
 // Names in a directory given with its trailing backslash, without . and ..

@@ -165,9 +165,12 @@ std::string RunAndCapture(const std::wstring& program, const std::wstring& argum
   PROCESS_INFORMATION info{};
   const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+  const DWORD start_error = started ? 0 : GetLastError();
   CloseHandle(write_end);
   std::string output;
-  if (started) {
+  if (!started) {
+    *exit_code = -2;
+  } else {
     char chunk[65536];
     DWORD got = 0;
     while (ReadFile(read_end, chunk, sizeof chunk, &got, nullptr) && got > 0) {
@@ -184,6 +187,7 @@ std::string RunAndCapture(const std::wstring& program, const std::wstring& argum
     CloseHandle(info.hProcess);
   }
   CloseHandle(read_end);
+  SetLastError(start_error);
   return output;
 }
 
@@ -230,22 +234,6 @@ namespace {
 
 // Enumeration callbacks are named functions: 32-bit Windows calls them with
 // the stdcall convention, which a lambda does not have.
-struct FormSearch {
-  DWORD process_id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchForm(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<FormSearch*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process_id && ClassOf(window) == kCheckerFormClass) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 struct ControlSearch {
   int id;
   HWND found;
@@ -258,14 +246,37 @@ BOOL CALLBACK MatchControl(HWND window, LPARAM param) {
   return FALSE;
 }
 
+struct TopLevelSearch {
+  DWORD process_id;
+  const wchar_t* window_class;  // null: any visible window
+  HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TopLevelSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->process_id) return TRUE;
+  if (search->window_class ? ClassOf(window) != search->window_class : !IsWindowVisible(window)) {
+    return TRUE;
+  }
+  search->found = window;
+  return FALSE;
+}
+
 }  // namespace
+
+HWND ProgramRun::FindTopLevel(const wchar_t* window_class) const {
+  TopLevelSearch search{process_id_, window_class, nullptr};
+  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 HWND ProgramRun::WaitForWindow(int limit_ms) {
   auto find = [this] {
-    FormSearch search{process_id_, nullptr};
-    EnumWindows(MatchForm, reinterpret_cast<LPARAM>(&search));
     // Found as soon as it exists; its controls are there once it is shown.
-    if (search.found && IsWindowVisible(search.found)) form_ = search.found;
+    HWND found = FindTopLevel(kCheckerFormClass);
+    if (found && IsWindowVisible(found)) form_ = found;
     return form_ != nullptr;
   };
   if (!WaitUntil(find, limit_ms)) return nullptr;
@@ -356,11 +367,13 @@ bool ProgramRun::WaitForExit(int limit_ms, DWORD* exit_code) {
   return true;
 }
 
-void ProgramRun::End() {
+bool ProgramRun::End() {
   bool forced = false;
   if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-    if (form_) PostMessageW(form_, WM_CLOSE, 0, 0);
-    if (!form_ || WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
+    // Its checker window, or else whichever window it shows.
+    HWND window = form_ ? form_ : FindTopLevel(nullptr);
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (!window || WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
       Tools();  // the tools it started, found while it still runs
       TerminateProcess(process_, 1);
       WaitForSingleObject(process_, 5000);
@@ -380,6 +393,7 @@ void ProgramRun::End() {
     }
     if (GetTickCount64() < end) Sleep(100);
   } while (GetTickCount64() < end);
+  return !forced;
 }
 
 }  // namespace quelmora::test

@@ -41,7 +41,8 @@ void ClickMouse();
 POINT CentreOf(HWND window);
 
 // Runs a console program and returns its standard output; `exit_code` gets
-// its exit code, or -1 when it could not start or did not end in time.
+// its exit code, or -1 when it did not end in time, or -2 when it could not
+// be started (GetLastError then tells why).
 std::string RunAndCapture(const std::wstring& program, const std::wstring& arguments,
                           int* exit_code);
 
@@ -64,6 +65,10 @@ class ProgramRun {
   // when it does not show within `limit_ms`.
   HWND WaitForWindow(int limit_ms = 30000);
 
+  // The program's own top-level window of `window_class`, shown or not;
+  // null when it has none (yet).
+  HWND FindTopLevel(const wchar_t* window_class) const;
+
   HWND Form() const { return form_; }
   // A control anywhere below the window, by its child id; null if none.
   HWND Control(int id) const;
@@ -85,8 +90,8 @@ class ProgramRun {
   bool WaitForExit(int limit_ms, DWORD* exit_code);
   // Ends the program if it still runs: asks its window to close, as a
   // person would, and ends it by force when it does not. Then ends any of
-  // its tools that still run.
-  void End();
+  // its tools that still run. True when the program ended on its own.
+  bool End();
   // End, and ready for another Start.
   void Reset();
 
