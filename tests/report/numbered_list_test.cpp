@@ -56,6 +56,7 @@ TEST(NumberedList, WholeSectionsDropTheTrailingBlanks) {
       {{u"P,q", u"Last,,,,,,"}, {u"1. P", u"q", u"", u"2. Last"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
     TextLines report;
     report.Append(u"DirectX Version: 1");
     report.Append(u"Video Compressors:");

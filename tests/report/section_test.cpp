@@ -23,31 +23,34 @@ TEST(SectionCapture, DashSectionKeepsInnerBlanksAndDropsTrailingOnes) {
   EXPECT_EQ(ToVector(r.sections[0]), (Strings{u"Alpha: one two", u"", u"Beta: x"}));
 }
 
-TEST(SectionCapture, EmptyCaptureLeavesTheRuleOpenForALaterTitle) {
-  const ReportResult r = InterpretAfterVersion({
-      u"DirectInput Devices",
-      u"-----",
-      u"-----",
-      u"DirectInput Devices",
-      u"-----",
-      u"Pad: 1",
-      u"-----",
-  });
-  EXPECT_EQ(ToVector(r.sections[1]), (Strings{u"Pad: 1"}));
-}
-
-TEST(SectionCapture, BlankOnlyCaptureLeavesTheRuleOpen) {
-  const ReportResult r = InterpretAfterVersion({
-      u"DirectX Debug Levels",
-      u"---",
-      u"",
-      u"  ",
-      u"---",
-      u"DirectX Debug Levels",
-      u"---",
-      u"Level: 2",
-  });
-  EXPECT_EQ(ToVector(r.sections[0]), (Strings{u"Level: 2"}));
+// A capture that keeps no line leaves its rule open, and a later title line
+// starts a new one.
+TEST(SectionCapture, CaptureThatKeepsNothingLeavesTheRuleOpen) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string_view> lines;
+    size_t section;
+    Strings captured;
+  } cases[] = {
+      {"stopped by its first line",
+       {u"DirectInput Devices", u"-----", u"-----", u"DirectInput Devices", u"-----", u"Pad: 1",
+        u"-----"},
+       1,
+       {u"Pad: 1"}},
+      {"blank lines only",
+       {u"DirectX Debug Levels", u"---", u"", u"  ", u"---", u"DirectX Debug Levels", u"---",
+        u"Level: 2"},
+       0,
+       {u"Level: 2"}},
+      {"title as the last line of a list section",
+       {u"Video Compressors:", u"", u"Video Compressors:", u"Codec"},
+       3,
+       {u"1. Codec"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ToVector(InterpretAfterVersion(c.lines).sections[c.section]), c.captured);
+  }
 }
 
 TEST(SectionCapture, OnlyTheFirstCaptureThatSticksCounts) {

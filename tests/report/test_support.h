@@ -37,7 +37,7 @@ inline NativePath FixturePath(const char* name) {
 
 // A report that starts with a version line, so that section rules apply to
 // every given line.
-inline ReportResult InterpretAfterVersion(std::initializer_list<std::u16string_view> lines) {
+inline ReportResult InterpretAfterVersion(const std::vector<std::u16string_view>& lines) {
   TextLines report;
   report.Append(u"DirectX Version: 1");
   for (std::u16string_view line : lines) report.Append(line);

@@ -22,6 +22,7 @@ TEST(Trim, RemovesEveryControlAndSpaceButNothingElse) {
       {u"!x!", u"!x!"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
     EXPECT_EQ(Trim(c.input), c.expected);
   }
 }
@@ -38,6 +39,7 @@ TEST(ReplaceAll, OnePassLeftToRightWithoutOverlap) {
       {u"aaa", u"a", u"aa", u"aaaaaa"},  // what was put in is not rescanned
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
     EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.expected);
   }
 }
