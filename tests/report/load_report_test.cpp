@@ -18,6 +18,7 @@ TEST(LoadReport, FailuresGiveTheErrorStateWithNothingFilled) {
       {"a directory", test::ToNativePath(QUELMORA_FIXTURE_DIR)},
       {"empty file", test::FixturePath("empty.txt")},
       {"no version line", test::FixturePath("no-version.txt")},
+      {"random bytes", test::FixturePath("random-bytes.bin")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
