@@ -14,13 +14,12 @@ constexpr char16_t kHighControls[32] = {
 };
 }  // namespace
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');
+void DecodeAnsi(std::string_view bytes, std::u16string& out) {
+  out.resize(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     out[i] = (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : b;
   }
-  return out;
 }
 
 }  // namespace quelmora

@@ -45,8 +45,8 @@ ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
   return {Encoding::kAnsi, 0};
 }
 
-std::u16string DecodeUtf8(std::string_view bytes) {
-  std::u16string out;
+void DecodeUtf8(std::string_view bytes, std::u16string& out) {
+  out.clear();
   out.reserve(bytes.size());
   const size_t n = bytes.size();
   size_t i = 0;
@@ -103,11 +103,21 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     }
     i += taken;
   }
+}
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+  std::u16string out;
+  DecodeUtf8(bytes, out);
   return out;
 }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool big_endian) {
+std::u16string DecodeAnsi(std::string_view bytes) {
   std::u16string out;
+  DecodeAnsi(bytes, out);
+  return out;
+}
+
+void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out) {
   out.resize(bytes.size() / 2);
   for (size_t k = 0; k < out.size(); ++k) {
     const std::uint8_t first = ByteAt(bytes, 2 * k);
@@ -115,30 +125,33 @@ std::u16string DecodeUtf16(std::string_view bytes, bool big_endian) {
     out[k] = big_endian ? static_cast<char16_t>((first << 8) | second)
                         : static_cast<char16_t>((second << 8) | first);
   }
-  return out;
 }
 
-std::u16string DecodeReportText(std::string_view bytes) {
+void DecodeReportText(std::string_view bytes, std::u16string& out) {
   const ByteOrderMark mark = DetectByteOrderMark(bytes);
   const std::string_view body = bytes.substr(mark.size);
-  std::u16string text;
   switch (mark.encoding) {
     case Encoding::kUtf16Le:
-      text = DecodeUtf16(body, false);
+      DecodeUtf16(body, false, out);
       break;
     case Encoding::kUtf16Be:
-      text = DecodeUtf16(body, true);
+      DecodeUtf16(body, true, out);
       break;
     case Encoding::kUtf8:
-      text = DecodeUtf8(body);
+      DecodeUtf8(body, out);
       break;
     case Encoding::kAnsi:
       // In every ANSI code page a zero byte is NUL and never part of a
       // multi-byte character, so the text can be cut before decoding.
-      text = DecodeAnsi(body.substr(0, body.find('\0')));
+      DecodeAnsi(body.substr(0, body.find('\0')), out);
       break;
   }
-  if (const size_t nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
+  if (const size_t nul = out.find(u'\0'); nul != std::u16string::npos) out.resize(nul);
+}
+
+std::u16string DecodeReportText(std::string_view bytes) {
+  std::u16string text;
+  DecodeReportText(bytes, text);
   return text;
 }
 

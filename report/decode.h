@@ -16,16 +16,22 @@ struct ByteOrderMark {
 // Chooses the encoding by the byte-order mark; no mark means ANSI.
 ByteOrderMark DetectByteOrderMark(std::string_view bytes);
 
+// Each decoder replaces the content of `out` with the text, reusing the
+// room `out` already has; the forms that return the text are for tests.
+
 // Invalid sequences become U+FFFD, one for each maximal invalid subpart.
+void DecodeUtf8(std::string_view bytes, std::u16string& out);
 std::u16string DecodeUtf8(std::string_view bytes);
 // A last odd byte is dropped. Unpaired surrogates are kept as they are.
-std::u16string DecodeUtf16(std::string_view bytes, bool big_endian);
+void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out);
 // The system's ANSI code page: on Windows the system's own conversion,
 // elsewhere Windows-1252 as Windows maps it.
+void DecodeAnsi(std::string_view bytes, std::u16string& out);
 std::u16string DecodeAnsi(std::string_view bytes);
 
 // The whole report text: the mark decides the encoding and is not part of
 // the text; the text ends at its first NUL. Never fails on undecodable input.
+void DecodeReportText(std::string_view bytes, std::u16string& out);
 std::u16string DecodeReportText(std::string_view bytes);
 
 }  // namespace quelmora

@@ -1,33 +1,69 @@
 #include "report/load_report.h"
 
 #include <exception>
-#include <optional>
-#include <string>
+#include <utility>
 
 #include "report/decode.h"
-#include "report/read_file.h"
 #include "report/split_lines.h"
 
 namespace quelmora {
+
+namespace {
+
+// Buffers up to this size are kept for the next report: realistic reports
+// are well below it, and above it the memory matters more than the time.
+constexpr size_t kKeptBufferBytes = size_t{4} << 20;
+
+template <typename Buffer>
+void GiveBackIfLarge(Buffer& buffer) {
+  if (buffer.capacity() * sizeof(typename Buffer::value_type) > kKeptBufferBytes) {
+    Buffer().swap(buffer);
+  }
+}
+
+void Set(LoadFailure* failure, LoadFailure why) {
+  if (failure) *failure = why;
+}
+
+}  // namespace
 
 ReportResult InterpretReportBytes(std::string_view bytes) {
   return InterpretReport(SplitLines(DecodeReportText(bytes)));
 }
 
-ReportResult LoadReport(const NativePath& path) {
+ReportResult ReportReader::Read(const NativePath& path, LoadFailure* failure) {
+  Set(failure, LoadFailure::kNone);
   try {
-    TextLines lines;
-    {
-      // The raw bytes are let go before interpreting, to keep the peak low.
-      std::optional<std::string> bytes = ReadFileBytes(path);
-      if (!bytes) return {};
-      lines = SplitLines(DecodeReportText(*bytes));
+    ReadFailure read_failure = ReadFailure::kNone;
+    if (!ReadFileBytes(path, bytes_, &read_failure)) {
+      Set(failure,
+          read_failure == ReadFailure::kMissing ? LoadFailure::kMissing : LoadFailure::kUnreadable);
+      return {};
     }
-    return InterpretReport(lines);
+    DecodeReportText(bytes_, text_);
+    // The raw bytes are let go before interpreting a large report, to keep
+    // the peak low.
+    GiveBackIfLarge(bytes_);
+    SplitLinesInPlace(text_, ends_);
+    TextLines lines(std::move(text_), std::move(ends_));
+    ReportResult result = InterpretReport(lines);
+    lines.Release(text_, ends_);
+    GiveBackIfLarge(text_);
+    GiveBackIfLarge(ends_);
+    if (!result.ok()) Set(failure, LoadFailure::kNoVersion);
+    return result;
   } catch (const std::exception&) {
     // Out of memory for a huge file and the like: the reading failed.
+    bytes_ = {};
+    text_ = {};
+    ends_ = {};
+    Set(failure, LoadFailure::kUnreadable);
     return {};
   }
+}
+
+ReportResult LoadReport(const NativePath& path) {
+  return ReportReader().Read(path);
 }
 
 }  // namespace quelmora

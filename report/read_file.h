@@ -14,9 +14,21 @@ using NativePath = std::wstring;
 using NativePath = std::string;
 #endif
 
-// All bytes of the regular file at `path`, or nothing when it is missing, a
-// directory, or cannot be opened or read. On Windows the file is shared
-// with readers only, so the opening fails while a writer still holds it.
+// Why a file gave no bytes.
+enum class ReadFailure {
+  kNone,
+  kMissing,     // nothing at the path, or a folder on it is missing
+  kUnreadable,  // there, but cannot be opened or read (a directory, say)
+};
+
+// Replaces `bytes` with all bytes of the regular file at `path`, reusing the
+// room `bytes` has; false, with the reason in `failure` when given, when it
+// is missing, a directory, or cannot be opened or read. On Windows the file
+// is shared with readers only, so the opening fails while a writer still
+// holds it.
+bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* failure = nullptr);
+
+// The same as a value: the bytes, or nothing.
 std::optional<std::string> ReadFileBytes(const NativePath& path);
 
 }  // namespace quelmora

@@ -1,4 +1,5 @@
 // Reading a whole file where POSIX calls are at hand (every build but Windows).
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 namespace quelmora {
 
 namespace {
+
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -21,15 +23,27 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+bool Fail(ReadFailure* failure, ReadFailure why) {
+  if (failure) *failure = why;
+  return false;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const NativePath& path) {
+bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* failure) {
+  if (failure) *failure = ReadFailure::kNone;
+  bytes.clear();
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
+  if (file.get() < 0) {
+    return Fail(failure, errno == ENOENT || errno == ENOTDIR ? ReadFailure::kMissing
+                                                             : ReadFailure::kUnreadable);
+  }
   struct stat info {};
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return Fail(failure, ReadFailure::kUnreadable);
+  }
 
-  std::string bytes;
   bytes.resize(static_cast<size_t>(info.st_size));
   size_t filled = 0;
   // Read to the end rather than trusting the size: the file may change.
@@ -39,18 +53,24 @@ std::optional<std::string> ReadFileBytes(const NativePath& path) {
       // before growing the big one (which would copy it whole).
       char probe[4096];
       const ssize_t got = read(file.get(), probe, sizeof probe);
-      if (got < 0) return std::nullopt;
+      if (got < 0) return Fail(failure, ReadFailure::kUnreadable);
       if (got == 0) break;
       bytes.append(probe, static_cast<size_t>(got));
       filled = bytes.size();
       continue;
     }
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) return std::nullopt;
+    if (got < 0) return Fail(failure, ReadFailure::kUnreadable);
     if (got == 0) break;
     filled += static_cast<size_t>(got);
   }
   bytes.resize(filled);
+  return true;
+}
+
+std::optional<std::string> ReadFileBytes(const NativePath& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return std::nullopt;
   return bytes;
 }
 

@@ -24,30 +24,50 @@ class FileHandle {
   HANDLE handle_;
 };
 
+bool Fail(ReadFailure* failure, ReadFailure why) {
+  if (failure) *failure = why;
+  return false;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const NativePath& path) {
+bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* failure) {
+  if (failure) *failure = ReadFailure::kNone;
+  bytes.clear();
   // Sharing with readers only: while the tool (or anyone) still has the file
   // open for writing, the open fails instead of reading a half-written report.
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened either.
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
+  if (!file) {
+    const DWORD error = GetLastError();
+    return Fail(failure, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                             ? ReadFailure::kMissing
+                             : ReadFailure::kUnreadable);
+  }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
       static_cast<unsigned long long>(size.QuadPart) > 0x7FFFFFFFull) {
-    return std::nullopt;
+    return Fail(failure, ReadFailure::kUnreadable);
   }
-  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t filled = 0;
   while (filled < bytes.size()) {
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(bytes.size() - filled);
-    if (!ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) return std::nullopt;
+    if (!ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) {
+      return Fail(failure, ReadFailure::kUnreadable);
+    }
     if (got == 0) break;
     filled += got;
   }
   bytes.resize(filled);
+  return true;
+}
+
+std::optional<std::string> ReadFileBytes(const NativePath& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return std::nullopt;
   return bytes;
 }
 

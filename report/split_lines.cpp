@@ -19,6 +19,12 @@ size_t LineEndLength(const std::u16string& text, size_t i) {
 }  // namespace
 
 TextLines SplitLines(std::u16string text) {
+  std::vector<std::uint32_t> ends;
+  SplitLinesInPlace(text, ends);
+  return TextLines(std::move(text), std::move(ends));
+}
+
+void SplitLinesInPlace(std::u16string& text, std::vector<std::uint32_t>& ends) {
   const size_t n = text.size();
   if (n > UINT32_MAX) throw std::length_error("report too large");
   // Count first so that the offsets are allocated once, at their final size.
@@ -34,7 +40,7 @@ TextLines SplitLines(std::u16string text) {
   const bool open_last_line = n > 0 && !IsLineEnd(text[n - 1]);
   if (open_last_line) ++count;
 
-  std::vector<std::uint32_t> ends;
+  ends.clear();
   ends.reserve(count);
   // Drop the line ends in place: the write position never passes the read one.
   size_t out = 0;
@@ -50,7 +56,6 @@ TextLines SplitLines(std::u16string text) {
   text.resize(out);
   // Mostly line ends (a report of empty lines, say): give back what they took.
   if (text.size() < text.capacity() / 2) text.shrink_to_fit();
-  return TextLines(std::move(text), std::move(ends));
 }
 
 }  // namespace quelmora

@@ -45,6 +45,13 @@ void TextLines::RemoveLast() {
   text_.resize(ends_.empty() ? 0 : ends_.back());
 }
 
+void TextLines::Release(std::u16string& text, std::vector<std::uint32_t>& ends) {
+  text = std::move(text_);
+  ends = std::move(ends_);
+  text_.clear();
+  ends_.clear();
+}
+
 void TextLines::Clear() {
   text_.clear();
   ends_.clear();

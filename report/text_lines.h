@@ -34,6 +34,9 @@ class TextLines {
   // Characters of all lines together, without line ends.
   size_t TextSize() const { return text_.size(); }
 
+  // Hands the two buffers over, to be used again, and is left empty.
+  void Release(std::u16string& text, std::vector<std::uint32_t>& ends);
+
  private:
   std::u16string text_;
   std::vector<std::uint32_t> ends_;
