@@ -3,13 +3,16 @@
 each, and compares its output byte for byte with an independent reading of
 the same rules written here in Python. One report-dump process reads a whole
 batch of files (all of them, unless the command line would grow too long),
-so that under Wine the check costs one start of Wine, not one per file. With
---native, a native report-dump reads the same batch and must print the same
-bytes. Without files, report-dump must fail with the usage status 2.
+so that under Wine the check costs one start of Wine, not one per file. The
+same process reads the batch again with --json, and the JSON Lines, parsed,
+must say what the text says. With --native, a native report-dump reads the
+same batch and must print the same bytes. Without files, report-dump must
+fail with the usage status 2.
 
 Exit status: 0 all equal, 1 a difference, 77 no reports to check.
 """
 import argparse
+import json
 import os
 import pathlib
 import shutil
@@ -193,6 +196,42 @@ def split_outputs(output):
     return parts
 
 
+def parse_dump(text):
+    """One file's text output as (ok, version, [five lists of lines])."""
+    lines = text.decode("utf-8").split("\n")
+    ok = lines[0] == "result: ok"
+    version = lines[1][len("version: "):]
+    lists, i = [], 2
+    for _ in SECTIONS:
+        count = int(lines[i].split(": ", 1)[1])
+        lists.append(lines[i + 1 : i + 1 + count])
+        i += 1 + count
+    return ok, version, lists
+
+
+JSON_LISTS = ["debug_levels", "input_devices", "directshow_filters", "video_compressors",
+              "audio_compressors"]
+
+
+def json_differences(names, texts, json_output):
+    """Where the JSON lines, parsed, differ from the text output of the same files."""
+    problems = []
+    lines = json_output.decode("utf-8").split("\n")
+    if lines[-1] != "":
+        problems.append("the JSON output does not end with a line end")
+    lines = lines[:-1]
+    if len(lines) != len(names):
+        return problems + [f"{len(lines)} JSON lines for {len(names)} files"]
+    for name, line in zip(names, lines):
+        record = json.loads(line)
+        ok, version, lists = parse_dump(texts[name])
+        got = (record["file"], record["result"] == "ok", record["version"],
+               [record[key] for key in JSON_LISTS], "reason" in record)
+        if got != (name, ok, version, lists, not ok):
+            problems.append(f"JSON DIFFERS: {name}")
+    return problems
+
+
 def expected_output(names, wants):
     if len(names) == 1:
         return wants[names[0]]
@@ -257,6 +296,16 @@ def main():
                     print(f"DIFFERS: {name}")
                     (work / (name + ".got")).write_bytes(parts.get(name, b""))
                     (work / (name + ".want")).write_bytes(wants[name])
+        # The same files as JSON Lines must say what the text says.
+        texts = split_outputs(got.stdout) if len(batch) > 1 else {batch[0]: got.stdout}
+        as_json = run_batch(args.command + ["--json", "--"], batch, work)
+        if as_json.returncode != got.returncode:
+            failures += 1
+            print(f"JSON EXIT STATUS {as_json.returncode}, text {got.returncode}")
+        if set(texts) == set(batch):
+            for problem in json_differences(batch, texts, as_json.stdout):
+                failures += 1
+                print(problem)
         if args.native:
             native = run_batch([args.native], batch, work)
             if native.stdout != got.stdout or native.returncode != got.returncode:

@@ -11,17 +11,13 @@
 #include "tools/report_dump.h"
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) {
-    std::fputs(quelmora::kReportDumpUsage, stderr);
-    return 2;
-  }
   _setmode(_fileno(stdout), _O_BINARY);
-  std::vector<std::wstring> paths;
-  std::vector<std::string> display_paths;
+  std::vector<std::wstring> arguments;
+  std::vector<std::string> display;
   for (int i = 1; i < argc; ++i) {
-    paths.emplace_back(argv[i]);
-    const std::wstring& path = paths.back();
-    display_paths.push_back(quelmora::ToUtf8(std::u16string(path.begin(), path.end())));
+    arguments.emplace_back(argv[i]);
+    const std::wstring& argument = arguments.back();
+    display.push_back(quelmora::ToUtf8(std::u16string(argument.begin(), argument.end())));
   }
-  return quelmora::RunReportDump(paths, display_paths, stdout);
+  return quelmora::ReportDumpMain(arguments, display, stdout, stderr);
 }

@@ -50,7 +50,7 @@ std::pair<std::string, int> DumpFiles(const std::vector<std::string>& names) {
     shown.push_back(name);
   }
   std::FILE* out = std::tmpfile();
-  const int status = RunReportDump(paths, shown, out);
+  const int status = RunReportDump(DumpFormat::kText, paths, shown, out);
   std::string text;
   std::rewind(out);
   for (int c; (c = std::fgetc(out)) != EOF;) text.push_back(static_cast<char>(c));
