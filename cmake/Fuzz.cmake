@@ -1,6 +1,7 @@
-# The libFuzzer target (clang only). The report libraries get coverage
-# instrumentation and the sanitizers; whatever links them gets the sanitizer
-# runtimes. Undefined behaviour stops the run so that the fuzzer sees it.
+# The libFuzzer targets (clang only): report reading, and report-dump's JSON
+# line. The report libraries get coverage instrumentation and the
+# sanitizers; whatever links them gets the sanitizer runtimes. Undefined
+# behaviour stops the run so that the fuzzer sees it.
 if(NOT QUELMORA_FUZZ)
   return()
 endif()
@@ -16,7 +17,9 @@ foreach(library quelmora_report quelmora_dump)
   target_link_options(${library} INTERFACE -fsanitize=address,undefined)
 endforeach()
 
-add_executable(report_fuzzer tests/fuzz/report_fuzzer.cpp)
-target_compile_options(report_fuzzer PRIVATE -fsanitize=fuzzer ${QUELMORA_FUZZ_SANITIZERS})
-target_link_options(report_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_libraries(report_fuzzer PRIVATE quelmora_dump)
+foreach(target report_fuzzer json_fuzzer)
+  add_executable(${target} tests/fuzz/${target}.cpp)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer ${QUELMORA_FUZZ_SANITIZERS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE quelmora_dump)
+endforeach()

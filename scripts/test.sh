@@ -30,8 +30,9 @@ cmake --build --preset sanitize -j"$jobs" --target report_tests check_logic_test
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize
 done_step
 
-step "short fuzzing run"
-scripts/fuzz.sh 60
+step "short fuzzing runs"
+scripts/fuzz.sh 45
+scripts/fuzz.sh --target json_fuzzer 15
 done_step
 
 step "32-bit Windows program"
