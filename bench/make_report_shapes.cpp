@@ -2,10 +2,12 @@
 // can be run on them (peak memory, timing from the shell).
 //
 //   make-report-shapes OUT-DIR [SIZE-IN-MIB...]
+//   make-report-shapes --source OUT-FILE
 //
 // For each size (default 1 and 8) writes OUT-DIR/realistic-<n>MiB.txt and
 // OUT-DIR/<shape>-<n>MiB.txt for every hostile shape, and prints one line per
-// file: name, size in bytes, what it holds.
+// file: name, size in bytes, what it holds. With --source, writes the
+// report the realistic input grows from, as it is, to OUT-FILE.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: make-report-shapes OUT-DIR [SIZE-IN-MIB...]\n"
+    "       make-report-shapes --source OUT-FILE\n"
     "Writes the realistic report and every hostile shape at each size (default 1 and 8 MiB).\n"
     "The realistic one grows the report named by QUELMORA_BENCH_REPORT, or the configured\n"
     "default, or a synthetic one when neither can be read.\n";
@@ -36,6 +39,19 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (std::string(argv[1]) == "--source") {
+    if (argc != 3) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    const quelmora::bench::RealisticSource source = quelmora::bench::LoadRealisticSource();
+    if (!WriteFile(argv[2], source.bytes)) {
+      std::fprintf(stderr, "make-report-shapes: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    std::printf("%s\t%zu\t%s\n", argv[2], source.bytes.size(), source.label.c_str());
+    return 0;
   }
   const std::filesystem::path dir = argv[1];
   std::vector<size_t> sizes;

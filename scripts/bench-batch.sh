@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# report-dump over 1,000 saved reports in one process, next to one process
+# per report and to cat of the same files; then one realistic 1 MiB report
+# against cat of it. Whole-process wall times, medians of several runs.
+#
+#   scripts/bench-batch.sh [--runs N]
+#
+# The 1,000 reports are the real ones in ../shared/reports, repeated in
+# turn (copied into build/bench-batch/, never into the project), or, where
+# they are missing, the benchmarks' realistic report repeated. The 1 MiB
+# report is the realistic report grown to 1 MiB (bench/report_shapes).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/native
+work=$root/build/bench-batch
+count=1000
+
+if ! grep -qs '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
+  cmake --preset native >/dev/null
+fi
+cmake --build --preset native -j2 --target report-dump make-report-shapes >/dev/null
+
+rm -rf "$work"
+mkdir -p "$work/reports" "$work/shapes"
+shared=$(sed -n 's/^QUELMORA_SHARED_DIR:PATH=//p' "$build/CMakeCache.txt")
+sources=()
+if [ -n "$shared" ] && [ -d "$shared/reports" ]; then
+  for f in "$shared"/reports/*.txt; do sources+=("$f"); done
+fi
+if [ "${#sources[@]}" -eq 0 ]; then
+  "$build/make-report-shapes" --source "$work/source.txt" >/dev/null
+  sources=("$work/source.txt")
+  echo "(no real reports: the realistic report, repeated)"
+fi
+for i in $(seq 0 $((count - 1))); do
+  cp "${sources[$((i % ${#sources[@]}))]}" "$(printf '%s/reports/report-%04d.txt' "$work" "$i")"
+done
+"$build/make-report-shapes" "$work/shapes" 1 >/dev/null
+
+echo "Machine: $(nproc) cores; $(uname -r)"
+python3 bench/batch_bench.py "$build/report-dump" "$work/reports" \
+  "$work/shapes/realistic-1MiB.txt" "$@"
