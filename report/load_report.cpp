@@ -10,9 +10,11 @@ namespace quelmora {
 
 namespace {
 
-// Buffers up to this size are kept for the next report: realistic reports
-// are well below it, and above it the memory matters more than the time.
-constexpr size_t kKeptBufferBytes = size_t{4} << 20;
+// Buffers up to this size are kept for the next report: real reports are
+// below it (the largest seen is 190 KB); above it the memory matters more
+// than the time, and a large report's raw bytes must not stay while it is
+// interpreted.
+constexpr size_t kKeptBufferBytes = size_t{512} << 10;
 
 template <typename Buffer>
 void GiveBackIfLarge(Buffer& buffer) {

@@ -23,9 +23,9 @@ enum class LoadFailure {
 
 // Reads reports one after another. Its buffers are kept from one report to
 // the next, so that a run over many reports does not take fresh memory (and
-// pay for its first touch) for each; those of a report larger than a few
-// megabytes are given back at once, so that reading one large report never
-// holds more than it did.
+// pay for its first touch) for each; those of a report larger than half a
+// megabyte are given back as soon as they are done with, so that reading a
+// large report never holds more than reading it alone would.
 class ReportReader {
  public:
   // A missing, unreadable or version-less report gives a result that is not
