@@ -109,7 +109,8 @@ if(QUELMORA_WINE_TESTS)
   quelmora_add_gtests(TARGET check_tests SOURCES ${CHECK_TEST_SOURCES}
                       LABELS wine TIMEOUT 30 WINE)
   quelmora_add_gtests(TARGET repeated_checks_test SOURCES ${REPEATED_CHECKS_SOURCES}
-                      LABELS wine window TIMEOUT 120 WINE)
+                      LABELS wine window TIMEOUT 120 WINE
+                      SLOW RepeatedChecks.ResourcesReturnToTheirLevelAfterEachCheck 120)
 endif()
 
 # Every report, and re-encodings of it, against an independent reading.
@@ -137,7 +138,7 @@ if(Python3_FOUND AND (NOT WIN32 OR QUELMORA_WINE_TESTS))
                    ${dump_options}
                    -- ${dump_command})
   set_tests_properties(report_dump_matches_reference PROPERTIES
-                       SKIP_RETURN_CODE 77 LABELS "${dump_labels}" TIMEOUT 120)
+                       SKIP_RETURN_CODE 77 LABELS "${dump_labels};slow" TIMEOUT 120)
   if(WIN32)
     set_tests_properties(report_dump_matches_reference PROPERTIES FIXTURES_REQUIRED wine
                          ENVIRONMENT "${QUELMORA_WINE_ENV}")

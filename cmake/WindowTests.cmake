@@ -52,7 +52,8 @@ if(QUELMORA_WINE_TESTS)
                            WindowTest.ClosingWhileTheToolRunsStopsItAndRemovesTheReport 90
                            WindowTest.ActivatingAgainStartsNoSecondCheck 90
                            WindowTest.StatusMovesEveryHalfSecondAndTheBarWrapsToOne 90
-                           WindowTest.ClosingInEachPhaseEndsCleanly 60)
+                           WindowTest.ClosingInEachPhaseEndsCleanly 60
+                           WindowTest.OutcomeOfTheCheckShowsInTheWindow 60)
   quelmora_add_gtests(TARGET resource_tests SOURCES ${RESOURCE_TEST_SOURCES}
                       LABELS wine TIMEOUT 30 WINE)
 endif()
