@@ -34,6 +34,7 @@
 #include "bench/report_shapes.h"
 #include "report/load_report.h"
 #include "report/read_file.h"
+#include "tests/support/scratch_folders.h"
 #include "tests/support/win_text.h"
 #include "tests/ui/window_driver.h"
 #include "ui/control_ids.h"
@@ -56,6 +57,7 @@ using quelmora::test::Narrow;
 using quelmora::test::PathExists;
 using quelmora::test::ProgramRun;
 using quelmora::test::RemoveTree;
+using quelmora::test::TempPathFor;
 using quelmora::test::WriteWholeFile;
 
 using quelmora::kApplicationTitle;
@@ -424,13 +426,11 @@ int wmain(int argc, wchar_t** argv) {
   settings.fixture = WindowsPath(settings.fixture);
   settings.source = WindowsPath(settings.source);
 
-  wchar_t temp[MAX_PATH] = L"";
-  const DWORD temp_length = GetTempPathW(MAX_PATH, temp);
-  if (temp_length == 0 || temp_length >= MAX_PATH) {
-    std::fprintf(stderr, "window_bench: GetTempPathW failed\n");
+  const std::wstring work = TempPathFor(L"quelmora-window-bench");
+  if (work.empty()) {
+    std::fprintf(stderr, "window_bench: no usable temporary folder\n");
     return 1;
   }
-  const std::wstring work = std::wstring(temp) + L"quelmora-window-bench\\";
   CreateDirectoryW(work.c_str(), nullptr);
 
   // The 1 MiB report: a real one grown to size, or the fixture when the

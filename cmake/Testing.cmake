@@ -89,7 +89,9 @@ if(WIN32)
   # but registered only where Wine can run them.
   add_executable(check_tests ${CHECK_TEST_SOURCES})
   target_link_libraries(check_tests PRIVATE quelmora_check GTest::gtest_main)
-  target_compile_definitions(check_tests PRIVATE QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}")
+  quelmora_test_path(LINK_TREE_DIR "${CMAKE_BINARY_DIR}/link-tree")
+  target_compile_definitions(check_tests PRIVATE QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
+                             QUELMORA_LINK_TREE_DIR="${LINK_TREE_DIR}")
   add_dependencies(check_tests fake_dxdiag)
 
   set(REPEATED_CHECKS_SOURCES tests/resources/repeated_checks_test.cpp)
@@ -108,6 +110,12 @@ if(QUELMORA_WINE_TESTS)
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
   quelmora_add_gtests(TARGET check_tests SOURCES ${CHECK_TEST_SOURCES}
                       LABELS wine TIMEOUT 30 WINE)
+  # Wine makes no links, so the folder with one is made on this side.
+  add_test(NAME link_tree
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/make-link-tree.sh ${CMAKE_BINARY_DIR}/link-tree)
+  set_tests_properties(link_tree PROPERTIES FIXTURES_SETUP link_tree LABELS wine TIMEOUT 10)
+  set_tests_properties(RemoveTree.NeverEntersALinkedFolder PROPERTIES
+                       FIXTURES_REQUIRED "wine;link_tree")
   quelmora_add_gtests(TARGET repeated_checks_test SOURCES ${REPEATED_CHECKS_SOURCES}
                       LABELS wine window TIMEOUT 120 WINE
                       SLOW RepeatedChecks.ResourcesReturnToTheirLevelAfterEachCheck 120)

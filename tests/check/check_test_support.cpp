@@ -30,9 +30,8 @@ std::wstring SystemToolPath() {
 void CheckTest::SetUp() {
   saved_tmp_ = GetEnv(L"TMP");
   saved_temp_ = GetEnv(L"TEMP");
-  wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
-  root_ = std::wstring(base) + L"quelmora-check-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  root_ = TempPathFor(L"quelmora-check-" + std::to_wstring(GetCurrentProcessId()));
+  ASSERT_FALSE(root_.empty()) << "no usable temporary folder";
   CreateDirectoryW(root_.c_str(), nullptr);
   log_path_ = root_ + L"tool.log";
   UseTempDir(L"temp");
@@ -48,7 +47,7 @@ void CheckTest::TearDown() {
                               L"QUELMORA_FAKE_DELAY_MS", L"QUELMORA_FAKE_LOG"}) {
     SetEnv(name, L"");
   }
-  RemoveTree(root_);
+  if (!root_.empty()) RemoveTree(root_);
 }
 
 void CheckTest::UseTempDir(const std::wstring& leaf) {

@@ -14,6 +14,7 @@
 #include "check/check_controller.h"
 #include "check/check_system_win.h"
 #include "tests/check/recording_display.h"
+#include "tests/support/scratch_folders.h"
 #include "tests/support/win_text.h"
 
 namespace quelmora::test {

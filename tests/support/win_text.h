@@ -68,19 +68,4 @@ inline std::vector<std::wstring> FilesIn(const std::wstring& dir) {
   return names;
 }
 
-// Removes a directory given with its trailing backslash and all below it,
-// read-only files included.
-inline void RemoveTree(const std::wstring& dir) {
-  for (const std::wstring& name : FilesIn(dir)) {
-    const std::wstring path = dir + name;
-    if (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
-      RemoveTree(path + L"\\");
-    } else {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(path.c_str());
-    }
-  }
-  RemoveDirectoryW(dir.c_str());
-}
-
 }  // namespace quelmora::test

@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "tests/support/scratch_folders.h"
 #include "tests/ui/window_driver.h"
 #include "ui/control_ids.h"
 
@@ -60,9 +61,8 @@ int wmain(int argc, wchar_t** argv) {
   if (argc != 4) return 2;
   const std::wstring program = argv[1], report = argv[2], folder = argv[3];
 
-  wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
-  const std::wstring temp_dir = std::wstring(base) + L"quelmora-screenshots\\";
+  const std::wstring temp_dir = TempPathFor(L"quelmora-screenshots");
+  if (temp_dir.empty()) return Fail(folder, "no usable temporary folder");
   CreateDirectoryW(temp_dir.c_str(), nullptr);
 
   ProgramRun run;

@@ -36,9 +36,8 @@ std::vector<std::string> FileLines(const std::wstring& path) {
 void WindowTest::SetUp() {
   ASSERT_FALSE(GetEnv(L"DISPLAY").empty())
       << "the window tests need an X display: run them under xvfb-run";
-  wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
-  root_ = std::wstring(base) + L"quelmora-window-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  root_ = TempPathFor(L"quelmora-window-" + std::to_wstring(GetCurrentProcessId()));
+  ASSERT_FALSE(root_.empty()) << "no usable temporary folder";
   RemoveTree(root_);
   CreateDirectoryW(root_.c_str(), nullptr);
   temp_dir_ = root_ + L"temp\\";
@@ -48,7 +47,8 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
   run_.End();
-  RemoveTree(root_);
+  // Empty when SetUp stopped early: there is nothing of ours to remove.
+  if (!root_.empty()) RemoveTree(root_);
 }
 
 void WindowTest::Start(const wchar_t* mode, const std::wstring& report, WORD show_command) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folders.h"
 #include "tests/ui/window_driver.h"
 #include "ui/control_ids.h"
 
