@@ -7,7 +7,8 @@
 #
 # Every case gets LABELS and TIMEOUT. A case named under SLOW gets its own
 # timeout and the label "slow" as well. WINE runs the cases in the build's
-# Wine prefix, which the fixture "wine" makes ready first.
+# Wine prefix, which the fixture "wine" makes ready first, through
+# tests/support/wine-run.sh (a start that Wine fails is tried once more).
 include(GoogleTest)
 
 function(quelmora_add_gtests)
@@ -20,6 +21,7 @@ function(quelmora_add_gtests)
       LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT}
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   if(arg_WINE)
+    set_target_properties(${arg_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR "${QUELMORA_WINE_RUN}")
     set_tests_properties(${cases} PROPERTIES
         FIXTURES_REQUIRED wine ENVIRONMENT "${QUELMORA_WINE_ENV}")
   endif()

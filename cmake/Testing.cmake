@@ -50,6 +50,7 @@ if(WIN32)
       "WINELOADER=${CMAKE_CROSSCOMPILING_EMULATOR}"
       "WINEDEBUG=-all"
       "WINEDLLOVERRIDES=mscoree,mshtml=")
+  set(QUELMORA_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 
 add_executable(report_tests ${REPORT_TEST_SOURCES})
@@ -65,6 +66,11 @@ if(NOT WIN32)
   target_link_libraries(check_logic_tests PRIVATE quelmora_check GTest::gtest_main)
   quelmora_add_gtests(TARGET check_logic_tests SOURCES ${CHECK_LOGIC_TEST_SOURCES}
                       LABELS native TIMEOUT 30)
+  # The wrapper that starts the Windows test programs under Wine.
+  add_test(NAME wine_run_tries_again_only_a_start_that_printed_nothing
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run-test.sh)
+  set_tests_properties(wine_run_tries_again_only_a_start_that_printed_nothing
+                       PROPERTIES LABELS native TIMEOUT 10)
 elseif(QUELMORA_WINE_TESTS)
   # The same tests against the Windows file reading and code page.
   quelmora_add_gtests(TARGET report_tests SOURCES ${REPORT_TEST_SOURCES}
@@ -131,7 +137,7 @@ if(Python3_FOUND AND (NOT WIN32 OR QUELMORA_WINE_TESTS))
     if(QUELMORA_NATIVE_REPORT_DUMP)
       set(dump_options --native ${QUELMORA_NATIVE_REPORT_DUMP})
     endif()
-    set(dump_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:report-dump>)
+    set(dump_command ${QUELMORA_WINE_RUN} $<TARGET_FILE:report-dump>)
     set(dump_labels wine)
   else()
     set(dump_options)
