@@ -1,6 +1,5 @@
 // Owners of Windows handles and GDI objects, for the check and the window:
-// move-only, so that each is closed or deleted exactly once, and with the
-// "no handle" value of each kind part of its type.
+// move-only, so that each is closed or deleted exactly once.
 #pragma once
 
 #include <windows.h>
@@ -9,72 +8,50 @@
 
 namespace quelmora {
 
-template <HANDLE (*NoHandle)()>
-class UniqueHandle {
+// An owner for any kind of object where null means none and one call frees
+// it: `Free` makes that call.
+template <typename Handle, typename Free>
+class UniqueOwner {
  public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+  UniqueOwner() = default;
+  explicit UniqueOwner(Handle handle) : handle_(handle) {}
+  UniqueOwner(const UniqueOwner&) = delete;
+  UniqueOwner& operator=(const UniqueOwner&) = delete;
+  UniqueOwner(UniqueOwner&& other) noexcept : handle_(other.release()) {}
+  UniqueOwner& operator=(UniqueOwner&& other) noexcept {
     reset(other.release());
     return *this;
   }
-  ~UniqueHandle() { reset(); }
+  ~UniqueOwner() { reset(); }
 
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != NoHandle(); }
-  HANDLE release() { return std::exchange(handle_, NoHandle()); }
-  void reset(HANDLE handle = NoHandle()) {
-    if (handle_ != NoHandle()) CloseHandle(handle_);
+  Handle get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+  Handle release() { return std::exchange(handle_, nullptr); }
+  void reset(Handle handle = nullptr) {
+    if (handle_) Free()(handle_);
     handle_ = handle;
   }
 
  private:
-  HANDLE handle_ = NoHandle();
+  Handle handle_ = nullptr;
 };
 
-inline HANDLE NullHandle() {
-  return nullptr;
-}
-
-// Process, thread and most other handles: null means none. (CreateFileW
-// signals failure with INVALID_HANDLE_VALUE instead: an owner of its handles
-// would take InvalidHandle here.)
-using UniqueKernelHandle = UniqueHandle<NullHandle>;
-
-// One owner for each kind of GDI object (fonts, brushes, bitmaps), deleted
-// with DeleteObject.
-template <typename Handle>
-class UniqueGdiObject {
- public:
-  UniqueGdiObject() = default;
-  explicit UniqueGdiObject(Handle object) : object_(object) {}
-  UniqueGdiObject(const UniqueGdiObject&) = delete;
-  UniqueGdiObject& operator=(const UniqueGdiObject&) = delete;
-  UniqueGdiObject(UniqueGdiObject&& other) noexcept
-      : object_(std::exchange(other.object_, nullptr)) {}
-  UniqueGdiObject& operator=(UniqueGdiObject&& other) noexcept {
-    reset(std::exchange(other.object_, nullptr));
-    return *this;
-  }
-  ~UniqueGdiObject() { reset(); }
-
-  Handle get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  void reset(Handle object = nullptr) {
-    if (object_) DeleteObject(object_);
-    object_ = object;
-  }
-
- private:
-  Handle object_ = nullptr;
+struct CloseKernelHandle {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
 
-using UniqueFont = UniqueGdiObject<HFONT>;
-using UniqueBrush = UniqueGdiObject<HBRUSH>;
-using UniqueBitmap = UniqueGdiObject<HBITMAP>;
+// Process, thread and most other handles. (CreateFileW signals failure
+// with INVALID_HANDLE_VALUE instead, so its handles need an owner of their
+// own.)
+using UniqueKernelHandle = UniqueOwner<HANDLE, CloseKernelHandle>;
+
+// Fonts, brushes and bitmaps.
+using UniqueFont = UniqueOwner<HFONT, DeleteGdiObject>;
+using UniqueBrush = UniqueOwner<HBRUSH, DeleteGdiObject>;
+using UniqueBitmap = UniqueOwner<HBITMAP, DeleteGdiObject>;
 
 // A memory device context compatible with another, deleted at the end.
 class MemoryDC {

@@ -29,6 +29,10 @@ enum class ReadFailure {
 bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* failure = nullptr);
 
 // The same as a value: the bytes, or nothing.
-std::optional<std::string> ReadFileBytes(const NativePath& path);
+inline std::optional<std::string> ReadFileBytes(const NativePath& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return std::nullopt;
+  return bytes;
+}
 
 }  // namespace quelmora

@@ -68,10 +68,4 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* fail
   return true;
 }
 
-std::optional<std::string> ReadFileBytes(const NativePath& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace quelmora

@@ -56,14 +56,9 @@ HWND TCheckerForm::ChildFor(Control control) const {
 void TCheckerForm::CreateFonts() {
   // The window font is "Tahoma" 13 at 120 pixels per inch, scaled to this
   // screen; everything else follows its actual text height.
-  int pixels_per_inch = kDesignPixelsPerInch;
   {
     WindowDC screen(nullptr);
-    pixels_per_inch = GetDeviceCaps(screen.get(), LOGPIXELSY);
-  }
-  window_font_ = MakeFont(ScaledWindowFontHeight(pixels_per_inch), false);
-  {
-    WindowDC screen(nullptr);
+    window_font_ = MakeFont(ScaledWindowFontHeight(GetDeviceCaps(screen.get(), LOGPIXELSY)), false);
     SelectedObject selected(screen.get(), window_font_.get());
     TEXTMETRICW metrics{};
     if (GetTextMetricsW(screen.get(), &metrics) && metrics.tmHeight > 0) {

@@ -8,7 +8,8 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
+
+#include "tests/support/win_text.h"
 
 namespace quelmora::test {
 
@@ -52,24 +53,6 @@ inline bool IsRemovableTree(const std::wstring& dir) {
 }
 
 namespace detail {
-
-struct FolderEntry {
-  std::wstring name;
-  DWORD attributes;
-};
-
-inline std::vector<FolderEntry> EntriesIn(const std::wstring& dir) {
-  std::vector<FolderEntry> entries;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return entries;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") entries.push_back({name, data.dwFileAttributes});
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return entries;
-}
 
 // Removes what `dir` holds, then `dir`; false when anything stays.
 inline bool RemoveFolderAndContents(const std::wstring& dir) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quelmora::test {
@@ -54,17 +55,29 @@ inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
   return ok && written == bytes.size();
 }
 
-// Names in a directory given with its trailing backslash, without . and ..
-inline std::vector<std::wstring> FilesIn(const std::wstring& dir) {
-  std::vector<std::wstring> names;
+struct FolderEntry {
+  std::wstring name;
+  DWORD attributes;
+};
+
+// What a directory given with its trailing backslash holds, without . and ..
+inline std::vector<FolderEntry> EntriesIn(const std::wstring& dir) {
+  std::vector<FolderEntry> entries;
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
+  if (find == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
+    if (name != L"." && name != L"..") entries.push_back({name, data.dwFileAttributes});
   } while (FindNextFileW(find, &data));
   FindClose(find);
+  return entries;
+}
+
+// The names of those entries.
+inline std::vector<std::wstring> FilesIn(const std::wstring& dir) {
+  std::vector<std::wstring> names;
+  for (FolderEntry& entry : EntriesIn(dir)) names.push_back(std::move(entry.name));
   return names;
 }
 

@@ -65,8 +65,8 @@ class ProgramRun {
   // when it does not show within `limit_ms`.
   HWND WaitForWindow(int limit_ms = 30000);
 
-  // The program's own top-level window of `window_class`, shown or not;
-  // null when it has none (yet).
+  // The program's own top-level window of `window_class`, shown or not, or
+  // with no class given its first shown one; null when it has none (yet).
   HWND FindTopLevel(const wchar_t* window_class) const;
 
   HWND Form() const { return form_; }
