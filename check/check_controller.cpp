@@ -92,6 +92,7 @@ void CheckController::ShowError() {
   FReportFile.clear();
   display_.ClearSections();
   display_.ProcessPendingMessages();
+  display_.AnnounceStatus();
 }
 
 void CheckController::ParseReport() {
@@ -114,6 +115,7 @@ void CheckController::ParseReport() {
   }
   SetStatus(FVersion);
   display_.ProcessPendingMessages();
+  display_.AnnounceStatus();
 }
 
 void CheckController::FormDestroy() {

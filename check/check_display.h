@@ -29,6 +29,9 @@ class CheckDisplay {
 
   // Lets the window repaint and serve input before the handler goes on.
   virtual void ProcessPendingMessages() = 0;
+
+  // The check has ended: tells a screen reader what the status says now.
+  virtual void AnnounceStatus() = 0;
 };
 
 }  // namespace quelmora

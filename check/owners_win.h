@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <unknwn.h>
+
 #include <utility>
 
 namespace quelmora {
@@ -48,10 +50,18 @@ struct DeleteGdiObject {
 // own.)
 using UniqueKernelHandle = UniqueOwner<HANDLE, CloseKernelHandle>;
 
-// Fonts, brushes and bitmaps.
+// A reference to a COM object, released at the end.
+struct ReleaseComObject {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+template <typename Interface>
+using ComOwner = UniqueOwner<Interface*, ReleaseComObject>;
+
+// Fonts, brushes, bitmaps and regions.
 using UniqueFont = UniqueOwner<HFONT, DeleteGdiObject>;
 using UniqueBrush = UniqueOwner<HBRUSH, DeleteGdiObject>;
 using UniqueBitmap = UniqueOwner<HBITMAP, DeleteGdiObject>;
+using UniqueRegion = UniqueOwner<HRGN, DeleteGdiObject>;
 
 // A memory device context compatible with another, deleted at the end.
 class MemoryDC {

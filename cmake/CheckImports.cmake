@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # (a MinGW runtime DLL such as libstdc++-6.dll, say).
 set(windows_dlls
     kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll advapi32.dll msvcrt.dll
-    ole32.dll uxtheme.dll)
+    ole32.dll oleaut32.dll oleacc.dll uxtheme.dll)
 foreach(file IN LISTS FILES)
   execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

@@ -15,10 +15,12 @@ set(WINDOW_TEST_SOURCES
     tests/ui/keyboard_test.cpp
     tests/ui/layout_test.cpp
     tests/ui/look_test.cpp
-    tests/ui/home_link_test.cpp)
+    tests/ui/home_link_test.cpp
+    tests/ui/accessibility_test.cpp)
 add_executable(window_tests tests/ui/window_test.cpp tests/ui/screen_pixels.cpp
-               ${WINDOW_TEST_SOURCES})
-target_link_libraries(window_tests PRIVATE quelmora_window_driver GTest::gtest_main)
+               tests/ui/accessibility_reader.cpp ${WINDOW_TEST_SOURCES})
+target_link_libraries(window_tests PRIVATE quelmora_window_driver GTest::gtest_main oleacc ole32
+                      oleaut32)
 quelmora_test_path(window_program "$<TARGET_FILE:Quelmora>")
 quelmora_test_path(window_report_dump "$<TARGET_FILE:report-dump>")
 target_compile_definitions(window_tests PRIVATE

@@ -46,6 +46,10 @@ const std::array<std::pair<Control, UniqueFont TCheckerForm::*>, 4> TCheckerForm
     {Control::MsgLabel, &TCheckerForm::status_font_},
 }};
 
+std::wstring TCheckerForm::PageCaption(int index) {
+  return kPageCaptions[index];
+}
+
 HWND TCheckerForm::ChildFor(Control control) const {
   for (const auto& [which, field] : kChildFields) {
     if (which == control) return this->*field;
@@ -108,8 +112,10 @@ void TCheckerForm::CreateComponents() {
                  kLabel2Id);
   Label3 =
       child(WC_STATICW, L"(Freeware)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, first_page, kLabel3Id);
-  HomeLabel = child(WC_STATICW, home_page_.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
-                    first_page, kHomeLabelId);
+  // A link a person at the keyboard reaches too: after the Close button.
+  HomeLabel =
+      child(WC_STATICW, home_page_.c_str(),
+            WS_VISIBLE | WS_TABSTOP | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, first_page, kHomeLabelId);
   GroupBox1 =
       child(WC_BUTTONW, L"Version Information", WS_VISIBLE | BS_GROUPBOX, first_page, kGroupBox1Id);
   // The status label keeps its size: text that does not fit is cut off.

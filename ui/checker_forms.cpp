@@ -82,6 +82,7 @@ void TCheckerForm::Close() {
   if (!hwnd_) return;
   ShowWindow(hwnd_, SW_HIDE);
   FormDestroy();
+  ForgetAccessible();
   DestroyWindow(hwnd_);
   hwnd_ = nullptr;
 }
@@ -101,6 +102,15 @@ LRESULT CALLBACK TCheckerForm::FormProc(HWND window, UINT message, WPARAM wparam
 LRESULT CALLBACK TCheckerForm::TabSheetProc(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam) {
   switch (message) {
+    // A page is part of the window: nothing closes it on its own.
+    case WM_CLOSE:
+      return 0;
+    case WM_GETOBJECT:
+      if (const auto* traits =
+              reinterpret_cast<const AccessibleTraits*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        if (const LRESULT answer = AnswerGetObject(window, wparam, lparam, *traits)) return answer;
+      }
+      break;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
@@ -147,6 +157,7 @@ LRESULT TCheckerForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       CreateFonts();
       CreateComponents();
       PlaceComponents();
+      MakeAccessible();
       FormCreate();
       return 0;
     case WM_ACTIVATE:

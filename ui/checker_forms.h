@@ -6,10 +6,14 @@
 // creation, the message dispatch and the handlers; checker_components_win.cpp
 // creates the fonts and controls and places them from the layout table;
 // checker_keyboard_win.cpp has the page keys and where the focus goes;
-// checker_display_win.cpp shows what the check tells it.
+// checker_accessibility_win.cpp what a screen reader is told and the keys
+// the lists and the home link take; checker_display_win.cpp shows what the
+// check tells it.
 #pragma once
 
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <array>
 #include <string>
@@ -19,6 +23,7 @@
 #include "check/check_display.h"
 #include "check/check_system_win.h"
 #include "check/owners_win.h"
+#include "ui/accessible_control_win.h"
 #include "ui/checker_layout.h"
 #include "ui/control_ids.h"
 #include "ui/page_background_win.h"
@@ -54,6 +59,7 @@ class TCheckerForm final : public CheckDisplay {
   void SetSection(size_t index, const TextLines& lines) override;
   void EnableTimer(bool enabled) override;
   void ProcessPendingMessages() override;
+  void AnnounceStatus() override;
 
  private:
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -85,6 +91,16 @@ class TCheckerForm final : public CheckDisplay {
   void PlaceComponents();
   HWND ChildFor(Control control) const;
   SIZE PageSize() const;
+  static std::wstring PageCaption(int index);
+
+  // Screen readers and the keys of the lists and the link
+  // (checker_accessibility_win.cpp)
+  void MakeAccessible();
+  void ForgetAccessible();
+  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK HomeLabelProc(HWND link, UINT message, WPARAM wparam, LPARAM lparam,
+                                        UINT_PTR id, DWORD_PTR data);
 
   // Keyboard (checker_keyboard_win.cpp)
   void SelectPage(int index);
@@ -118,6 +134,12 @@ class TCheckerForm final : public CheckDisplay {
   UniqueFont status_font_;
   int text_height_ = 16;
   PageBackground page_background_;
+
+  // What a screen reader is told of the pages, the lists and the link.
+  std::array<AccessibleTraits, kPageCount> page_traits_;
+  std::array<AccessibleTraits, 5> memo_traits_;
+  AccessibleTraits home_traits_;
+  ComOwner<IAccPropServices> annotations_;
 
   WindowsCheckSystem check_system_;
   CheckController controller_{*this, check_system_};

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "ui/checker_forms.h"
 
@@ -13,6 +14,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof(controls),
                                 ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+
+  // Screen readers reach the window's accessible objects through COM, and
+  // the shell prefers it for opening the home page. Without it the window
+  // still works, only less well for them.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  struct ComApartment {
+    bool joined;
+    ~ComApartment() {
+      if (joined) CoUninitialize();
+    }
+  } apartment{SUCCEEDED(com)};
 
   quelmora::TCheckerForm CheckerForm(instance, QUELMORA_HOME_PAGE);
   if (!CheckerForm.Create()) return 0;

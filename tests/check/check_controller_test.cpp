@@ -250,6 +250,50 @@ TEST(CheckController, EventsLeadToTheirStates) {
   }
 }
 
+// A screen reader hears the outcome once, when the check ends, and not
+// the moving dots before it.
+TEST(CheckController, TheOutcomeIsAnnouncedOnceWhenTheCheckEnds) {
+  const struct {
+    const char* name;
+    void (*script)(ScriptedSystem&);
+    std::vector<Event> events;
+    Lines announced;
+  } cases[] = {
+      {"success after some ticks",
+       [](ScriptedSystem& s) {
+         s.polls_running = 3;
+         s.leaves = kReport;
+       },
+       {S, T, T, T, T, T, T},
+       {u"Build 7"}},
+      {"the tool cannot be started",
+       [](ScriptedSystem& s) { s.launch_succeeds = false; },
+       {S},
+       {u"Error!"}},
+      {"no temporary directory", [](ScriptedSystem& s) { s.temp_name.clear(); }, {S}, {u"Error!"}},
+      {"the tool leaves no report",
+       [](ScriptedSystem& s) { s.polls_running = 1; },
+       {S, T, T, T},
+       {u"Error!"}},
+      {"a second start after success",
+       [](ScriptedSystem& s) { s.leaves = kReport; },
+       {S, T, S, T},
+       {u"Build 7"}},
+      {"still running", [](ScriptedSystem& s) { s.polls_running = 100; }, {S, T, T, T}, {}},
+      {"closed while the tool runs",
+       [](ScriptedSystem& s) { s.polls_running = 100; },
+       {S, T, D},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check check;
+    c.script(check.system);
+    check.Run(c.events);
+    EXPECT_EQ(check.display.announced, c.announced);
+  }
+}
+
 TEST(CheckController, SuccessShowsTheVersionAndTheSections) {
   Check check;
   check.system.leaves = kReport;

@@ -24,6 +24,7 @@ class RecordingDisplay : public CheckDisplay {
   std::array<std::vector<std::u16string>, kSectionCount> sections;
   // Runs inside ProcessPendingMessages, as a message handled there would.
   std::function<void()> on_pending_messages;
+  std::vector<std::u16string> announced;  // the status at each announcement
 
   void SetStatusText(std::u16string_view text) override {
     status = text;
@@ -48,6 +49,7 @@ class RecordingDisplay : public CheckDisplay {
   void ProcessPendingMessages() override {
     if (on_pending_messages) on_pending_messages();
   }
+  void AnnounceStatus() override { announced.push_back(status); }
 
   bool SectionsEmpty() const {
     for (const auto& section : sections) {

@@ -1,18 +1,21 @@
-// The home page link on the first page: a click asks the shell to open the
-// home page as an http address, and the check goes on undisturbed.
+// The home page link on the first page: a click, Enter or Space on it, or a
+// screen reader's default action asks the shell to open the home page as
+// an http address, and the check goes on undisturbed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/ui/accessibility_reader.h"
 #include "tests/ui/window_test.h"
 
 namespace quelmora::test {
 namespace {
 
-TEST_F(WindowTest, ClickOnTheLinkOpensTheHomePageWhileTheCheckGoesOn) {
+TEST_F(WindowTest, TheLinkOpensTheHomePageByMouseKeyboardAndScreenReader) {
   // The test prefix's shell opens http addresses with a stand-in browser
   // that writes down what it was given.
   const std::wstring browser_log = root_ + L"browser.log";
@@ -48,6 +51,32 @@ TEST_F(WindowTest, ClickOnTheLinkOpensTheHomePageWhileTheCheckGoesOn) {
   EXPECT_EQ(Status(), L"Build 99.1");
   EXPECT_EQ(ToolLog().size(), 1u);
   EXPECT_EQ(FileLines(browser_log).size(), 1u);
+
+  // The other ways to follow the link, each opening the home page once
+  // more: the keyboard (the link is the stop after Close), and a screen
+  // reader's default action.
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+  ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == Child(kCloseButtonId); }, 10000));
+  TypeKeys({}, {VK_TAB});
+  ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == link; }, 10000));
+  const struct {
+    const char* way;
+    std::function<void()> follow;
+  } ways[] = {
+      {"Enter", [] { TypeKeys({}, {VK_RETURN}); }},
+      {"Space", [] { TypeKeys({}, {VK_SPACE}); }},
+      {"a screen reader's default action", [&] { EXPECT_TRUE(DoDefaultAction(link)); }},
+  };
+  size_t opened = 1;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    way.follow();
+    ++opened;
+    EXPECT_TRUE(WaitUntil([&] { return FileLines(browser_log).size() == opened; }, 15000))
+        << "the shell opened nothing";
+  }
+  EXPECT_EQ(FileLines(browser_log), std::vector<std::string>(opened, "http://" QUELMORA_HOME_PAGE));
+  EXPECT_TRUE(IsWindow(run_.Form()));
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
 }
 

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,62 @@ TEST_F(WindowTest, FocusLeavesAPageThatIsHidden) {
   ASSERT_NO_FATAL_FAILURE(BringToFront());
   EXPECT_TRUE(WaitUntil(focus_shows, 2000));
   EXPECT_NE(run_.FocusedControl(), devices_memo);
+}
+
+// Keys move the focus as in a dialog and never close or destroy anything
+// but the whole window: Esc does nothing anywhere (the window has no
+// Cancel button), Tab and Shift+Tab leave a list for the next or previous
+// control, the tabs are skipped, the home link is a stop after Close on
+// the first page, and Enter on Close still ends the program.
+TEST_F(WindowTest, KeysMoveTheFocusAndNeverDestroyAnything) {
+  ASSERT_NO_FATAL_FAILURE(Start(L"write"));
+  ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+  ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == Child(kCloseButtonId); }, 10000));
+  const std::array<std::wstring, kMemoCount> lists = Memos();
+  ASSERT_FALSE(lists[0].empty());
+
+  struct Stroke {
+    std::vector<WORD> modifiers;
+    WORD key;
+  };
+  const Stroke esc{{}, VK_ESCAPE}, tab{{}, VK_TAB}, shift_tab{{VK_SHIFT}, VK_TAB},
+      alt_2{{VK_MENU}, '2'};
+  // Every row ends with the focus somewhere new: input is handled after
+  // the messages already posted, so once the focus has moved, whatever the
+  // keys before it set off has been handled too.
+  const struct {
+    const char* keys;
+    std::vector<Stroke> strokes;
+    int focus;  // the control that has the focus afterwards
+    int page;   // the page that shows
+  } rows[] = {
+      {"Esc on Close, Tab to the link", {esc, tab}, kHomeLabelId, 0},
+      {"Esc on the link, Tab to Close", {esc, tab}, kCloseButtonId, 0},
+      {"Shift+Tab from Close to the link", {shift_tab}, kHomeLabelId, 0},
+      {"Alt+2: the link's page goes, the tabs take the focus", {alt_2}, kPageControlId, 1},
+      {"Esc on the tabs, Tab to Close", {esc, tab}, kCloseButtonId, 1},
+      {"Tab from Close into the list", {tab}, kMemo1Id, 1},
+      {"Esc in the list, Tab out of it", {esc, tab}, kCloseButtonId, 1},
+      {"Shift+Tab from Close into the list", {shift_tab}, kMemo1Id, 1},
+      {"Esc twice in the list, Shift+Tab out of it", {esc, esc, shift_tab}, kCloseButtonId, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.keys);
+    for (const Stroke& stroke : row.strokes) TypeKeys(stroke.modifiers, {stroke.key});
+    EXPECT_TRUE(WaitUntil([&] { return run_.FocusedControl() == Child(row.focus); }, 10000))
+        << "focus on control " << GetDlgCtrlID(run_.FocusedControl());
+    EXPECT_TRUE(IsWindowVisible(run_.FocusedControl()));
+    EXPECT_EQ(VisiblePages(), std::vector<int>{row.page});
+    for (int i = 0; i < kPageCount; ++i) EXPECT_NE(Child(kTabSheet1Id + i), nullptr) << i;
+    EXPECT_EQ(Memos(), lists);
+    ASSERT_TRUE(IsWindow(run_.Form()));
+  }
+
+  TypeKeys({}, {VK_RETURN});
+  DWORD exit_code = 1;
+  ASSERT_TRUE(run_.WaitForExit(kExitLimitMs, &exit_code)) << "Enter on Close did not end it";
+  EXPECT_EQ(exit_code, 0u);
 }
 
 }  // namespace
