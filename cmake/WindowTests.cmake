@@ -29,6 +29,9 @@ target_compile_definitions(window_tests PRIVATE
     QUELMORA_HOME_PAGE="${QUELMORA_HOME_PAGE}"
     QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
     QUELMORA_SHARED_REPORTS_DIR="${SHARED_REPORTS_DIR}")
+if(QUELMORA_TEST_SWITCHES)
+  target_compile_definitions(window_tests PRIVATE QUELMORA_PROGRAM_HAS_TEST_SWITCHES)
+endif()
 # The programs it starts are built with it.
 add_dependencies(window_tests Quelmora report-dump fake_dxdiag fake_browser)
 

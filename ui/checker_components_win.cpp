@@ -189,7 +189,7 @@ void TCheckerForm::PlaceComponents() {
   for (const Placement& p : kLayout) {
     if (p.anchor_bottom) place(p, page_height);
   }
-  page_background_.Update(PageControl, PageSize());
+  ApplyLook();
 }
 
 SIZE TCheckerForm::PageSize() const {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <exception>
@@ -179,7 +180,11 @@ LRESULT TCheckerForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       PaintPage(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
       return 0;
     case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
       OnThemeChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETHIGHCONTRAST) OnThemeChanged();
       break;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wparam))) return TRUE;
@@ -286,8 +291,21 @@ void TCheckerForm::PaintPage(HDC dc, HWND page) {
   page_background_.Paint(dc, rect);
 }
 
-void TCheckerForm::OnThemeChanged() {
+void TCheckerForm::ApplyLook() {
+  // The group box draws its caption in the theme's colour, not the
+  // system's text colour: in high contrast it goes without the theme. (A
+  // class list that names no class turns the theme off; Wine takes a blank
+  // one, not an empty one.)
+  if (HighContrastOn()) {
+    SetWindowTheme(GroupBox1, L" ", L" ");
+  } else {
+    SetWindowTheme(GroupBox1, nullptr, nullptr);
+  }
   page_background_.Update(PageControl, PageSize());
+}
+
+void TCheckerForm::OnThemeChanged() {
+  ApplyLook();
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 

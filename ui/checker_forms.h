@@ -81,6 +81,9 @@ class TCheckerForm final : public CheckDisplay {
   LRESULT OnNotify(const NMHDR& header);
   LRESULT OnColorStatic(HDC dc, HWND control);
   void PaintPage(HDC dc, HWND page);
+  // The pages' background and the group box's look, for the theme and the
+  // contrast in use.
+  void ApplyLook();
   void OnThemeChanged();
   bool OnSetCursor(HWND over);
   void OnEndSession(bool ending);

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "ui/test_switches_win.h"
+
 namespace quelmora {
 
 namespace {
@@ -26,13 +28,22 @@ class ThemeData {
 
 }  // namespace
 
+bool HighContrastOn() {
+  if (TestSwitchOn(kHighContrastSwitch)) return true;
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof(contrast);
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 void PageBackground::Update(HWND page_control, SIZE page_size) {
   brush_.reset();
   body_.reset();
   // IsAppThemed is false in the classic look, with the theme switched off,
   // and for a program whose manifest does not ask for version 6 of the
-  // common controls.
-  if (!IsAppThemed() || page_size.cx <= 0 || page_size.cy <= 0) return;
+  // common controls. A theme's tab body can be any colour, which high
+  // contrast must not be left to.
+  if (!IsAppThemed() || HighContrastOn() || page_size.cx <= 0 || page_size.cy <= 0) return;
   const ThemeData theme(page_control, L"TAB");
   if (!theme.get()) return;
 

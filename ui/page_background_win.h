@@ -1,7 +1,7 @@
 // What the pages are painted with. Under visual styles the tab control
 // draws its body in the theme's colour (white on Windows 10 and 11), so the
-// pages and the labels on them show that body too; without visual styles
-// they keep the dialog colour.
+// pages and the labels on them show that body too; without visual styles,
+// and in high contrast, they keep the system's dialog colours.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,10 @@
 #include "check/owners_win.h"
 
 namespace quelmora {
+
+// True when the user has asked for high contrast: then the pages and what
+// is on them are drawn in the system's colours, whatever the theme.
+bool HighContrastOn();
 
 class PageBackground {
  public:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/registry_override.h"
 #include "tests/ui/screen_pixels.h"
 #include "tests/ui/window_test.h"
 
@@ -44,37 +45,14 @@ const DesignBox kDesign[] = {
 constexpr SIZE kDesignClient = {454, 447};
 
 // The screen density that programs started from now on see, for as long as
-// this object lives; the prefix's own setting comes back afterwards.
+// this object lives.
 class ScreenDensity {
  public:
-  explicit ScreenDensity(DWORD pixels_per_inch) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
-                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
-    DWORD size = sizeof(saved_);
-    had_value_ = RegQueryValueExW(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&saved_),
-                                  &size) == ERROR_SUCCESS;
-    Set(pixels_per_inch);
-  }
-  ScreenDensity(const ScreenDensity&) = delete;
-  ScreenDensity& operator=(const ScreenDensity&) = delete;
-  ~ScreenDensity() {
-    if (had_value_) {
-      Set(saved_);
-    } else {
-      RegDeleteValueW(key_, kValue);
-    }
-    RegCloseKey(key_);
-  }
+  explicit ScreenDensity(DWORD pixels_per_inch)
+      : setting_(L"Control Panel\\Desktop", L"LogPixels", pixels_per_inch) {}
 
  private:
-  static constexpr wchar_t kValue[] = L"LogPixels";
-  void Set(DWORD value) {
-    RegSetValueExW(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                   sizeof(value));
-  }
-  HKEY key_ = nullptr;
-  DWORD saved_ = 0;
-  bool had_value_ = false;
+  RegistryOverride setting_;
 };
 
 // The design's rule: the window font's character height scaled by the

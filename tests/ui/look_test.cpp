@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "tests/support/registry_override.h"
 #include "tests/ui/screen_pixels.h"
 #include "tests/ui/window_test.h"
 
@@ -15,40 +16,15 @@ namespace quelmora::test {
 namespace {
 
 // Visual styles on or off for programs started from now on, for as long as
-// this object lives; the prefix's own setting comes back afterwards.
+// this object lives.
 class ThemeSetting {
  public:
-  explicit ThemeSetting(bool active) {
-    RegCreateKeyExW(HKEY_CURRENT_USER,
-                    L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", 0, nullptr, 0,
-                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
-    wchar_t saved[16] = {};
-    DWORD size = sizeof(saved) - sizeof(wchar_t);
-    had_value_ = RegQueryValueExW(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(saved),
-                                  &size) == ERROR_SUCCESS;
-    saved_ = saved;
-    Set(active ? L"1" : L"0");
-  }
-  ThemeSetting(const ThemeSetting&) = delete;
-  ThemeSetting& operator=(const ThemeSetting&) = delete;
-  ~ThemeSetting() {
-    if (had_value_) {
-      Set(saved_);
-    } else {
-      RegDeleteValueW(key_, kValue);
-    }
-    RegCloseKey(key_);
-  }
+  explicit ThemeSetting(bool active)
+      : setting_(L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", L"ThemeActive",
+                 std::wstring(active ? L"1" : L"0")) {}
 
  private:
-  static constexpr wchar_t kValue[] = L"ThemeActive";
-  void Set(const std::wstring& value) {
-    RegSetValueExW(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  }
-  HKEY key_ = nullptr;
-  std::wstring saved_;
-  bool had_value_ = false;
+  RegistryOverride setting_;
 };
 
 class LookTest : public WindowTest {
@@ -134,6 +110,68 @@ TEST_F(LookTest, ThemedPagesShowTheTabBodyBehindEveryLabel) {
 
 TEST_F(LookTest, ClassicPagesShowTheDialogColour) {
   ExpectFirstPageOnOneBackground(false);
+}
+
+// In high contrast the first page is drawn in the system's colours, not the
+// theme's: with a scheme of white text on black, every label, the group
+// box's caption and the link are light on the black dialog colour. (Wine
+// never reports high contrast, so the test build's switch tells the
+// program it is on.)
+TEST_F(LookTest, HighContrastDrawsThePageInTheSystemColours) {
+#ifndef QUELMORA_PROGRAM_HAS_TEST_SWITCHES
+  GTEST_SKIP() << "this build of the program has no test switches";
+#endif
+  const wchar_t* const colours = L"Control Panel\\Colors";
+  ThemeSetting theme(true);
+  RegistryOverride face(colours, L"ButtonFace", std::wstring(L"0 0 0"));
+  RegistryOverride window(colours, L"Window", std::wstring(L"0 0 0"));
+  RegistryOverride window_text(colours, L"WindowText", std::wstring(L"255 255 255"));
+  RegistryOverride button_text(colours, L"ButtonText", std::wstring(L"255 255 255"));
+  extra_environment_ = {{L"QUELMORA_TEST_HIGH_CONTRAST", L"1"}};
+  ASSERT_NO_FATAL_FAILURE(Start(L"write"));
+  ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
+  ASSERT_EQ(Status(), L"Build 99.1");
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+
+  const std::uint32_t black = Rgb(0, 0, 0);
+  HWND tabs = Child(kPageControlId);
+  const RECT page = RectIn(Child(kTabSheet1Id), tabs);
+  const RECT group = RectIn(Child(kGroupBox1Id), tabs);
+  const POINT page_corner{page.left + 2, page.bottom - 3};
+  const POINT in_group{group.left + 8, group.bottom - 8};
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const Pixels shown = CaptureClient(tabs);
+        return !shown.empty() && shown.at(page_corner.x, page_corner.y) == black &&
+               shown.at(in_group.x, in_group.y) == black;
+      },
+      10000))
+      << "the page is not drawn in the dialog colour";
+
+  auto light_pixels = [](const Pixels& pixels) {
+    size_t count = 0;
+    for (std::uint32_t pixel : pixels.data) {
+      if ((pixel & 0xff) >= 0xc0 && ((pixel >> 8) & 0xff) >= 0xc0 && (pixel >> 16) >= 0xc0) {
+        ++count;
+      }
+    }
+    return count;
+  };
+  for (int id : {kLabel2Id, kLabel3Id, kMsgLabelId, kHomeLabelId}) {
+    SCOPED_TRACE(id);
+    const Pixels label = CaptureClient(Child(id));
+    EXPECT_EQ(label.Background(), black) << std::hex << label.Background();
+    EXPECT_GT(light_pixels(label), 20u) << "no text in the system's text colour";
+  }
+  // The group box's caption, along its top edge.
+  const Pixels shown = CaptureClient(tabs);
+  Pixels caption;
+  caption.width = group.right - group.left;
+  caption.height = 12;  // the caption runs along the top edge
+  for (int y = group.top; y < group.top + caption.height; ++y) {
+    for (int x = group.left; x < group.right; ++x) caption.data.push_back(shown.at(x, y));
+  }
+  EXPECT_GT(light_pixels(caption), 20u) << "the group box's caption is not in the text colour";
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Switches that let the window tests make the program see what Wine cannot
+// show it, or fail on purpose where it never fails by itself. They exist
+// only in test builds (QUELMORA_TEST_SWITCHES); in the shipped program
+// every switch is off and nothing reads the environment for them.
+#pragma once
+
+#include <windows.h>
+
+namespace quelmora {
+
+// High contrast, which Wine never reports.
+inline constexpr wchar_t kHighContrastSwitch[] = L"QUELMORA_TEST_HIGH_CONTRAST";
+
+#ifdef QUELMORA_TEST_SWITCHES
+// True when the environment variable `name` is "1".
+inline bool TestSwitchOn(const wchar_t* name) {
+  wchar_t value[2] = {};
+  return GetEnvironmentVariableW(name, value, 2) == 1 && value[0] == L'1';
+}
+#else
+constexpr bool TestSwitchOn(const wchar_t*) {
+  return false;
+}
+#endif
+
+}  // namespace quelmora
