@@ -13,6 +13,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   xvfb xauth x11-apps imagemagick
   python3
+  dpkg-dev
 )
 
 missing=()
@@ -43,6 +44,7 @@ if [ "$need_i386" = 1 ]; then
   dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+# Other work on the machine may hold apt's lock for a while: wait for it.
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 echo "setup: installed ${missing[*]}"

@@ -1,0 +1,50 @@
+# What `cpack` makes: on Linux a Debian package of report-dump.
+# Name and version come from project().
+set(QUELMORA_MAINTAINER "Quelmora maintainers <maintainers@quelmora.example>" CACHE STRING
+    "Maintainer named in the Debian package: name <address>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads saved DirectX diagnostic reports")
+set(CPACK_STRIP_FILES ON)
+
+if(NOT WIN32)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_PACKAGE_NAME quelmora-report-dump)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUELMORA_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+         "report-dump prints the DirectX version and five lists (debug levels,\n"
+         "input devices, DirectShow filters, video and audio compressors) from\n"
+         "reports saved with Windows' DirectX Diagnostic Tool (dxdiag /t), as\n"
+         "text or as JSON Lines. It only reads the files.")
+  # Dependencies as dpkg-shlibdeps finds them in the program.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+  # Every Debian package carries its copyright and a changelog, compressed
+  # with gzip -9n. The changelog's one entry takes the version from project()
+  # and the date of this configuration (SOURCE_DATE_EPOCH when set).
+  set(deb_doc_dir ${CMAKE_BINARY_DIR}/debian-doc)
+  string(TIMESTAMP QUELMORA_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  configure_file(resources/debian/changelog.in ${deb_doc_dir}/changelog @ONLY)
+  execute_process(COMMAND gzip -9nc INPUT_FILE ${deb_doc_dir}/changelog
+                  OUTPUT_FILE ${deb_doc_dir}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES resources/debian/copyright ${deb_doc_dir}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_PACKAGE_NAME})
+endif()
+
+include(CPack)
+
+# Each test makes its package with cpack into a folder of its own, and opens
+# it. None in the sanitizer build, which is never packaged.
+if(QUELMORA_SANITIZE)
+  return()
+endif()
+if(NOT WIN32)
+  add_test(NAME deb_package_installs_a_working_report_dump
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/package/deb-package-test.sh
+                   ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+                   ${CMAKE_BINARY_DIR}/package-test ${PROJECT_VERSION}
+                   $<TARGET_FILE:report-dump> ${CMAKE_SOURCE_DIR}/tests/fixtures/sample-report.txt)
+  set_tests_properties(deb_package_installs_a_working_report_dump
+                       PROPERTIES LABELS native TIMEOUT 60)
+endif()

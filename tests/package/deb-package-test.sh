@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Debian package of report-dump, made by cpack as scripts/package.sh
+# makes it, then unpacked into a scratch root as dpkg would install it: its
+# control fields, the files it holds, and the installed program at work.
+# usage: deb-package-test.sh CPACK CPACK-CONFIG WORK-DIR VERSION REPORT-DUMP FIXTURE
+set -euo pipefail
+cpack=$1 config=$2 work=$3 version=$4 built=$5 fixture=$6
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+if ! "$cpack" --config "$config" -B "$work" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack made no package"
+fi
+name=quelmora-report-dump
+deb=$work/${name}_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = "$name" ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), project: $version"
+maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
+[[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer: $(field Maintainer)"
+[ -n "$(field Description)" ] || fail "no Description"
+# dpkg-shlibdeps ran: the C and C++ runtimes the program links against.
+depends=$(field Depends)
+[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends: $depends"
+
+# Exactly the program and the two files every Debian package carries.
+held=$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print $NF }' | sort)
+expected="./usr/bin/report-dump
+./usr/share/doc/$name/changelog.gz
+./usr/share/doc/$name/copyright"
+[ "$held" = "$expected" ] || fail "the package holds:"$'\n'"$held"
+
+dpkg --extract "$deb" "$work/root"
+installed=$work/root/usr/bin/report-dump
+"$installed" --help >"$work/help.txt" || fail "report-dump --help failed"
+grep -q '^usage: report-dump' "$work/help.txt" || fail "report-dump --help printed no usage"
+"$built" "$fixture" >"$work/expected.txt" || fail "the built report-dump failed on $fixture"
+"$installed" "$fixture" >"$work/actual.txt" || fail "the installed report-dump failed on $fixture"
+cmp "$work/expected.txt" "$work/actual.txt" || fail "the installed report-dump prints otherwise"
+echo "ok: $deb installs a working report-dump"
