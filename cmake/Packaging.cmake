@@ -1,11 +1,23 @@
-# What `cpack` makes: on Linux a Debian package of report-dump.
+# What `cpack` makes: on Linux a Debian package of report-dump, on Windows a
+# zip of the two programs and a short README.txt.
 # Name and version come from project().
 set(QUELMORA_MAINTAINER "Quelmora maintainers <maintainers@quelmora.example>" CACHE STRING
     "Maintainer named in the Debian package: name <address>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads saved DirectX diagnostic reports")
 set(CPACK_STRIP_FILES ON)
 
-if(NOT WIN32)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  # Quelmora-<version>-win32.zip, one folder of that name inside holding
+  # the two programs and README.txt side by side, as a Windows user expects
+  # them; not the bin/ layout of `cmake --install`.
+  configure_file(resources/README.txt.in ${CMAKE_BINARY_DIR}/release/README.txt
+                 @ONLY NEWLINE_STYLE WIN32)
+  install(TARGETS Quelmora report-dump RUNTIME DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
+  install(FILES ${CMAKE_BINARY_DIR}/release/README.txt DESTINATION . COMPONENT release
+          EXCLUDE_FROM_ALL)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};release;/")
+else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_PACKAGE_NAME quelmora-report-dump)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -46,5 +58,15 @@ if(NOT WIN32)
                    ${CMAKE_BINARY_DIR}/package-test ${PROJECT_VERSION}
                    $<TARGET_FILE:report-dump> ${CMAKE_SOURCE_DIR}/tests/fixtures/sample-report.txt)
   set_tests_properties(deb_package_installs_a_working_report_dump
+                       PROPERTIES LABELS native TIMEOUT 60)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The shipped build's zip; opened and read on this side, without Wine.
+  add_test(NAME release_zip_holds_the_two_programs_and_readme
+           COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
+                   -DCONFIG=${CMAKE_BINARY_DIR}/CPackConfig.cmake
+                   -DWORK=${CMAKE_BINARY_DIR}/package-test -DVERSION=${PROJECT_VERSION}
+                   -DOBJDUMP=${CMAKE_OBJDUMP}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckReleaseZip.cmake)
+  set_tests_properties(release_zip_holds_the_two_programs_and_readme
                        PROPERTIES LABELS native TIMEOUT 60)
 endif()

@@ -39,7 +39,7 @@ step "32-bit Windows program"
 native_dump=$PWD/build/native/report-dump
 cmake --preset windows -DQUELMORA_NATIVE_REPORT_DUMP="$native_dump" >/dev/null
 cmake --build --preset windows -j"$jobs"
-# What needs no Wine: the imports of the shipped programs.
+# What needs no Wine: the imports of the shipped programs, the release zip.
 ctest --preset windows -LE wine
 done_step
 
