@@ -1,5 +1,5 @@
-# What `cpack` makes: on Linux a Debian package of report-dump, on Windows a
-# zip of the two programs and a short README.txt.
+# What `cpack` makes (scripts/package.sh): on Linux a Debian package of
+# report-dump, on Windows a zip of the two programs and a short README.txt.
 # Name and version come from project().
 set(QUELMORA_MAINTAINER "Quelmora maintainers <maintainers@quelmora.example>" CACHE STRING
     "Maintainer named in the Debian package: name <address>")
@@ -46,8 +46,9 @@ endif()
 
 include(CPack)
 
-# Each test makes its package with cpack into a folder of its own, and opens
-# it. None in the sanitizer build, which is never packaged.
+# Each test makes its package with cpack, as scripts/package.sh does, into a
+# folder of its own, and opens it. None in the sanitizer build, which is never
+# packaged.
 if(QUELMORA_SANITIZE)
   return()
 endif()

@@ -3,7 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "$(id -u)" = 0 ]; then
-  exec "$here/setup.sh"
+  exec "$here/setup.sh" "$@"
 else
-  exec sudo "$here/setup.sh"
+  exec sudo "$here/setup.sh" "$@"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test the program.
 # Idempotent: when everything is present it only checks and returns.
-# Run as root (or through sudo).
+# Run as root (or through sudo). --packaging adds what scripts/package.sh
+# needs beyond the tests.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,12 @@ packages=(
   python3
   dpkg-dev
 )
+# lintian checks the Debian package. It brings about 130 packages (two
+# minutes on this machine) and no test needs it, so only the packaging script
+# asks for it.
+if [ "${1:-}" = --packaging ]; then
+  packages+=(lintian)
+fi
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
