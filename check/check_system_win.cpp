@@ -20,6 +20,21 @@ std::wstring SystemToolPath() {
   return std::wstring(dir.data(), length) + L"\\" + kToolName;
 }
 
+// A job that ends every process in it when its last handle is closed: when
+// this program ends, however it ends, the system closes the handle, and the
+// tool and whatever it started end with it. Null when none can be made.
+UniqueKernelHandle JobEndingWithItsHandle() {
+  UniqueKernelHandle job(CreateJobObjectW(nullptr, nullptr));
+  if (!job) return job;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                               sizeof(limits))) {
+    job.reset();
+  }
+  return job;
+}
+
 // Cuts the name at its last dot after the last backslash or colon and puts
 // the extension there; a name without such a dot gets it appended.
 std::wstring ReplaceExtension(std::wstring name, const std::wstring& extension) {
@@ -89,17 +104,31 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report) {
   std::vector<wchar_t> command_buffer(command.begin(), command.end());
   command_buffer.push_back(L'\0');
 
+  // Started suspended, so that it is in its job before it can start
+  // anything of its own.
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(application.c_str(), command_buffer.data(), &FSecurityAttributes,
-                      &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
-                      &info)) {
+                      &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr,
+                      nullptr, &startup, &info)) {
     return false;
   }
-  // The thread handle is never needed.
-  CloseHandle(info.hThread);
+  const UniqueKernelHandle thread(info.hThread);
   FProcessInfo.hProcess.reset(info.hProcess);
   FProcessInfo.dwProcessId = info.dwProcessId;
   FProcessInfo.dwThreadId = info.dwThreadId;
+
+  // The job is an extra safety, never a new way to fail: where it cannot be
+  // had (a program that runs inside a job of its own may not be allowed to
+  // put the tool in another, as on Windows 7), the check goes on without.
+  job_ = JobEndingWithItsHandle();
+  if (job_ && !AssignProcessToJobObject(job_.get(), info.hProcess)) job_.reset();
+
+  if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+    TerminateProcess(info.hProcess, 0);
+    FProcessInfo.hProcess.reset();
+    job_.reset();
+    return false;
+  }
   return true;
 }
 
@@ -119,6 +148,8 @@ void WindowsCheckSystem::TerminateTool(bool wait) {
 
 void WindowsCheckSystem::ReleaseTool() {
   FProcessInfo.hProcess.reset();
+  // Whatever the tool started and left running ends here.
+  job_.reset();
 }
 
 }  // namespace quelmora

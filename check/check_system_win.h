@@ -29,6 +29,9 @@ class WindowsCheckSystem final : public CheckSystem {
 
   // The running tool's process handle, or null (for tests).
   HANDLE ToolProcess() const { return FProcessInfo.hProcess.get(); }
+  // Whether the tool was put in a job that ends with this program (for
+  // tests).
+  bool ToolInJob() const { return static_cast<bool>(job_); }
 
  private:
   // PROCESS_INFORMATION with the process handle owned; the thread handle
@@ -41,6 +44,9 @@ class WindowsCheckSystem final : public CheckSystem {
 
   SECURITY_ATTRIBUTES FSecurityAttributes{};
   ProcessInfo FProcessInfo;
+  // The job the tool runs in, so that it never outlives this program; null
+  // when it could not be put in one.
+  UniqueKernelHandle job_;
 };
 
 }  // namespace quelmora

@@ -3,6 +3,7 @@
 // (check_controller_test.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,49 @@ TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
     controller.FormDestroy();
   }
   EXPECT_EQ(OwnHandleCount(), before);
+}
+
+// The tool runs in a job that ends with the program. A program that runs
+// inside a job of its own (one that may forbid another, as on Windows 7)
+// still completes its check, with or without a job for the tool.
+TEST_F(CheckTest, TheToolRunsInAJobThatNeverStopsTheCheck) {
+  const struct {
+    const char* name;
+    bool inside_a_job;
+  } cases[] = {
+      {"as usual", false},
+      // Last: this process stays in the job until it ends.
+      {"this program inside a job of its own", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.inside_a_job) {
+      HANDLE outer = CreateJobObjectW(nullptr, nullptr);
+      ASSERT_NE(outer, nullptr);
+      ASSERT_TRUE(AssignProcessToJobObject(outer, GetCurrentProcess()));
+    }
+    RecordingDisplay display;
+    WindowsCheckSystem system;
+    CheckController controller(display, system);
+    SetTool(L"write", "sample-report.txt", 500);
+    controller.StartCheck();
+    ASSERT_NE(system.ToolProcess(), nullptr);
+    BOOL in_job = FALSE;
+    ASSERT_TRUE(IsProcessInJob(system.ToolProcess(), nullptr, &in_job));
+    EXPECT_TRUE(in_job);
+    if (!c.inside_a_job) {
+      EXPECT_TRUE(system.ToolInJob());
+    }
+    std::printf("%s: the tool is %sin a job of the check's own\n", c.name,
+                system.ToolInJob() ? "" : "not ");
+    for (int waited = 0; display.timer_enabled && waited < 20000; waited += 50) {
+      Sleep(50);
+      controller.TimerTimer();
+    }
+    EXPECT_EQ(display.status, u"Build 99.1");
+    controller.FormDestroy();
+    EXPECT_FALSE(PathExists(ReportPath()));
+  }
 }
 
 TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {

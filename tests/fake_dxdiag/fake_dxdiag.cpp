@@ -11,6 +11,10 @@
 //   QUELMORA_FAKE_REPORT   the fixture to copy, byte for byte
 //   QUELMORA_FAKE_DELAY_MS wait this long before writing
 //   QUELMORA_FAKE_LOG      append "<own path>|<command line>" to this file
+//   QUELMORA_FAKE_CHILD_LOG
+//                          first start a copy of this program that waits
+//                          forever (and is not logged), and append its
+//                          process id to this file
 //   QUELMORA_FAKE_START_RECORD
 //                          write what this process was started with to this
 //                          file, one "name=value" line each: the startup
@@ -33,17 +37,19 @@ namespace {
 using quelmora::test::GetEnv;
 using quelmora::test::Narrow;
 
-void AppendToLog(const std::wstring& log) {
-  wchar_t self[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-  const std::string line =
-      Narrow(std::wstring(self, length)) + "|" + Narrow(GetCommandLineW()) + "\n";
-  HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+void AppendLine(const std::wstring& path, const std::string& line) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   CloseHandle(file);
+}
+
+void AppendToLog(const std::wstring& log) {
+  wchar_t self[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+  AppendLine(log, Narrow(std::wstring(self, length)) + "|" + Narrow(GetCommandLineW()) + "\n");
 }
 
 void RecordStart(const std::wstring& record) {
@@ -69,6 +75,28 @@ void RecordStart(const std::wstring& record) {
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
+}
+
+// A child of this tool's own, as a real tool might start one: a copy that
+// waits forever, with nothing of this one's tasks.
+void StartChild(const std::wstring& child_log) {
+  wchar_t self[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+  if (length == 0 || length >= MAX_PATH * 4) return;
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_MODE", L"hang");
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_LOG", nullptr);
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_CHILD_LOG", nullptr);
+  SetEnvironmentVariableW(L"QUELMORA_FAKE_START_RECORD", nullptr);
+  std::wstring command = L"dxdiag.exe child";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &info)) {
+    AppendLine(child_log, std::to_string(info.dwProcessId) + "\n");
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
 }
 
 std::vector<char> ReadAll(const std::wstring& path) {
@@ -101,6 +129,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
 
   const std::wstring mode = GetEnv(L"QUELMORA_FAKE_MODE");
+  if (const std::wstring child_log = GetEnv(L"QUELMORA_FAKE_CHILD_LOG"); !child_log.empty()) {
+    StartChild(child_log);
+  }
   if (mode == L"hang") Sleep(INFINITE);
   if (mode == L"nowrite") return 0;
 
