@@ -75,8 +75,20 @@ void CheckController::TimerTimer() {
     polling_ = false;
     display_.EnableTimer(false);
     display_.ShowProgress(false);
-    ParseReport();
-    system_.TerminateTool(false);
+    struct StopToolOnExit {
+      CheckSystem& system;
+      ~StopToolOnExit() { system.TerminateTool(false); }
+    } stop_tool{system_};
+    try {
+      ParseReport();
+    } catch (...) {
+      // Whatever fails while the outcome is read or shown, the check ends
+      // in the error state rather than half shown; the failure itself goes
+      // on to the window, which tells of it.
+      FVersion.clear();
+      ShowError();
+      throw;
+    }
   }
 }
 

@@ -3,7 +3,10 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
+
 #include "ui/checker_forms.h"
+#include "ui/test_switches_win.h"
 
 namespace quelmora {
 
@@ -30,6 +33,9 @@ void TCheckerForm::ClearSections() {
 }
 
 void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
+  if (index == 2 && TestSwitchOn(kFailShowingResultsSwitch)) {
+    throw std::runtime_error("The results cannot be shown (a test switch says so).");
+  }
   // Each line followed by a line break, as a memo holds its lines.
   std::wstring text;
   text.reserve(lines.TextSize() + 2 * lines.size());

@@ -10,6 +10,9 @@ namespace quelmora {
 
 // High contrast, which Wine never reports.
 inline constexpr wchar_t kHighContrastSwitch[] = L"QUELMORA_TEST_HIGH_CONTRAST";
+// Showing the third list fails with an exception, as it would if memory ran
+// out.
+inline constexpr wchar_t kFailShowingResultsSwitch[] = L"QUELMORA_TEST_FAIL_SHOWING_RESULTS";
 
 #ifdef QUELMORA_TEST_SWITCHES
 // True when the environment variable `name` is "1".

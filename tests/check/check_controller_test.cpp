@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,31 @@ TEST(CheckController, ErrorClearsWhatAnEarlierReadingShowed) {
   check.Run({S, T, T});
   EXPECT_EQ(check.display.status, u"Error!");
   EXPECT_TRUE(check.display.SectionsEmpty());
+}
+
+// A failure while a good report is being shown ends the check in the error
+// state, not half shown with the status still moving, and goes on to the
+// window, which tells of it.
+TEST(CheckController, AFailureWhileShowingTheResultsEndsInTheErrorState) {
+  Check check;
+  check.system.leaves = kReport;
+  check.display.fail_showing_sections = true;
+  check.Run({S});
+  EXPECT_THROW(check.Run({T}), std::runtime_error);
+  EXPECT_EQ(check.display.status, u"Error!");
+  EXPECT_FALSE(check.display.progress_visible);
+  EXPECT_FALSE(check.display.timer_enabled);
+  EXPECT_TRUE(check.display.SectionsEmpty());
+  EXPECT_EQ(check.display.announced, Lines{u"Error!"});
+  EXPECT_EQ(check.controller.Version(), u"");
+  // As after any error, the report stays for a look and is forgotten.
+  EXPECT_TRUE(check.ReportThere());
+  EXPECT_TRUE(check.controller.ReportFile().empty());
+  EXPECT_EQ(check.system.log, (Log{"launch", "read", "terminate"}));
+  // The check is over: later ticks change nothing.
+  check.Run({T, T});
+  EXPECT_EQ(check.display.status, u"Error!");
+  EXPECT_EQ(check.system.log, (Log{"launch", "read", "terminate"}));
 }
 
 TEST(CheckController, StatusCyclesSixDotsAndTheBarWrapsFromTwentyToOne) {

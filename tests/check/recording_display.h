@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class RecordingDisplay : public CheckDisplay {
   // Runs inside ProcessPendingMessages, as a message handled there would.
   std::function<void()> on_pending_messages;
   std::vector<std::u16string> announced;  // the status at each announcement
+  bool fail_showing_sections = false;     // SetSection throws, as when memory runs out
 
   void SetStatusText(std::u16string_view text) override {
     status = text;
@@ -39,6 +41,7 @@ class RecordingDisplay : public CheckDisplay {
     for (auto& section : sections) section.clear();
   }
   void SetSection(size_t index, const TextLines& lines) override {
+    if (fail_showing_sections && index == 2) throw std::runtime_error("cannot show the section");
     sections[index].clear();
     for (size_t i = 0; i < lines.size(); ++i) sections[index].emplace_back(lines[i]);
   }
