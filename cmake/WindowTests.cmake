@@ -16,7 +16,8 @@ set(WINDOW_TEST_SOURCES
     tests/ui/layout_test.cpp
     tests/ui/look_test.cpp
     tests/ui/home_link_test.cpp
-    tests/ui/accessibility_test.cpp)
+    tests/ui/accessibility_test.cpp
+    tests/ui/unplanned_end_test.cpp)
 add_executable(window_tests tests/ui/window_test.cpp tests/ui/screen_pixels.cpp
                tests/ui/accessibility_reader.cpp ${WINDOW_TEST_SOURCES})
 target_link_libraries(window_tests PRIVATE quelmora_window_driver GTest::gtest_main oleacc ole32

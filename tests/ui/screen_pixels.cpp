@@ -185,6 +185,18 @@ Pixels DrawLines(const std::vector<std::wstring>& lines, const FontSpec& font, i
   return canvas.Read();
 }
 
+Pixels DrawIconPicture(HICON icon, int width, int height, std::uint32_t background) {
+  Canvas canvas(width, height);
+  if (!canvas.ok()) return {};
+  const COLORREF fill = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
+  HBRUSH brush = CreateSolidBrush(fill);
+  const RECT all{0, 0, width, height};
+  FillRect(canvas.dc(), &all, brush);
+  DeleteObject(brush);
+  DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+  return canvas.Read();
+}
+
 Pixels ShowInControl(const wchar_t* window_class, DWORD style, const std::wstring& text,
                      const FontSpec& font, int width, int height) {
   HWND holder =

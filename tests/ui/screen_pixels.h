@@ -47,6 +47,10 @@ int TextHeight(const std::wstring& face, int character_height);
 Pixels DrawLines(const std::vector<std::wstring>& lines, const FontSpec& font, int width,
                  int height, std::uint32_t background);
 
+// `icon` drawn at its default size from the top left corner of a canvas of
+// the given size and background colour.
+Pixels DrawIconPicture(HICON icon, int width, int height, std::uint32_t background);
+
 // `text` shown by a control of `window_class` with `style` and the font,
 // of the given size, in a window of this process at the screen's top left
 // corner; the picture of its client area.
