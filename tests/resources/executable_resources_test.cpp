@@ -73,6 +73,23 @@ std::string Attribute(const std::string& element, const std::string& name) {
   return std::regex_search(element, match, pattern) ? match[1].str() : std::string();
 }
 
+// The fixed file version of the module's version information, as
+// "major.minor.build.revision"; empty when there is none.
+std::string FileVersion(const DataFile& module) {
+  const std::optional<std::string> version =
+      module.Resource(RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO));
+  if (!version) return {};
+  std::vector<char> block(version->begin(), version->end());
+  block.resize(block.size() * 2);
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return {};
+  return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionLS));
+}
+
 TEST(ExecutableResources, ManifestAsksForThemedControlsAndNoElevation) {
   for (const Executable& file : Executables()) {
     SCOPED_TRACE(file.path);
@@ -96,6 +113,13 @@ TEST(ExecutableResources, ManifestAsksForThemedControlsAndNoElevation) {
 
     EXPECT_EQ(manifest->find("dpiAware"), std::string::npos) << "declares DPI awareness";
     EXPECT_EQ(manifest->find("dpiAwareness"), std::string::npos) << "declares DPI awareness";
+
+    // The program's own identity carries the version its version
+    // information gives.
+    const std::optional<std::string> identity = ElementText(*manifest, "assemblyIdentity");
+    ASSERT_TRUE(identity) << "no identity";
+    EXPECT_EQ(Attribute(*identity, "name"), "Quelmora");
+    EXPECT_EQ(Attribute(*identity, "version"), FileVersion(module));
   }
 }
 
