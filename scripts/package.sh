@@ -5,7 +5,7 @@
 # uploaded or signed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/as-root.sh --packaging
+scripts/setup.sh --packaging
 jobs=$(nproc)
 out=$PWD/build/packages
 rm -rf "$out"

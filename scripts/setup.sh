@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test the program.
-# Idempotent: when everything is present it only checks and returns.
-# Run as root (or through sudo). --packaging adds what scripts/package.sh
+# Idempotent: when everything is present it only checks and returns, as any
+# user; only when something must be installed does it ask for root, through
+# sudo when it is not root already. --packaging adds what scripts/package.sh
 # needs beyond the tests.
 set -euo pipefail
 

@@ -15,7 +15,7 @@ step() {
 done_step() { printf '=== done in %d s (%d s so far)\n' $((SECONDS - step_started)) $((SECONDS - started)); }
 
 step "setup"
-scripts/as-root.sh
+scripts/setup.sh
 done_step
 
 step "native build and tests"
