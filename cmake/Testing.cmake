@@ -55,8 +55,10 @@ endif()
 
 add_executable(report_tests ${REPORT_TEST_SOURCES})
 target_link_libraries(report_tests PRIVATE quelmora_dump GTest::gtest_main)
+quelmora_test_path(REPORT_TEST_BUILD_DIR "${CMAKE_BINARY_DIR}")
 target_compile_definitions(report_tests PRIVATE
     QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
+    QUELMORA_BUILD_DIR="${REPORT_TEST_BUILD_DIR}"
     QUELMORA_SHARED_REPORTS_DIR="${SHARED_REPORTS_DIR}")
 if(NOT WIN32)
   quelmora_add_gtests(TARGET report_tests SOURCES ${REPORT_TEST_SOURCES}
