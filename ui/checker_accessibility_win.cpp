@@ -27,6 +27,8 @@ constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
 
 constexpr UINT_PTR kSubclassId = 1;
 
+using enum Control;
+
 // A caption as read out: without the "&" that marks its mnemonic.
 std::wstring WithoutMnemonic(const std::wstring& caption) {
   std::wstring text;
@@ -47,19 +49,18 @@ std::wstring WithoutNumber(const std::wstring& caption) {
 
 void TCheckerForm::MakeAccessible() {
   for (int i = 0; i < kPageCount; ++i) {
-    const std::wstring caption = PageCaption(i);
+    const std::wstring caption = RowOf(TabSheet(i)).text;
     AccessibleTraits& page = page_traits_[static_cast<size_t>(i)];
     page.name = WithoutMnemonic(caption);
     page.role = ROLE_SYSTEM_PROPERTYPAGE;
-    SetWindowLongPtrW(TabSheets[static_cast<size_t>(i)], GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(&page));
+    SetWindowLongPtrW(Child(TabSheet(i)), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&page));
     if (i == 0) continue;
     AccessibleTraits& list = memo_traits_[static_cast<size_t>(i - 1)];
     list.name = WithoutNumber(WithoutMnemonic(caption));
     list.role = ROLE_SYSTEM_TEXT;
     list.extra_state = STATE_SYSTEM_READONLY;
     list.value_is_text = true;
-    SetWindowSubclass(Memos[static_cast<size_t>(i - 1)], MemoProc, kSubclassId,
+    SetWindowSubclass(Child(Memo(i - 1)), MemoProc, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(&list));
   }
 
@@ -68,7 +69,7 @@ void TCheckerForm::MakeAccessible() {
   home_traits_.extra_state = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
   home_traits_.default_action = L"Jump";
   home_traits_.action_notification = STN_CLICKED;
-  SetWindowSubclass(HomeLabel, HomeLabelProc, kSubclassId,
+  SetWindowSubclass(Child(HomeLabel), HomeLabelProc, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(&home_traits_));
 
   // The status is a live region, so that the outcome of the check is read
@@ -82,7 +83,7 @@ void TCheckerForm::MakeAccessible() {
     VARIANT polite{};
     polite.vt = VT_I4;
     polite.lVal = kLiveSettingPolite;
-    annotations_.get()->SetHwndProp(MsgLabel, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+    annotations_.get()->SetHwndProp(Child(MsgLabel), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                     kLiveSettingProperty, polite);
   }
 }
@@ -90,13 +91,13 @@ void TCheckerForm::MakeAccessible() {
 void TCheckerForm::ForgetAccessible() {
   if (!annotations_) return;
   const MSAAPROPID properties[] = {kLiveSettingProperty};
-  annotations_.get()->ClearHwndProps(MsgLabel, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                     properties, 1);
+  annotations_.get()->ClearHwndProps(Child(MsgLabel), static_cast<DWORD>(OBJID_CLIENT),
+                                     CHILDID_SELF, properties, 1);
   annotations_.reset();
 }
 
 void TCheckerForm::AnnounceStatus() {
-  NotifyWinEvent(kLiveRegionChanged, MsgLabel, OBJID_CLIENT, CHILDID_SELF);
+  NotifyWinEvent(kLiveRegionChanged, Child(MsgLabel), OBJID_CLIENT, CHILDID_SELF);
 }
 
 // A list is read-only text: it wants the arrows and characters that move

@@ -12,24 +12,26 @@ namespace quelmora {
 
 namespace {
 
-constexpr UINT kTimerPeriodMs = 500;
+using enum Control;
+
+static_assert(kMemoCount == kSectionCount, "one list for each section of the report");
 
 }  // namespace
 
 void TCheckerForm::SetStatusText(std::u16string_view text) {
-  SetWindowTextW(MsgLabel, std::wstring(text.begin(), text.end()).c_str());
+  SetWindowTextW(Child(MsgLabel), std::wstring(text.begin(), text.end()).c_str());
 }
 
 void TCheckerForm::SetProgressPosition(int position) {
-  SendMessageW(CheckProgressBar, PBM_SETPOS, position, 0);
+  SendMessageW(Child(CheckProgressBar), PBM_SETPOS, position, 0);
 }
 
 void TCheckerForm::ShowProgress(bool visible) {
-  ShowWindow(CheckProgressBar, visible ? SW_SHOW : SW_HIDE);
+  ShowWindow(Child(CheckProgressBar), visible ? SW_SHOW : SW_HIDE);
 }
 
 void TCheckerForm::ClearSections() {
-  for (HWND memo : Memos) SetWindowTextW(memo, L"");
+  for (int i = 0; i < kMemoCount; ++i) SetWindowTextW(Child(Memo(i)), L"");
 }
 
 void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
@@ -44,7 +46,7 @@ void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
     text.append(line.begin(), line.end());
     text.append(L"\r\n");
   }
-  SetWindowTextW(Memos.at(index), text.c_str());
+  SetWindowTextW(Child(Memo(static_cast<int>(index))), text.c_str());
 }
 
 void TCheckerForm::EnableTimer(bool enabled) {

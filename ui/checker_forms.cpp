@@ -4,15 +4,14 @@
 #include <shellapi.h>
 #include <uxtheme.h>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
-
-#include "ui/checker_layout.h"
 
 namespace quelmora {
 
 namespace {
+
+using enum Control;
 
 // Posted at the first activation, so that the activation completes before
 // the check starts.
@@ -250,22 +249,22 @@ void TCheckerForm::HomeLabelClick() {
 LRESULT TCheckerForm::OnCommand(WPARAM wparam, LPARAM) {
   const int id = LOWORD(wparam);
   const int code = HIWORD(wparam);
-  if (id == kCloseButtonId && code == BN_CLICKED) CloseButtonClick();
-  if (id == kHomeLabelId && code == STN_CLICKED) HomeLabelClick();
+  if (id == IdOf(CloseButton) && code == BN_CLICKED) CloseButtonClick();
+  if (id == IdOf(HomeLabel) && code == STN_CLICKED) HomeLabelClick();
   return 0;
 }
 
 LRESULT TCheckerForm::OnNotify(const NMHDR& header) {
-  if (header.hwndFrom == PageControl && header.code == TCN_SELCHANGE) {
-    SelectPage(static_cast<int>(SendMessageW(PageControl, TCM_GETCURSEL, 0, 0)));
+  if (header.hwndFrom == Child(PageControl) && header.code == TCN_SELCHANGE) {
+    SelectPage(static_cast<int>(SendMessageW(Child(PageControl), TCM_GETCURSEL, 0, 0)));
   }
   return 0;
 }
 
 LRESULT TCheckerForm::OnColorStatic(HDC dc, HWND control) {
   // Read-only memos keep the window colour, as editable ones have.
-  for (HWND memo : Memos) {
-    if (control == memo) {
+  for (int i = 0; i < kMemoCount; ++i) {
+    if (control == Child(Memo(i))) {
       SetBkColor(dc, GetSysColor(COLOR_WINDOW));
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
@@ -273,7 +272,9 @@ LRESULT TCheckerForm::OnColorStatic(HDC dc, HWND control) {
   }
   // Labels and the group box on a page show the page's background.
   const HWND parent = GetParent(control);
-  if (std::find(TabSheets.begin(), TabSheets.end(), parent) != TabSheets.end()) {
+  bool on_page = false;
+  for (int i = 0; i < kPageCount; ++i) on_page = on_page || parent == Child(TabSheet(i));
+  if (on_page) {
     RECT rect{};
     GetWindowRect(control, &rect);
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
@@ -297,11 +298,11 @@ void TCheckerForm::ApplyLook() {
   // class list that names no class turns the theme off; Wine takes a blank
   // one, not an empty one.)
   if (HighContrastOn()) {
-    SetWindowTheme(GroupBox1, L" ", L" ");
+    SetWindowTheme(Child(GroupBox1), L" ", L" ");
   } else {
-    SetWindowTheme(GroupBox1, nullptr, nullptr);
+    SetWindowTheme(Child(GroupBox1), nullptr, nullptr);
   }
-  page_background_.Update(PageControl, PageSize());
+  page_background_.Update(Child(PageControl), PageSize());
 }
 
 void TCheckerForm::OnThemeChanged() {
@@ -310,7 +311,7 @@ void TCheckerForm::OnThemeChanged() {
 }
 
 bool TCheckerForm::OnSetCursor(HWND over) {
-  if (over != HomeLabel) return false;
+  if (over != Child(HomeLabel)) return false;
   SetCursor(LoadCursorW(nullptr, IDC_HAND));
   return true;
 }

@@ -4,7 +4,8 @@
 //
 // The class is spread over files by concern: checker_forms.cpp has its
 // creation, the message dispatch and the handlers; checker_components_win.cpp
-// creates the fonts and controls and places them from the layout table;
+// creates the fonts and controls and places them from the component table
+// (checker_components_win.h);
 // checker_keyboard_win.cpp has the page keys and where the focus goes;
 // checker_accessibility_win.cpp what a screen reader is told and the keys
 // the lists and the home link take; checker_display_win.cpp shows what the
@@ -17,15 +18,13 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 #include "check/check_controller.h"
 #include "check/check_display.h"
 #include "check/check_system_win.h"
 #include "check/owners_win.h"
 #include "ui/accessible_control_win.h"
-#include "ui/checker_layout.h"
-#include "ui/control_ids.h"
+#include "ui/checker_components_win.h"
 #include "ui/page_background_win.h"
 
 namespace quelmora {
@@ -92,9 +91,8 @@ class TCheckerForm final : public CheckDisplay {
   void CreateFonts();
   void CreateComponents();
   void PlaceComponents();
-  HWND ChildFor(Control control) const;
+  HWND Child(Control control) const { return children_.at(IndexOf(control)); }
   SIZE PageSize() const;
-  static std::wstring PageCaption(int index);
 
   // Screen readers and the keys of the lists and the link
   // (checker_accessibility_win.cpp)
@@ -109,38 +107,22 @@ class TCheckerForm final : public CheckDisplay {
   void SelectPage(int index);
   HWND FocusOnActivation() const;
 
-  // Which field holds each control of the layout table, and which font.
-  static const std::array<std::pair<Control, HWND TCheckerForm::*>, 8> kChildFields;
-  static const std::array<std::pair<Control, UniqueFont TCheckerForm::*>, 4> kFontFields;
-
   HINSTANCE instance_;
   std::wstring home_page_;
   HWND hwnd_ = nullptr;
 
-  // Components, in the order the window declares them.
-  HWND PageControl = nullptr;
-  std::array<HWND, kPageCount> TabSheets{};  // TabSheet1 to TabSheet6
-  std::array<HWND, 5> Memos{};               // Memo1 to Memo5
-  bool timer_enabled_ = false;               // Timer: period 500 ms
-  HWND CloseButton = nullptr;
-  HWND Label2 = nullptr;
-  HWND Label3 = nullptr;
-  HWND GroupBox1 = nullptr;
-  HWND MsgLabel = nullptr;
-  HWND CheckProgressBar = nullptr;
-  HWND HomeLabel = nullptr;
-
+  // The components, by their rows in the component table, and the fonts
+  // of those whose row names one.
+  std::array<HWND, kComponentCount> children_{};
+  std::array<UniqueFont, kComponentCount> own_fonts_;
   UniqueFont window_font_;
-  UniqueFont banner_font_;
-  UniqueFont small_font_;
-  UniqueFont link_font_;
-  UniqueFont status_font_;
   int text_height_ = 16;
+  bool timer_enabled_ = false;  // the Timer runs
   PageBackground page_background_;
 
   // What a screen reader is told of the pages, the lists and the link.
   std::array<AccessibleTraits, kPageCount> page_traits_;
-  std::array<AccessibleTraits, 5> memo_traits_;
+  std::array<AccessibleTraits, kMemoCount> memo_traits_;
   AccessibleTraits home_traits_;
   ComOwner<IAccPropServices> annotations_;
 

@@ -8,16 +8,22 @@
 
 namespace quelmora {
 
+namespace {
+
+using enum Control;
+
+}  // namespace
+
 void TCheckerForm::SelectPage(int index) {
-  SendMessageW(PageControl, TCM_SETCURSEL, index, 0);
-  ShowWindow(TabSheets[index], SW_SHOW);
+  SendMessageW(Child(PageControl), TCM_SETCURSEL, index, 0);
+  ShowWindow(Child(TabSheet(index)), SW_SHOW);
   // Hiding a window leaves the focus where it was: a control on a page
   // that goes away hands it to the tabs first, as a page control does.
   const HWND focus = GetFocus();
   for (int i = 0; i < kPageCount; ++i) {
     if (i == index) continue;
-    if (focus && IsChild(TabSheets[i], focus)) SetFocus(PageControl);
-    ShowWindow(TabSheets[i], SW_HIDE);
+    if (focus && IsChild(Child(TabSheet(i)), focus)) SetFocus(Child(PageControl));
+    ShowWindow(Child(TabSheet(i)), SW_HIDE);
   }
 }
 
@@ -25,9 +31,9 @@ void TCheckerForm::SelectPage(int index) {
 // long as it can still take it; else the tabs for one that was on a page,
 // or the Close button.
 HWND TCheckerForm::FocusOnActivation() const {
-  if (!saved_focus_ || !IsChild(hwnd_, saved_focus_)) return CloseButton;
+  if (!saved_focus_ || !IsChild(hwnd_, saved_focus_)) return Child(CloseButton);
   if (IsWindowVisible(saved_focus_) && IsWindowEnabled(saved_focus_)) return saved_focus_;
-  return IsChild(PageControl, saved_focus_) ? PageControl : CloseButton;
+  return IsChild(Child(PageControl), saved_focus_) ? Child(PageControl) : Child(CloseButton);
 }
 
 bool TCheckerForm::PreTranslateMessage(MSG& msg) {
@@ -41,8 +47,9 @@ bool TCheckerForm::PreTranslateMessage(MSG& msg) {
   // inside the page control.
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
     const HWND focus = GetFocus();
-    if (focus && (focus == PageControl || IsChild(PageControl, focus))) {
-      const int current = static_cast<int>(SendMessageW(PageControl, TCM_GETCURSEL, 0, 0));
+    const HWND tabs = Child(PageControl);
+    if (focus && (focus == tabs || IsChild(tabs, focus))) {
+      const int current = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
       const int step = GetKeyState(VK_SHIFT) < 0 ? kPageCount - 1 : 1;
       SelectPage((current + step) % kPageCount);
       return true;

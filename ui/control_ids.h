@@ -1,25 +1,20 @@
-// Child window identifiers of the checker window; tests find controls by them.
+// Child window identifiers of the checker window, by which tests find its
+// controls; each is its component's row of the component table.
 #pragma once
+
+#include "ui/checker_components_win.h"
 
 namespace quelmora {
 
-constexpr int kPageControlId = 1000;
-constexpr int kTabSheet1Id = 1001;  // to 1006
-constexpr int kMemo1Id = 1011;      // to 1015
-constexpr int kCloseButtonId = 1020;
-constexpr int kLabel2Id = 1021;
-constexpr int kLabel3Id = 1022;
-constexpr int kGroupBox1Id = 1023;
-constexpr int kMsgLabelId = 1024;
-constexpr int kCheckProgressBarId = 1025;
-constexpr int kHomeLabelId = 1026;
-
-// The poll timer's identifier on the window.
-constexpr unsigned kTimerId = 1;
-
-constexpr int kPageCount = 6;
-constexpr wchar_t kCheckerFormClass[] = L"QuelmoraCheckerForm";
-constexpr wchar_t kTabSheetClass[] = L"QuelmoraTabSheet";
-constexpr wchar_t kApplicationTitle[] = L"Quelmora";
+constexpr int kPageControlId = IdOf(Control::PageControl);
+constexpr int kTabSheet1Id = IdOf(Control::TabSheet1);  // to kTabSheet1Id + kPageCount - 1
+constexpr int kMemo1Id = IdOf(Control::Memo1);          // to kMemo1Id + kMemoCount - 1
+constexpr int kCloseButtonId = IdOf(Control::CloseButton);
+constexpr int kLabel2Id = IdOf(Control::Label2);
+constexpr int kLabel3Id = IdOf(Control::Label3);
+constexpr int kGroupBox1Id = IdOf(Control::GroupBox1);
+constexpr int kMsgLabelId = IdOf(Control::MsgLabel);
+constexpr int kCheckProgressBarId = IdOf(Control::CheckProgressBar);
+constexpr int kHomeLabelId = IdOf(Control::HomeLabel);
 
 }  // namespace quelmora

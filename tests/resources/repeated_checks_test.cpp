@@ -11,6 +11,7 @@
 
 #include "tests/support/handle_count_win.h"
 #include "ui/checker_forms.h"
+#include "ui/control_ids.h"
 
 namespace quelmora {
 namespace {
