@@ -4,8 +4,12 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "ui/checker_forms.h"
 #include "ui/checker_layout.h"
+#include "ui/test_switches_win.h"
+#include "ui/windows_call_error_win.h"
 
 namespace quelmora {
 
@@ -21,6 +25,16 @@ UniqueFont MakeFont(int character_height, bool underline) {
 
 void SetFont(HWND control, HFONT font) {
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+// The test build can make the status label's creation fail, as it would
+// if the system had run out of windows: its class is then one that no one
+// has registered.
+const wchar_t* WindowClassFor(const Component& component) {
+  if (component.name == MsgLabel && TestSwitchOn(kFailCreatingStatusSwitch)) {
+    return L"QuelmoraNoSuchClass";
+  }
+  return WindowClassOf(component.kind);
 }
 
 }  // namespace
@@ -51,9 +65,15 @@ void TCheckerForm::CreateComponents() {
     // A page's text shows on its tab, below.
     const wchar_t* text = c.kind == Kind::Page ? L"" : c.text ? c.text : home_page_.c_str();
     const HWND control =
-        CreateWindowExW(c.ex_style, WindowClassOf(c.kind), text, WS_CHILD | c.style, 0, 0, 0, 0,
+        CreateWindowExW(c.ex_style, WindowClassFor(c), text, WS_CHILD | c.style, 0, 0, 0, 0,
                         parent == Form ? hwnd_ : Child(parent),
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    if (!control) {
+      const DWORD error = GetLastError();
+      throw WindowsCallError(
+          std::string("The window's component ") + c.design_name + " cannot be created",
+          "CreateWindowExW", error);
+    }
     children_[IndexOf(c.name)] = control;
     const UniqueFont& own_font = own_fonts_[IndexOf(c.name)];
     SetFont(control, own_font ? own_font.get() : window_font_.get());

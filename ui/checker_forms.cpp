@@ -7,6 +7,8 @@
 #include <exception>
 #include <utility>
 
+#include "ui/windows_call_error_win.h"
+
 namespace quelmora {
 
 namespace {
@@ -30,6 +32,16 @@ std::wstring Widen(const char* text) {
   return out;
 }
 
+// A class that an earlier window of this process registered is there to
+// use.
+void RegisterWindowClass(const WNDCLASSEXW& window_class) {
+  if (RegisterClassExW(&window_class)) return;
+  const DWORD error = GetLastError();
+  if (error != ERROR_CLASS_ALREADY_EXISTS) {
+    throw WindowsCallError("The window cannot be created", "RegisterClassExW", error);
+  }
+}
+
 }  // namespace
 
 TCheckerForm::TCheckerForm(HINSTANCE instance, std::wstring home_page)
@@ -40,6 +52,18 @@ TCheckerForm::~TCheckerForm() {
 }
 
 bool TCheckerForm::Create() {
+  try {
+    RegisterClasses();
+    CreateForm();
+    return true;
+  } catch (const std::exception& error) {
+    // No window is left to own the box.
+    ShowException(error.what());
+    return false;
+  }
+}
+
+void TCheckerForm::RegisterClasses() {
   WNDCLASSEXW form_class{};
   form_class.cbSize = sizeof(form_class);
   form_class.lpfnWndProc = FormProc;
@@ -51,7 +75,7 @@ bool TCheckerForm::Create() {
   form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   form_class.lpszClassName = kCheckerFormClass;
-  if (!RegisterClassExW(&form_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  RegisterWindowClass(form_class);
 
   WNDCLASSEXW sheet_class{};
   sheet_class.cbSize = sizeof(sheet_class);
@@ -60,17 +84,23 @@ bool TCheckerForm::Create() {
   sheet_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   sheet_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   sheet_class.lpszClassName = kTabSheetClass;
-  if (!RegisterClassExW(&sheet_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    return false;
-  }
+  RegisterWindowClass(sheet_class);
+}
 
+void TCheckerForm::CreateForm() {
   // Single fixed border with the system menu and close box only; the size
   // is set once the fonts are known.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  hwnd_ =
+  const HWND created =
       CreateWindowExW(WS_EX_CONTROLPARENT, kCheckerFormClass, kApplicationTitle, style,
                       CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance_, this);
-  return hwnd_ != nullptr;
+  if (!created) {
+    const DWORD error = GetLastError();
+    // The window had a handle from WM_NCCREATE on, and is gone now.
+    hwnd_ = nullptr;
+    if (creation_error_) std::rethrow_exception(std::exchange(creation_error_, nullptr));
+    throw WindowsCallError("The window cannot be created", "CreateWindowExW", error);
+  }
 }
 
 void TCheckerForm::Show(int show_command) {
@@ -154,12 +184,7 @@ void TCheckerForm::ShowException(const char* what) {
 LRESULT TCheckerForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE:
-      CreateFonts();
-      CreateComponents();
-      PlaceComponents();
-      MakeAccessible();
-      FormCreate();
-      return 0;
+      return OnCreate();
     case WM_ACTIVATE:
       OnActivate(wparam);
       return 0;
@@ -202,6 +227,22 @@ LRESULT TCheckerForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
 
 // ---------------------------------------------------------------------------
 // Handlers
+
+// A window without all of its components is no window to show: what fails
+// here makes the window's creation fail (-1), and Create tells the user.
+LRESULT TCheckerForm::OnCreate() {
+  try {
+    CreateFonts();
+    CreateComponents();
+    PlaceComponents();
+    MakeAccessible();
+    FormCreate();
+    return 0;
+  } catch (...) {
+    creation_error_ = std::current_exception();
+    return -1;
+  }
+}
 
 void TCheckerForm::FormCreate() {
   SelectPage(0);

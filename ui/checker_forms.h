@@ -17,6 +17,7 @@
 #include <oleacc.h>
 
 #include <array>
+#include <exception>
 #include <string>
 
 #include "check/check_controller.h"
@@ -37,7 +38,8 @@ class TCheckerForm final : public CheckDisplay {
   ~TCheckerForm() override;
 
   // Creates the window and its components; FormCreate runs before it shows.
-  // Returns false when the window cannot be created.
+  // When the window or any of its components cannot be created, tells the
+  // user why in a box and returns false.
   bool Create();
   void Show(int show_command);
   HWND Handle() const { return hwnd_; }
@@ -66,8 +68,11 @@ class TCheckerForm final : public CheckDisplay {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   void ShowException(const char* what);
+  void RegisterClasses();
+  void CreateForm();
 
   // Handlers
+  LRESULT OnCreate();
   void FormCreate();
   void FormActivate();
   void TimerTimer();
@@ -91,6 +96,8 @@ class TCheckerForm final : public CheckDisplay {
   void CreateFonts();
   void CreateComponents();
   void PlaceComponents();
+  // All there once the window has been created: its creation fails when
+  // one of them cannot be made.
   HWND Child(Control control) const { return children_.at(IndexOf(control)); }
   SIZE PageSize() const;
 
@@ -110,6 +117,9 @@ class TCheckerForm final : public CheckDisplay {
   HINSTANCE instance_;
   std::wstring home_page_;
   HWND hwnd_ = nullptr;
+
+  // What went wrong while the components were being made, for Create.
+  std::exception_ptr creation_error_;
 
   // The components, by their rows in the component table, and the fonts
   // of those whose row names one.

@@ -1,4 +1,5 @@
-// Program entry: one window, one message loop, exit code 0.
+// Program entry: one window, one message loop, exit code 0; 1 when the
+// window cannot be created, after the user has been told why.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -27,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   } apartment{SUCCEEDED(com)};
 
   quelmora::TCheckerForm CheckerForm(instance, QUELMORA_HOME_PAGE);
-  if (!CheckerForm.Create()) return 0;
+  if (!CheckerForm.Create()) return 1;
   CheckerForm.Show(show_command);
 
   MSG msg;

@@ -13,6 +13,8 @@ inline constexpr wchar_t kHighContrastSwitch[] = L"QUELMORA_TEST_HIGH_CONTRAST";
 // Showing the third list fails with an exception, as it would if memory ran
 // out.
 inline constexpr wchar_t kFailShowingResultsSwitch[] = L"QUELMORA_TEST_FAIL_SHOWING_RESULTS";
+// The status label cannot be created, so neither can the window.
+inline constexpr wchar_t kFailCreatingStatusSwitch[] = L"QUELMORA_TEST_FAIL_CREATING_STATUS";
 
 #ifdef QUELMORA_TEST_SWITCHES
 // True when the environment variable `name` is "1".

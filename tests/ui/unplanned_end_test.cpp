@@ -1,5 +1,6 @@
 // The ways out that a person does not choose: the program killed while the
-// tool runs, and an error that escapes a handler.
+// tool runs, an error that escapes a handler, and a window that cannot be
+// made.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@
 
 namespace quelmora::test {
 namespace {
+
+#ifdef QUELMORA_PROGRAM_HAS_TEST_SWITCHES
+constexpr bool kProgramHasTestSwitches = true;
+#else
+constexpr bool kProgramHasTestSwitches = false;
+#endif
 
 bool Ended(HANDLE process) {
   return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
@@ -121,6 +128,40 @@ const char* ClosestIcon(const Pixels& shown) {
   return closest;
 }
 
+// Waits for the program's error box: `text`, the program's name as the
+// caption, the error icon and only OK, owned by `owner`. `box` gets the box
+// and `ok` its OK button.
+void ExpectErrorBox(const ProgramRun& run, int limit_ms, HWND owner, const std::wstring& text,
+                    HWND* box, HWND* ok) {
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        *box = run.FindTopLevel(L"#32770");
+        return *box != nullptr && IsWindowVisible(*box);
+      },
+      limit_ms))
+      << "no message box; status " << Narrow(TextOf(run.Control(kMsgLabelId)));
+  EXPECT_EQ(TextOf(*box), L"Quelmora");
+  EXPECT_EQ(GetWindow(*box, GW_OWNER), owner);
+  MessageBoxParts parts;
+  EnumChildWindows(*box, CollectMessageBoxPart, reinterpret_cast<LPARAM>(&parts));
+  ASSERT_NE(parts.text, nullptr);
+  EXPECT_EQ(TextOf(parts.text), text);
+  ASSERT_EQ(parts.buttons.size(), 1u);
+  EXPECT_EQ(GetDlgCtrlID(parts.buttons[0]), IDOK);
+  EXPECT_EQ(TextOf(parts.buttons[0]), L"OK");
+  ASSERT_NE(parts.icon, nullptr);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return std::string(ClosestIcon(CaptureClient(parts.icon))) == "error"; }, 5000))
+      << "the icon looks like the " << ClosestIcon(CaptureClient(parts.icon)) << " icon";
+  *ok = parts.buttons[0];
+}
+
+// Presses OK in `box`, which then goes.
+void PressOk(HWND box, HWND ok) {
+  SendMessageW(ok, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 10000)) << "OK did not close the box";
+}
+
 // An error that escapes a handler is told in a modal box: its message, the
 // program's name as the caption, the error icon and OK, the window disabled
 // while it is open. One while the results of a good reading are shown ends
@@ -129,41 +170,20 @@ const char* ClosestIcon(const Pixels& shown) {
 // switch makes showing the third list fail, as running out of memory
 // would.)
 TEST_F(WindowTest, AnErrorWhileShowingTheResultsIsToldAndEndsInTheErrorState) {
-#ifndef QUELMORA_PROGRAM_HAS_TEST_SWITCHES
-  GTEST_SKIP() << "this build of the program has no test switches";
-#endif
+  if (!kProgramHasTestSwitches) GTEST_SKIP() << "this build of the program has no test switches";
   extra_environment_ = {{L"QUELMORA_TEST_FAIL_SHOWING_RESULTS", L"1"}};
   ASSERT_NO_FATAL_FAILURE(Start(L"write"));
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        box = run_.FindTopLevel(L"#32770");
-        return box != nullptr && IsWindowVisible(box);
-      },
-      kCheckLimitMs))
-      << "no message box; status " << Narrow(Status());
-
-  EXPECT_EQ(TextOf(box), L"Quelmora");
-  EXPECT_EQ(GetWindow(box, GW_OWNER), run_.Form());
-  MessageBoxParts parts;
-  EnumChildWindows(box, CollectMessageBoxPart, reinterpret_cast<LPARAM>(&parts));
-  ASSERT_NE(parts.text, nullptr);
-  EXPECT_EQ(TextOf(parts.text), L"The results cannot be shown (a test switch says so).");
-  ASSERT_EQ(parts.buttons.size(), 1u);
-  EXPECT_EQ(GetDlgCtrlID(parts.buttons[0]), IDOK);
-  EXPECT_EQ(TextOf(parts.buttons[0]), L"OK");
-  ASSERT_NE(parts.icon, nullptr);
-  EXPECT_TRUE(WaitUntil(
-      [&] { return std::string(ClosestIcon(CaptureClient(parts.icon))) == "error"; }, 5000))
-      << "the icon looks like the " << ClosestIcon(CaptureClient(parts.icon)) << " icon";
+  HWND box = nullptr, ok = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(run_, kCheckLimitMs, run_.Form(),
+                                         L"The results cannot be shown (a test switch says so).",
+                                         &box, &ok));
   EXPECT_FALSE(IsWindowEnabled(run_.Form()));
   // Behind the box the check has ended in the error state.
   EXPECT_EQ(Status(), L"Error!");
   EXPECT_FALSE(ProgressVisible());
   for (const std::wstring& memo : Memos()) EXPECT_EQ(memo, L"");
 
-  SendMessageW(parts.buttons[0], BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 10000)) << "OK did not close the box";
+  ASSERT_NO_FATAL_FAILURE(PressOk(box, ok));
   EXPECT_TRUE(IsWindowEnabled(run_.Form()));
   ASSERT_NO_FATAL_FAILURE(BringToFront());
   TypeKeys({VK_MENU}, {'3'});
@@ -171,6 +191,35 @@ TEST_F(WindowTest, AnErrorWhileShowingTheResultsIsToldAndEndsInTheErrorState) {
   EXPECT_EQ(Status(), L"Error!");
   EXPECT_EQ(run_.FindTopLevel(L"#32770"), nullptr) << "a second box";
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
+}
+
+// A window that cannot be made whole does not show half made: the program
+// says why in a box of its own and, once that is closed, ends with an
+// error exit code, having started nothing. (The test build's switch makes
+// the status label's creation fail.)
+TEST_F(WindowTest, AComponentThatCannotBeCreatedIsToldAndTheProgramEndsWithAnError) {
+  if (!kProgramHasTestSwitches) GTEST_SKIP() << "this build of the program has no test switches";
+  extra_environment_ = {{L"QUELMORA_TEST_FAIL_CREATING_STATUS", L"1"}};
+  ASSERT_NO_FATAL_FAILURE(Launch(L"write"));
+  // The same failure here gives the error code to expect.
+  EXPECT_EQ(CreateWindowExW(0, L"QuelmoraNoSuchClass", L"", WS_CHILD, 0, 0, 0, 0, HWND_MESSAGE,
+                            nullptr, GetModuleHandleW(nullptr), nullptr),
+            nullptr);
+  const std::wstring error = std::to_wstring(GetLastError());
+  HWND box = nullptr, ok = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(
+      run_, kStartLimitMs, nullptr,
+      L"The window's component MsgLabel cannot be created: CreateWindowExW failed (error " + error +
+          L").",
+      &box, &ok));
+  EXPECT_EQ(run_.FindTopLevel(kCheckerFormClass), nullptr) << "a window half made";
+
+  SendMessageW(ok, BM_CLICK, 0, 0);
+  DWORD exit_code = 0;
+  ASSERT_TRUE(run_.WaitForExit(kExitLimitMs, &exit_code)) << "the program did not end";
+  EXPECT_EQ(exit_code, 1u);
+  EXPECT_TRUE(ToolLog().empty());
+  EXPECT_TRUE(FilesIn(temp_dir_).empty());
 }
 
 }  // namespace

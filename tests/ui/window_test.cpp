@@ -52,6 +52,14 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::Start(const wchar_t* mode, const std::wstring& report, WORD show_command) {
+  ASSERT_NO_FATAL_FAILURE(Launch(mode, report, show_command));
+  ASSERT_NE(run_.WaitForWindow(kStartLimitMs), nullptr) << "the window did not show";
+  for (int id : {kPageControlId, kCloseButtonId, kMsgLabelId, kCheckProgressBarId}) {
+    ASSERT_NE(run_.Control(id), nullptr) << "no control " << id;
+  }
+}
+
+void WindowTest::Launch(const wchar_t* mode, const std::wstring& report, WORD show_command) {
   EnvironmentChanges changes = {
       {L"TMP", temp_dir_},
       {L"TEMP", temp_dir_},
@@ -66,10 +74,6 @@ void WindowTest::Start(const wchar_t* mode, const std::wstring& report, WORD sho
   }
   ASSERT_TRUE(run_.Start(Widen(QUELMORA_PROGRAM), changes, show_command, program_directory_))
       << "cannot start " << QUELMORA_PROGRAM;
-  ASSERT_NE(run_.WaitForWindow(kStartLimitMs), nullptr) << "the window did not show";
-  for (int id : {kPageControlId, kCloseButtonId, kMsgLabelId, kCheckProgressBarId}) {
-    ASSERT_NE(run_.Control(id), nullptr) << "no control " << id;
-  }
 }
 
 bool WindowTest::ProgressVisible() const {

@@ -46,6 +46,9 @@ class WindowTest : public testing::Test {
   // `extra_environment_` and `program_directory_` apply when set.
   void Start(const wchar_t* mode, const std::wstring& report = FixturePath("sample-report.txt"),
              WORD show_command = SW_SHOWNORMAL);
+  // Starts the program as Start does, without waiting for its window.
+  void Launch(const wchar_t* mode, const std::wstring& report = FixturePath("sample-report.txt"),
+              WORD show_command = SW_SHOWNORMAL);
 
   HWND Child(int id) const { return run_.Control(id); }
   std::wstring Status() const { return TextOf(Child(kMsgLabelId)); }
