@@ -282,9 +282,17 @@ void TCheckerForm::CloseButtonClick() {
   PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
+// A failure to open the page escapes this handler: the window's handler
+// boundary (HandleMessage) shows it in a box, and the check goes on.
 void TCheckerForm::HomeLabelClick() {
   const std::wstring url = L"http://" + home_page_;
-  ShellExecuteW(hwnd_, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Above 32 on success; else an error code of its own kind.
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(hwnd_, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result <= 32) {
+    throw WindowsCallError("The home page cannot be opened", "ShellExecuteW",
+                           static_cast<DWORD>(result));
+  }
 }
 
 LRESULT TCheckerForm::OnCommand(WPARAM wparam, LPARAM) {

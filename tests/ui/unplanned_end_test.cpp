@@ -222,5 +222,66 @@ TEST_F(WindowTest, AComponentThatCannotBeCreatedIsToldAndTheProgramEndsWithAnErr
   EXPECT_TRUE(FilesIn(temp_dir_).empty());
 }
 
+// For as long as it lives, the shell opens http addresses with a program
+// that is not there. The test prefix's stand-in browser comes back
+// afterwards, and at every set-up of the prefix should a test end early.
+class NoBrowser {
+ public:
+  NoBrowser() : saved_(Command()) {
+    ok_ = !saved_.empty() && SetCommand(L"\"C:\\windows\\quelmora-no-browser.exe\" \"%1\"");
+  }
+  NoBrowser(const NoBrowser&) = delete;
+  NoBrowser& operator=(const NoBrowser&) = delete;
+  ~NoBrowser() {
+    if (!saved_.empty()) SetCommand(saved_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr wchar_t kKey[] = L"http\\shell\\open\\command";
+
+  static std::wstring Command() {
+    wchar_t command[1024] = L"";
+    DWORD size = sizeof(command);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, kKey, nullptr, RRF_RT_REG_SZ, nullptr, command, &size) !=
+        ERROR_SUCCESS) {
+      return {};
+    }
+    return command;
+  }
+  static bool SetCommand(const std::wstring& command) {
+    return RegSetKeyValueW(HKEY_CLASSES_ROOT, kKey, nullptr, REG_SZ, command.c_str(),
+                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) ==
+           ERROR_SUCCESS;
+  }
+
+  std::wstring saved_;
+  bool ok_ = false;
+};
+
+// A home page that cannot be opened (no program is there to open web
+// addresses) is told in a box, and the check goes on behind it.
+TEST_F(WindowTest, AHomePageThatCannotBeOpenedIsToldAndTheCheckGoesOn) {
+  NoBrowser no_browser;
+  ASSERT_TRUE(no_browser.ok());
+  extra_environment_ = {{L"QUELMORA_FAKE_DELAY_MS", L"3000"}};
+  ASSERT_NO_FATAL_FAILURE(Start(L"write"));
+  ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
+  ASSERT_NO_FATAL_FAILURE(BringToFront());
+  MoveMouseTo(CentreOf(Child(kHomeLabelId)));
+  ClickMouse();
+  HWND box = nullptr, ok = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(
+      run_, 15000, run_.Form(), L"The home page cannot be opened: ShellExecuteW failed (error 2).",
+      &box, &ok));
+
+  ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
+  EXPECT_EQ(Status(), L"Build 99.1");
+  EXPECT_EQ(ToolLog().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(PressOk(box, ok));
+  EXPECT_TRUE(IsWindowEnabled(run_.Form()));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
+}
+
 }  // namespace
 }  // namespace quelmora::test
