@@ -41,8 +41,18 @@ void CheckController::StartCheck() {
     return;
   }
   tool_launched_ = true;
+  try {
+    display_.EnableTimer(true);
+  } catch (...) {
+    // Without the timer no one would see the tool end, and the status would
+    // stay at its first dot: the tool is stopped and its report removed, the
+    // check ends in the error state, and the failure goes on to the window,
+    // which tells of it.
+    FormDestroy();
+    ShowError();
+    throw;
+  }
   polling_ = true;
-  display_.EnableTimer(true);
   timer_tag_ = 0;
   SetStatus(kFirstStatus);
   progress_ = 1;

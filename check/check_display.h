@@ -24,7 +24,8 @@ class CheckDisplay {
   // Section i goes to output i (0 to 4).
   virtual void SetSection(size_t index, const TextLines& lines) = 0;
 
-  // The poll timer, with its period of 500 ms.
+  // The poll timer, with its period of 500 ms. Throws when it cannot be
+  // started, saying why.
   virtual void EnableTimer(bool enabled) = 0;
 
   // Lets the window repaint and serve input before the handler goes on.

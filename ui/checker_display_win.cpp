@@ -7,6 +7,7 @@
 
 #include "ui/checker_forms.h"
 #include "ui/test_switches_win.h"
+#include "ui/windows_call_error_win.h"
 
 namespace quelmora {
 
@@ -15,6 +16,16 @@ namespace {
 using enum Control;
 
 static_assert(kMemoCount == kSectionCount, "one list for each section of the report");
+
+// The test build can make starting the timer fail; it fails then as SetTimer
+// does when the system has no timers left.
+UINT_PTR StartTimer(HWND window) {
+  if (TestSwitchOn(kFailStartingTimerSwitch)) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return 0;
+  }
+  return SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
+}
 
 }  // namespace
 
@@ -51,12 +62,16 @@ void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
 
 void TCheckerForm::EnableTimer(bool enabled) {
   if (enabled == timer_enabled_) return;
-  timer_enabled_ = enabled;
   if (enabled) {
-    SetTimer(hwnd_, kTimerId, kTimerPeriodMs, nullptr);
+    if (!StartTimer(hwnd_)) {
+      const DWORD error = GetLastError();
+      throw WindowsCallError("The check cannot be watched", "SetTimer", error);
+    }
   } else {
+    // Fails only for a timer that is not there, which is what is wanted.
     KillTimer(hwnd_, kTimerId);
   }
+  timer_enabled_ = enabled;
 }
 
 void TCheckerForm::ProcessPendingMessages() {

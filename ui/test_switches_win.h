@@ -15,6 +15,8 @@ inline constexpr wchar_t kHighContrastSwitch[] = L"QUELMORA_TEST_HIGH_CONTRAST";
 inline constexpr wchar_t kFailShowingResultsSwitch[] = L"QUELMORA_TEST_FAIL_SHOWING_RESULTS";
 // The status label cannot be created, so neither can the window.
 inline constexpr wchar_t kFailCreatingStatusSwitch[] = L"QUELMORA_TEST_FAIL_CREATING_STATUS";
+// The poll timer cannot be started, as when the system has no timers left.
+inline constexpr wchar_t kFailStartingTimerSwitch[] = L"QUELMORA_TEST_FAIL_STARTING_TIMER";
 
 #ifdef QUELMORA_TEST_SWITCHES
 // True when the environment variable `name` is "1".

@@ -338,6 +338,31 @@ TEST(CheckController, AFailureWhileShowingTheResultsEndsInTheErrorState) {
   EXPECT_EQ(check.system.log, (Log{"launch", "read", "terminate"}));
 }
 
+// Without its timer a check could never see the tool end: a timer that
+// cannot be started stops the tool, removes what it has written so far and
+// ends the check in the error state, rather than leaving the status at its
+// first dot with the tool running; the failure goes on to the window.
+TEST(CheckController, ATimerThatCannotBeStartedEndsInTheErrorStateWithTheToolStopped) {
+  Check check;
+  check.system.polls_running = 100;
+  check.system.at_launch = "DirectX Version: Half";
+  check.display.fail_starting_timer = true;
+  EXPECT_THROW(check.Run({S}), std::runtime_error);
+  EXPECT_EQ(check.display.status, u"Error!");
+  EXPECT_EQ(check.display.statuses, Lines{u"Error!"});
+  EXPECT_FALSE(check.display.progress_visible);
+  EXPECT_FALSE(check.display.timer_enabled);
+  EXPECT_EQ(check.display.announced, Lines{u"Error!"});
+  EXPECT_FALSE(check.ReportThere());
+  EXPECT_TRUE(check.controller.ReportFile().empty());
+  EXPECT_EQ(check.system.log, (Log{"launch", "terminate and wait", "release", "delete"}));
+  // Nothing is left to do: not for a tick that was on its way, nor at the
+  // window's end.
+  check.Run({T, D});
+  EXPECT_EQ(check.display.status, u"Error!");
+  EXPECT_EQ(check.system.log, (Log{"launch", "terminate and wait", "release", "delete"}));
+}
+
 TEST(CheckController, StatusCyclesSixDotsAndTheBarWrapsFromTwentyToOne) {
   Check check;
   check.system.polls_running = 1000;

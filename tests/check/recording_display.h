@@ -27,6 +27,7 @@ class RecordingDisplay : public CheckDisplay {
   std::function<void()> on_pending_messages;
   std::vector<std::u16string> announced;  // the status at each announcement
   bool fail_showing_sections = false;     // SetSection throws, as when memory runs out
+  bool fail_starting_timer = false;       // EnableTimer(true) throws, as when no timers are left
 
   void SetStatusText(std::u16string_view text) override {
     status = text;
@@ -46,6 +47,7 @@ class RecordingDisplay : public CheckDisplay {
     for (size_t i = 0; i < lines.size(); ++i) sections[index].emplace_back(lines[i]);
   }
   void EnableTimer(bool enabled) override {
+    if (enabled && fail_starting_timer) throw std::runtime_error("cannot start the timer");
     timer_enabled = enabled;
     if (enabled) ++timer_enable_count;
   }

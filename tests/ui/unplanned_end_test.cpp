@@ -193,6 +193,30 @@ TEST_F(WindowTest, AnErrorWhileShowingTheResultsIsToldAndEndsInTheErrorState) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
 }
 
+// Without the timer nothing would watch the tool: a timer that cannot be
+// started is told, and the check ends in the error state with the tool
+// stopped and nothing of it left, rather than with "Check ." for good.
+// (The test build's switch makes starting the timer fail; the tool is
+// stopped before it could be seen from here.)
+TEST_F(WindowTest, ATimerThatCannotBeStartedIsToldAndTheToolIsStopped) {
+  if (!kProgramHasTestSwitches) GTEST_SKIP() << "this build of the program has no test switches";
+  extra_environment_ = {{L"QUELMORA_TEST_FAIL_STARTING_TIMER", L"1"}};
+  ASSERT_NO_FATAL_FAILURE(Start(L"partial-hang"));
+  HWND box = nullptr, ok = nullptr;
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectErrorBox(run_, kStartLimitMs, run_.Form(),
+                     L"The check cannot be watched: SetTimer failed (error 1816).", &box, &ok));
+  EXPECT_EQ(Status(), L"Error!");
+  EXPECT_FALSE(ProgressVisible());
+  for (HANDLE tool : run_.Tools()) EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0);
+  EXPECT_FALSE(PathExists(ReportPath()));
+
+  ASSERT_NO_FATAL_FAILURE(PressOk(box, ok));
+  EXPECT_EQ(Status(), L"Error!");
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
+  EXPECT_TRUE(FilesIn(temp_dir_).empty());
+}
+
 // A window that cannot be made whole does not show half made: the program
 // says why in a box of its own and, once that is closed, ends with an
 // error exit code, having started nothing. (The test build's switch makes
