@@ -7,9 +7,8 @@
 
 #include "ui/checker_forms.h"
 
-#ifndef QUELMORA_HOME_PAGE
-#define QUELMORA_HOME_PAGE L"example.org"
-#endif
+// QUELMORA_HOME_PAGE, the home page's address without its scheme, is a
+// setting of the build (CMakeLists.txt).
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof(controls),
