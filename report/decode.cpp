@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "report/text_convert.h"
+
 namespace quelmora {
 
 namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
 
 std::uint8_t ByteAt(std::string_view bytes, size_t i) {
   return static_cast<std::uint8_t>(bytes[i]);
@@ -21,20 +21,6 @@ bool StartsWithBytes(std::string_view bytes, std::initializer_list<std::uint8_t>
   return true;
 }
 
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
-bool IsContinuation(std::uint8_t b) {
-  return (b & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
@@ -43,72 +29,6 @@ ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
   if (StartsWithBytes(bytes, {0xFF, 0xFE})) return {Encoding::kUtf16Le, 2};
   if (StartsWithBytes(bytes, {0xFE, 0xFF})) return {Encoding::kUtf16Be, 2};
   return {Encoding::kAnsi, 0};
-}
-
-void DecodeUtf8(std::string_view bytes, std::u16string& out) {
-  out.clear();
-  out.reserve(bytes.size());
-  const size_t n = bytes.size();
-  size_t i = 0;
-  while (i < n) {
-    const std::uint8_t lead = ByteAt(bytes, i);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    // Expected length and the allowed range of the second byte, which rules
-    // out overlong forms, surrogates and code points above U+10FFFF.
-    size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    if (length == 0) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    char32_t cp = lead & (0x7F >> length);
-    size_t taken = 1;
-    bool valid = true;
-    while (taken < length) {
-      if (i + taken >= n) {
-        valid = false;
-        break;
-      }
-      const std::uint8_t b = ByteAt(bytes, i + taken);
-      const bool in_range = taken == 1 ? (b >= low && b <= high) : IsContinuation(b);
-      if (!in_range) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (b & 0x3F);
-      ++taken;
-    }
-    if (valid) {
-      AppendCodePoint(out, cp);
-    } else {
-      // The bytes read so far form one maximal invalid subpart: one
-      // replacement character for all of them.
-      out.push_back(kReplacement);
-    }
-    i += taken;
-  }
-}
-
-std::u16string DecodeUtf8(std::string_view bytes) {
-  std::u16string out;
-  DecodeUtf8(bytes, out);
-  return out;
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {

@@ -17,11 +17,9 @@ struct ByteOrderMark {
 ByteOrderMark DetectByteOrderMark(std::string_view bytes);
 
 // Each decoder replaces the content of `out` with the text, reusing the
-// room `out` already has; the forms that return the text are for tests.
+// room `out` already has; the forms that return the text allocate it anew.
+// UTF-8 is decoded by DecodeUtf8 (report/text_convert.h).
 
-// Invalid sequences become U+FFFD, one for each maximal invalid subpart.
-void DecodeUtf8(std::string_view bytes, std::u16string& out);
-std::u16string DecodeUtf8(std::string_view bytes);
 // A last odd byte is dropped. Unpaired surrogates are kept as they are.
 void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out);
 // The system's ANSI code page: on Windows the system's own conversion,

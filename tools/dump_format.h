@@ -9,9 +9,6 @@
 
 namespace quelmora {
 
-// UTF-8; an unpaired surrogate is written as U+FFFD.
-std::string ToUtf8(std::u16string_view text);
-
 // "result: ok|error", "version: ...", then "memoN: <count>" and that many
 // lines for each section, every line ended by LF.
 std::string FormatDump(const ReportResult& result);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tools/dump_format.h"
+#include "report/text_convert.h"
 
 namespace quelmora {
 

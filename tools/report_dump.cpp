@@ -1,7 +1,7 @@
 #include "tools/report_dump.h"
 
-#include "report/decode.h"
 #include "report/load_report.h"
+#include "report/text_convert.h"
 #include "tools/dump_format.h"
 #include "tools/json_format.h"
 

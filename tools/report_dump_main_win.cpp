@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dump_format.h"
+#include "report/text_convert.h"
 #include "tools/report_dump.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -16,8 +16,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> display;
   for (int i = 1; i < argc; ++i) {
     arguments.emplace_back(argv[i]);
-    const std::wstring& argument = arguments.back();
-    display.push_back(quelmora::ToUtf8(std::u16string(argument.begin(), argument.end())));
+    display.push_back(quelmora::Narrow(arguments.back()));
   }
   return quelmora::ReportDumpMain(arguments, display, stdout, stderr);
 }

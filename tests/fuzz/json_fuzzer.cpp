@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/decode.h"
 #include "report/load_report.h"
-#include "tools/dump_format.h"
+#include "report/text_convert.h"
 #include "tools/json_format.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "tests/report/test_support.h"
+
 namespace quelmora {
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned char> list) {
-  return std::string(list.begin(), list.end());
-}
+using test::Bytes;
 
 TEST(DecodeReportText, ByteOrderMarkChoosesTheEncodingAndIsDropped) {
   const struct {
@@ -46,28 +46,6 @@ TEST(DecodeReportText, TextEndsAtTheFirstNul) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DecodeReportText(c.bytes), u"ab");
-  }
-}
-
-TEST(DecodeUtf8, InvalidSequencesBecomeOneReplacementPerMaximalSubpart) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    std::u16string expected;
-  } cases[] = {
-      {"lone continuation", Bytes({'a', 0x80, 'b'}), u"a\ufffdb"},
-      {"truncated 3-byte", Bytes({0xE2, 0x82, 'b'}), u"\ufffdb"},
-      {"truncated at end", Bytes({'a', 0xE2, 0x82}), u"a\ufffd"},
-      {"overlong", Bytes({0xC0, 0xAF}), u"\ufffd\ufffd"},
-      {"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), u"\ufffd\ufffd\ufffd"},
-      {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\ufffd\ufffd\ufffd\ufffd"},
-      {"invalid lead", Bytes({0xFF}), u"\ufffd"},
-      {"astral", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\U0001F600"},
-      {"two-byte", Bytes({0xC3, 0xA9}), u"\u00e9"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeUtf8(c.bytes), c.expected);
   }
 }
 

@@ -14,14 +14,6 @@
 namespace quelmora {
 namespace {
 
-TEST(ToUtf8, PairsJoinAndLoneSurrogatesBecomeReplacement) {
-  EXPECT_EQ(ToUtf8(u"a\u00e9\u20ac"), "a\xC3\xA9\xE2\x82\xAC");
-  EXPECT_EQ(ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
-  EXPECT_EQ(ToUtf8(std::u16string{u'x', 0xDC00}), "x\xEF\xBF\xBD");
-  EXPECT_EQ(ToUtf8(std::u16string{0xDC00, 0xD800}), "\xEF\xBF\xBD\xEF\xBF\xBD");
-}
-
 TEST(FormatDump, ErrorStateHasEmptyVersionAndNoLines) {
   EXPECT_EQ(FormatDump(ReportResult{}),
             "result: error\nversion: \nmemo1: 0\nmemo2: 0\nmemo3: 0\nmemo4: 0\nmemo5: 0\n");

@@ -26,6 +26,10 @@ inline std::vector<std::u16string> ToVector(const TextLines& lines) {
 
 using Strings = std::vector<std::u16string>;
 
+inline std::string Bytes(std::initializer_list<unsigned char> list) {
+  return std::string(list.begin(), list.end());
+}
+
 // Test paths are ASCII, so widening them unit by unit is exact.
 inline NativePath ToNativePath(const std::string& path) {
   return NativePath(path.begin(), path.end());
