@@ -51,9 +51,9 @@
 
 namespace {
 
+using quelmora::Narrow;
 using quelmora::test::EnvironmentChanges;
 using quelmora::test::FilesIn;
-using quelmora::test::Narrow;
 using quelmora::test::PathExists;
 using quelmora::test::ProgramRun;
 using quelmora::test::RemoveTree;
@@ -329,7 +329,7 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
 
 std::wstring VersionOf(const std::wstring& report) {
   const quelmora::ReportResult result = quelmora::LoadReport(report);
-  return std::wstring(result.version.begin(), result.version.end());
+  return quelmora::ToWide(result.version);
 }
 
 // LoadReport of `report`, `runs` times after one untimed reading.

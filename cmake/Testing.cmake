@@ -86,10 +86,10 @@ if(WIN32)
   # addresses with.
   add_executable(fake_dxdiag tests/fake_dxdiag/fake_dxdiag.cpp)
   target_link_options(fake_dxdiag PRIVATE -mwindows -municode)
-  target_include_directories(fake_dxdiag PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(fake_dxdiag PRIVATE quelmora_report)
   add_executable(fake_browser tests/fake_browser/fake_browser.cpp)
   target_link_options(fake_browser PRIVATE -mwindows -municode)
-  target_include_directories(fake_browser PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(fake_browser PRIVATE quelmora_report)
 endif()
 
 if(WIN32)

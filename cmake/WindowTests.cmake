@@ -8,7 +8,7 @@ endif()
 
 add_library(quelmora_window_driver STATIC tests/ui/window_driver.cpp)
 target_include_directories(quelmora_window_driver PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(quelmora_window_driver PUBLIC comctl32)
+target_link_libraries(quelmora_window_driver PUBLIC quelmora_report comctl32)
 
 set(WINDOW_TEST_SOURCES
     tests/ui/check_window_test.cpp
@@ -40,7 +40,7 @@ add_dependencies(window_tests Quelmora report-dump fake_dxdiag fake_browser)
 # program and, when this is not the shipped build, the shipped 32-bit one.
 set(RESOURCE_TEST_SOURCES tests/resources/executable_resources_test.cpp)
 add_executable(resource_tests ${RESOURCE_TEST_SOURCES})
-target_link_libraries(resource_tests PRIVATE GTest::gtest_main version)
+target_link_libraries(resource_tests PRIVATE quelmora_report GTest::gtest_main version)
 target_include_directories(resource_tests PRIVATE ${CMAKE_SOURCE_DIR})
 set(product_program "")
 if(QUELMORA_PRODUCT_DIR)

@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "report/text_convert.h"
 #include "ui/windows_call_error_win.h"
 
 namespace quelmora {
@@ -21,16 +22,6 @@ constexpr UINT kStartCheckMessage = WM_APP + 1;
 // A page asks the window to paint its background: wparam the DC, lparam
 // the page.
 constexpr UINT kPaintPageMessage = WM_APP + 2;
-
-std::wstring Widen(const char* text) {
-  std::wstring out;
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (size <= 1) return out;
-  out.resize(static_cast<size_t>(size));
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), size);
-  out.pop_back();
-  return out;
-}
 
 // A class that an earlier window of this process registered is there to
 // use.

@@ -34,8 +34,8 @@
 
 namespace {
 
+using quelmora::Narrow;
 using quelmora::test::GetEnv;
-using quelmora::test::Narrow;
 
 void AppendLine(const std::wstring& path, const std::string& line) {
   HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,

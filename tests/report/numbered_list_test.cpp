@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
@@ -30,7 +31,7 @@ TEST(NumberedList, EntryBecomesNameAndDetailLines) {
       {u"X,a,b,c,,", {u"1. X", u"a,b,c", u""}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(test::Narrow(c.entry));
+    SCOPED_TRACE(ToUtf8(c.entry));
     TextLines out;
     NumberedListWriter(out).Add(c.entry);
     EXPECT_EQ(test::ToVector(out), c.expected);

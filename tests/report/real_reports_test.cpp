@@ -9,6 +9,7 @@
 
 #include "report/load_report.h"
 #include "report/text.h"
+#include "report/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
@@ -56,7 +57,7 @@ std::u16string ExpectedVersion(const std::string& version_line) {
   std::string value = version_line.substr(version_line.find(':') + 1);
   if (const size_t paren = value.find(" ("); paren != std::string::npos) value.resize(paren);
   while (!value.empty() && value.front() == ' ') value.erase(value.begin());
-  return std::u16string(value.begin(), value.end());
+  return DecodeUtf8(value);
 }
 
 TEST(RealReports, EachGivesItsVersionAndItsSections) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "report/interpret.h"
+#include "report/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
@@ -97,7 +98,7 @@ TEST(SectionCapture, TitleMustMatchTheWholeTrimmedLineExactly) {
       {u"directx debug levels", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(test::Narrow(c.title_line));
+    SCOPED_TRACE(ToUtf8(c.title_line));
     const ReportResult r = InterpretAfterVersion({c.title_line, u"-", u"Level: 1", u"-"});
     EXPECT_EQ(!r.sections[0].empty(), c.captured);
   }
@@ -129,7 +130,7 @@ TEST(SectionCapture, SpaceRunsShrinkToAQuarterRoundedUp) {
       {u"  a b  ", u"a b"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(test::Narrow(c.line));
+    SCOPED_TRACE(ToUtf8(c.line));
     const ReportResult r = InterpretAfterVersion({u"DirectX Debug Levels", u"-", c.line});
     EXPECT_EQ(ToVector(r.sections[0]), (Strings{std::u16string(c.captured)}));
   }

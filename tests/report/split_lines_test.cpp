@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
@@ -28,7 +29,7 @@ TEST(SplitLines, LineEnds) {
       {u"a\n\n", {u"a", u""}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(test::Narrow(c.text));
+    SCOPED_TRACE(ToUtf8(c.text));
     EXPECT_EQ(test::ToVector(SplitLines(c.text)), c.expected);
   }
 }

@@ -48,11 +48,4 @@ inline ReportResult InterpretAfterVersion(const std::vector<std::u16string_view>
   return InterpretReport(report);
 }
 
-// Narrow text for SCOPED_TRACE; non-ASCII shows as '?'.
-inline std::string Narrow(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
-
 }  // namespace quelmora::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "report/interpret.h"
+#include "report/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
@@ -24,7 +25,7 @@ TEST(VersionFromLine, ValueTrimmedAndCutBeforeTheFirstParenthesis) {
       {u"The DirectX Version: 9", u""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(test::Narrow(c.trimmed_line));
+    SCOPED_TRACE(ToUtf8(c.trimmed_line));
     EXPECT_EQ(VersionFromLine(c.trimmed_line), c.expected);
   }
 }

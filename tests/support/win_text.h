@@ -1,5 +1,6 @@
-// Small Win32 helpers the test and bench programs share: UTF-8 and UTF-16
-// text, the environment, and files and folders.
+// Small Win32 helpers the test and bench programs share: the environment,
+// and files and folders. Their users convert text with Widen and Narrow
+// (report/text_convert.h), included here for them.
 #pragma once
 
 #include <windows.h>
@@ -8,26 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "report/text_convert.h"
+
 namespace quelmora::test {
-
-inline std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
-
-inline std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
 
 // An environment variable's value; empty when it is not set.
 inline std::wstring GetEnv(const wchar_t* name) {
