@@ -23,8 +23,22 @@ void GiveBackIfLarge(Buffer& buffer) {
   }
 }
 
-void Set(LoadFailure* failure, LoadFailure why) {
-  if (failure) *failure = why;
+void Set(LoadError* error, LoadError why) {
+  if (error) *error = why;
+}
+
+std::string_view FailureWords(LoadFailure failure) {
+  switch (failure) {
+    case LoadFailure::kNone:
+      return {};
+    case LoadFailure::kMissing:
+      return "the file is missing";
+    case LoadFailure::kUnreadable:
+      return "the file cannot be read";
+    case LoadFailure::kNoVersion:
+      return "the report has no version line";
+  }
+  return {};
 }
 
 }  // namespace
@@ -33,13 +47,18 @@ ReportResult InterpretReportBytes(std::string_view bytes) {
   return InterpretReport(SplitLines(DecodeReportText(bytes)));
 }
 
-ReportResult ReportReader::Read(const NativePath& path, LoadFailure* failure) {
-  Set(failure, LoadFailure::kNone);
+std::string DescribeLoadError(const LoadError& error) {
+  std::string text(FailureWords(error.failure));
+  if (error.call) text += ": " + ErrorWords(error.call.codes, error.call.code);
+  return text;
+}
+
+ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
+  Set(error, LoadFailure::kNone);
   try {
-    ReadFailure read_failure = ReadFailure::kNone;
-    if (!ReadFileBytes(path, bytes_, &read_failure)) {
-      Set(failure,
-          read_failure == ReadFailure::kMissing ? LoadFailure::kMissing : LoadFailure::kUnreadable);
+    CallFailure failed;
+    if (!ReadFileBytes(path, bytes_, &failed)) {
+      Set(error, {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
       return {};
     }
     DecodeReportText(bytes_, text_);
@@ -52,20 +71,20 @@ ReportResult ReportReader::Read(const NativePath& path, LoadFailure* failure) {
     lines.Release(text_, ends_);
     GiveBackIfLarge(text_);
     GiveBackIfLarge(ends_);
-    if (!result.ok()) Set(failure, LoadFailure::kNoVersion);
+    if (!result.ok()) Set(error, LoadFailure::kNoVersion);
     return result;
   } catch (const std::exception&) {
     // Out of memory for a huge file and the like: the reading failed.
     bytes_ = {};
     text_ = {};
     ends_ = {};
-    Set(failure, LoadFailure::kUnreadable);
+    Set(error, LoadFailure::kUnreadable);
     return {};
   }
 }
 
-ReportResult LoadReport(const NativePath& path) {
-  return ReportReader().Read(path);
+ReportResult LoadReport(const NativePath& path, LoadError* error) {
+  return ReportReader().Read(path, error);
 }
 
 }  // namespace quelmora

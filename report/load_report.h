@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/call_failure.h"
 #include "report/interpret.h"
 #include "report/read_file.h"
 
@@ -21,6 +22,22 @@ enum class LoadFailure {
   kNoVersion,   // read, but no line gives a version
 };
 
+// The failure and, when a call failed, that call with its code.
+struct LoadError {
+  LoadError() = default;
+  // A failure that no call told of.
+  LoadError(LoadFailure failure, CallFailure call = {}) : failure(failure), call(call) {}
+
+  LoadFailure failure = LoadFailure::kNone;
+  CallFailure call;
+};
+
+// What went wrong, in words a support desk understands, starting with the
+// failure's own: "the file is missing", "the file cannot be read", "the
+// report has no version line", then the call's words when a call failed:
+// "the file cannot be read: access denied". Empty for none.
+std::string DescribeLoadError(const LoadError& error);
+
 // Reads reports one after another. Its buffers are kept from one report to
 // the next, so that a run over many reports does not take fresh memory (and
 // pay for its first touch) for each; those of a report larger than half a
@@ -29,9 +46,9 @@ enum class LoadFailure {
 class ReportReader {
  public:
   // A missing, unreadable or version-less report gives a result that is not
-  // ok(), and `failure` (when given) says which. Never throws; never
-  // changes the file.
-  ReportResult Read(const NativePath& path, LoadFailure* failure = nullptr);
+  // ok(), and `error` (when given) says which, with the call that failed.
+  // Never throws; never changes the file.
+  ReportResult Read(const NativePath& path, LoadError* error = nullptr);
 
  private:
   std::string bytes_;
@@ -40,6 +57,6 @@ class ReportReader {
 };
 
 // One report read by a reader of its own.
-ReportResult LoadReport(const NativePath& path);
+ReportResult LoadReport(const NativePath& path, LoadError* error = nullptr);
 
 }  // namespace quelmora

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "report/read_file.h"
 
 namespace quelmora {
@@ -24,25 +26,25 @@ class FileDescriptor {
   int fd_;
 };
 
-bool Fail(ReadFailure* failure, ReadFailure why) {
-  if (failure) *failure = why;
+bool Fail(CallFailure* failure, std::string_view call, int code) {
+  if (failure) *failure = {call, ErrorCodes::kErrno, static_cast<std::uint32_t>(code)};
   return false;
 }
 
 }  // namespace
 
-bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* failure) {
-  if (failure) *failure = ReadFailure::kNone;
+bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* failure) {
+  if (failure) *failure = {};
   bytes.clear();
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    return Fail(failure, errno == ENOENT || errno == ENOTDIR ? ReadFailure::kMissing
-                                                             : ReadFailure::kUnreadable);
-  }
+  if (file.get() < 0) return Fail(failure, "open", errno);
   struct stat info {};
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return Fail(failure, ReadFailure::kUnreadable);
-  }
+  if (fstat(file.get(), &info) != 0) return Fail(failure, "fstat", errno);
+  // A directory or a device opens here, but only a regular file is read;
+  // the others are refused with read(2)'s codes for a directory and for
+  // what is unsuitable for reading.
+  if (S_ISDIR(info.st_mode)) return Fail(failure, "read", EISDIR);
+  if (!S_ISREG(info.st_mode)) return Fail(failure, "read", EINVAL);
 
   bytes.resize(static_cast<size_t>(info.st_size));
   size_t filled = 0;
@@ -53,14 +55,14 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* fail
       // before growing the big one (which would copy it whole).
       char probe[4096];
       const ssize_t got = read(file.get(), probe, sizeof probe);
-      if (got < 0) return Fail(failure, ReadFailure::kUnreadable);
+      if (got < 0) return Fail(failure, "read", errno);
       if (got == 0) break;
       bytes.append(probe, static_cast<size_t>(got));
       filled = bytes.size();
       continue;
     }
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) return Fail(failure, ReadFailure::kUnreadable);
+    if (got < 0) return Fail(failure, "read", errno);
     if (got == 0) break;
     filled += static_cast<size_t>(got);
   }

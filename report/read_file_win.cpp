@@ -24,31 +24,28 @@ class FileHandle {
   HANDLE handle_;
 };
 
-bool Fail(ReadFailure* failure, ReadFailure why) {
-  if (failure) *failure = why;
+bool Fail(CallFailure* failure, std::string_view call, DWORD code) {
+  if (failure) *failure = {call, ErrorCodes::kWindows, code};
   return false;
 }
 
 }  // namespace
 
-bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* failure) {
-  if (failure) *failure = ReadFailure::kNone;
+bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* failure) {
+  if (failure) *failure = {};
   bytes.clear();
   // Sharing with readers only: while the tool (or anyone) still has the file
   // open for writing, the open fails instead of reading a half-written report.
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened either.
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    return Fail(failure, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                             ? ReadFailure::kMissing
-                             : ReadFailure::kUnreadable);
-  }
+  if (!file) return Fail(failure, "CreateFileW", GetLastError());
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-      static_cast<unsigned long long>(size.QuadPart) > 0x7FFFFFFFull) {
-    return Fail(failure, ReadFailure::kUnreadable);
+  if (!GetFileSizeEx(file.get(), &size)) return Fail(failure, "GetFileSizeEx", GetLastError());
+  // Above 2 GiB the size does not fit every count below; refused as Windows
+  // refuses a file too large for what is asked of it.
+  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > 0x7FFFFFFFull) {
+    return Fail(failure, "GetFileSizeEx", ERROR_FILE_TOO_LARGE);
   }
   bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t filled = 0;
@@ -56,7 +53,7 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, ReadFailure* fail
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(bytes.size() - filled);
     if (!ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) {
-      return Fail(failure, ReadFailure::kUnreadable);
+      return Fail(failure, "ReadFile", GetLastError());
     }
     if (got == 0) break;
     filled += got;

@@ -35,29 +35,17 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-std::string_view FailureReason(LoadFailure failure) {
-  switch (failure) {
-    case LoadFailure::kNone:
-      return {};
-    case LoadFailure::kMissing:
-      return "the file is missing";
-    case LoadFailure::kUnreadable:
-      return "the file cannot be read";
-    case LoadFailure::kNoVersion:
-      return "the report has no version line";
-  }
-  return {};
-}
-
-std::string FormatJsonLine(std::string_view file, const ReportResult& result, LoadFailure failure) {
+std::string FormatJsonLine(std::string_view file, const ReportResult& result,
+                           const LoadError& error) {
   std::string out;
   out.append("{\"file\":");
   AppendJsonString(out, file);
   out.append(result.ok() ? ",\"result\":\"ok\"" : ",\"result\":\"error\"");
   if (!result.ok()) {
     out.append(",\"reason\":");
-    AppendJsonString(
-        out, FailureReason(failure == LoadFailure::kNone ? LoadFailure::kNoVersion : failure));
+    AppendJsonString(out, DescribeLoadError(error.failure == LoadFailure::kNone
+                                                ? LoadError(LoadFailure::kNoVersion)
+                                                : error));
   }
   out.append(",\"version\":");
   AppendJsonString(out, ToUtf8(result.version));

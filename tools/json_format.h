@@ -18,10 +18,9 @@ void AppendJsonString(std::string& out, std::string_view text);
 //    "debug_levels":[...],"input_devices":[...],"directshow_filters":[...],
 //    "video_compressors":[...],"audio_compressors":[...]}
 // `file` is the path as given, in UTF-8; the lists hold the lines the
-// window's five memos would show. An error carries a short reason.
-std::string FormatJsonLine(std::string_view file, const ReportResult& result, LoadFailure failure);
-
-// The reason given for a failure; empty for none.
-std::string_view FailureReason(LoadFailure failure);
+// window's five memos would show. An error carries a short reason, in the
+// words of DescribeLoadError: "the file cannot be read: access denied".
+std::string FormatJsonLine(std::string_view file, const ReportResult& result,
+                           const LoadError& error);
 
 }  // namespace quelmora

@@ -7,6 +7,13 @@
 
 namespace quelmora {
 
+std::string ErrorLine(std::string_view display_path, const LoadError& error) {
+  std::string line = "report-dump: " + std::string(display_path) + ": ";
+  line += DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
+  if (error.call) line += " (" + CallFailureDetail(error.call) + ")";
+  return line + "\n";
+}
+
 DumpRequest ParseDumpArguments(const std::vector<std::string>& arguments) {
   DumpRequest request;
   bool options = true;
@@ -30,20 +37,24 @@ DumpRequest ParseDumpArguments(const std::vector<std::string>& arguments) {
 }
 
 int RunReportDump(DumpFormat format, const std::vector<NativePath>& paths,
-                  const std::vector<std::string>& display_paths, std::FILE* out) {
+                  const std::vector<std::string>& display_paths, std::FILE* out, std::FILE* err) {
   auto write = [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); };
   ReportReader reader;
   int status = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
-    LoadFailure failure = LoadFailure::kNone;
-    const ReportResult result = reader.Read(paths[i], &failure);
+    LoadError error;
+    const ReportResult result = reader.Read(paths[i], &error);
     if (!result.ok()) status = 1;
     if (format == DumpFormat::kJson) {
       // JSON wants valid UTF-8: a path's bytes that are not become U+FFFD.
-      write(FormatJsonLine(ToUtf8(DecodeUtf8(display_paths[i])), result, failure));
+      write(FormatJsonLine(ToUtf8(DecodeUtf8(display_paths[i])), result, error));
     } else {
       if (paths.size() > 1) write("file: " + display_paths[i] + "\n");
       WriteDump(result, write);
+      if (!result.ok() && err) {
+        std::fflush(out);
+        std::fputs(ErrorLine(display_paths[i], error).c_str(), err);
+      }
     }
   }
   std::fflush(out);
@@ -67,7 +78,7 @@ int ReportDumpMain(const std::vector<NativePath>& arguments,
     paths.push_back(arguments[index]);
     display_paths.push_back(display[index]);
   }
-  return RunReportDump(request.format, paths, display_paths, out);
+  return RunReportDump(request.format, paths, display_paths, out, err);
 }
 
 }  // namespace quelmora

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "report/load_report.h"
 #include "report/read_file.h"
 
 namespace quelmora {
@@ -27,10 +29,18 @@ DumpRequest ParseDumpArguments(const std::vector<std::string>& arguments);
 // Reads each report exactly as the program does and prints what the window
 // would show. `display_paths` are the same paths in UTF-8, for the output.
 // Text: with more than one file, each file's output follows a line
-// "file: <path as given>". JSON: one line per file. Returns the exit status:
-// 0 when every file had a version, 1 when any did not.
+// "file: <path as given>"; a file without a result is told of on `err`
+// (when given) with ErrorLine. JSON: one line per file, the reason in it.
+// Returns the exit status: 0 when every file had a version, 1 when any did
+// not.
 int RunReportDump(DumpFormat format, const std::vector<NativePath>& paths,
-                  const std::vector<std::string>& display_paths, std::FILE* out);
+                  const std::vector<std::string>& display_paths, std::FILE* out,
+                  std::FILE* err = nullptr);
+
+// The line that tells why a file gave no result, ended by LF:
+// "report-dump: <path>: <reason> (<call>, error <code>)", the part in
+// brackets only when a call failed.
+std::string ErrorLine(std::string_view display_path, const LoadError& error);
 
 // The whole command: `arguments` as the platform gives them, `display` the
 // same in UTF-8. Returns the exit status, 2 for wrong usage.
@@ -47,14 +57,16 @@ constexpr const char* kReportDumpUsage =
     "Text (the default), UTF-8 with LF line ends: for each file \"result: ok\" or\n"
     "\"result: error\", \"version: ...\", then for each list \"memoN: <count>\" and\n"
     "that many lines. With several files, each file's output follows a line\n"
-    "\"file: <path as given>\".\n"
+    "\"file: <path as given>\". Why a file gave \"result: error\" goes to\n"
+    "standard error: \"report-dump: <path>: <reason>\", the reason as below.\n"
     "\n"
     "--json: JSON Lines, one object per file, in the order given:\n"
     "  {\"file\":...,\"result\":\"ok\"|\"error\",\"version\":...,\"debug_levels\":[...],\n"
     "   \"input_devices\":[...],\"directshow_filters\":[...],\n"
     "   \"video_compressors\":[...],\"audio_compressors\":[...]}\n"
-    "  An error adds \"reason\": the file is missing, cannot be read, or has no\n"
-    "  version line.\n"
+    "  An error adds \"reason\", which starts with \"the file is missing\", \"the\n"
+    "  file cannot be read\" or \"the report has no version line\", and may go on\n"
+    "  with what the system said: \"the file cannot be read: access denied\".\n"
     "\n"
     "A file that cannot be read never stops the others.\n"
     "Exit status: 0 every file had a version, 1 any did not, 2 wrong usage.\n";

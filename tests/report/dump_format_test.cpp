@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "report/load_report.h"
@@ -33,8 +32,23 @@ TEST(FormatDump, CountsAndLinesOfEachSection) {
 namespace quelmora {
 namespace {
 
-// What report-dump prints for the files and its exit status.
-std::pair<std::string, int> DumpFiles(const std::vector<std::string>& names) {
+std::string ReadBack(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return text;
+}
+
+struct Dump {
+  std::string out;
+  int status;
+  std::string err;
+};
+
+// What report-dump prints for the files, its exit status, and what it
+// tells on standard error.
+Dump DumpFiles(const std::vector<std::string>& names) {
   std::vector<NativePath> paths;
   std::vector<std::string> shown;
   for (const std::string& name : names) {
@@ -42,12 +56,9 @@ std::pair<std::string, int> DumpFiles(const std::vector<std::string>& names) {
     shown.push_back(name);
   }
   std::FILE* out = std::tmpfile();
-  const int status = RunReportDump(DumpFormat::kText, paths, shown, out);
-  std::string text;
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) text.push_back(static_cast<char>(c));
-  std::fclose(out);
-  return {text, status};
+  std::FILE* err = std::tmpfile();
+  const int status = RunReportDump(DumpFormat::kText, paths, shown, out, err);
+  return {ReadBack(out), status, ReadBack(err)};
 }
 
 std::string DumpOf(const char* name) {
@@ -78,10 +89,25 @@ TEST(ReportDump, OneFilePrintsItsReadingAloneAndSeveralAreEachHeadedByTheirName)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto [output, status] = DumpFiles(c.files);
-    EXPECT_EQ(output, c.output);
-    EXPECT_EQ(status, c.status);
+    const Dump dump = DumpFiles(c.files);
+    EXPECT_EQ(dump.out, c.output);
+    EXPECT_EQ(dump.status, c.status);
   }
+}
+
+// Standard output stays as it is; why a file gave "result: error" goes to
+// standard error, a line for each, with the call that failed and its code.
+TEST(ReportDump, WhyAFileGaveNoResultGoesToStandardError) {
+#ifdef _WIN32
+  const std::string missing = "the file is missing: file not found (CreateFileW, error 2)";
+#else
+  const std::string missing = "the file is missing: file not found (open, error 2)";
+#endif
+  const Dump dump = DumpFiles({"sample-report.txt", "not-there.txt", "no-version.txt"});
+  EXPECT_EQ(dump.err, "report-dump: not-there.txt: " + missing +
+                          "\n"
+                          "report-dump: no-version.txt: the report has no version line\n");
+  EXPECT_EQ(DumpFiles({"sample-report.txt"}).err, "");
 }
 
 }  // namespace

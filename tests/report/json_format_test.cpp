@@ -55,12 +55,16 @@ TEST(JsonLine, ErrorCarriesItsReason) {
                             R"("video_compressors":[],"audio_compressors":[]})"
                             "\n";
   const struct {
-    LoadFailure failure;
+    LoadError failure;
     const char* reason;
   } cases[] = {
       {LoadFailure::kMissing, "the file is missing"},
       {LoadFailure::kUnreadable, "the file cannot be read"},
       {LoadFailure::kNoVersion, "the report has no version line"},
+      {{LoadFailure::kUnreadable, {"CreateFileW", ErrorCodes::kWindows, 5}},
+       "the file cannot be read: access denied"},
+      {{LoadFailure::kMissing, {"CreateFileW", ErrorCodes::kWindows, 3}},
+       "the file is missing: path not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -105,7 +109,7 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
   ASSERT_EQ(lines.size(), names.size());
   const char* starts[] = {
       R"({"file":"sample-report.txt","result":"ok","version":"Build 99.1",)",
-      R"({"file":"not-there.txt","result":"error","reason":"the file is missing",)",
+      R"({"file":"not-there.txt","result":"error","reason":"the file is missing: file not found",)",
       R"({"file":"no-version.txt","result":"error","reason":"the report has no version line",)",
       R"({"file":"ansi-1252.txt","result":"ok",)",
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,6 +31,74 @@ TEST(LoadReport, FailuresGiveTheErrorStateWithNothingFilled) {
     EXPECT_EQ(r.version, u"");
     for (const TextLines& section : r.sections) EXPECT_TRUE(section.empty());
   }
+}
+
+// A file that gives nothing says which call failed, and why, in the
+// platform's own codes. (POSIX does not tell a missing folder from a
+// missing file; Windows refuses to open a folder.)
+TEST(LoadReport, AFileThatGivesNothingNamesTheCallThatFailed) {
+  const struct {
+    const char* name;
+    NativePath path;
+    LoadFailure failure;
+    const char* posix;  // the call and the words of its code
+    const char* windows;
+  } cases[] = {
+      {"missing file", test::FixturePath("no-such-report.txt"), LoadFailure::kMissing,
+       "open: file not found", "CreateFileW: file not found"},
+      {"missing folder", test::FixturePath("no-such-folder/report.txt"), LoadFailure::kMissing,
+       "open: file not found", "CreateFileW: path not found"},
+      {"a directory", test::ToNativePath(QUELMORA_FIXTURE_DIR), LoadFailure::kUnreadable,
+       "read: is a folder", "CreateFileW: access denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadError error;
+    EXPECT_FALSE(LoadReport(c.path, &error).ok());
+    EXPECT_EQ(error.failure, c.failure);
+#ifdef _WIN32
+    EXPECT_EQ(DescribeCallFailure(error.call), c.windows);
+#else
+    EXPECT_EQ(DescribeCallFailure(error.call), c.posix);
+#endif
+  }
+}
+
+// What a support desk reads: the failure's own words first, so that a
+// filter on them keeps working, then the code's.
+TEST(LoadReport, TheDescriptionStartsWithTheFailuresOwnWords) {
+  const struct {
+    LoadError error;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {LoadFailure::kMissing, "the file is missing"},
+      {LoadFailure::kUnreadable, "the file cannot be read"},
+      {LoadFailure::kNoVersion, "the report has no version line"},
+      {{LoadFailure::kMissing, {"open", ErrorCodes::kErrno, ENOENT}},
+       "the file is missing: file not found"},
+      {{LoadFailure::kUnreadable, {"CreateFileW", ErrorCodes::kWindows, 5}},
+       "the file cannot be read: access denied"},
+      {{LoadFailure::kUnreadable, {"CreateFileW", ErrorCodes::kWindows, 32}},
+       "the file cannot be read: in use by another program"},
+      {{LoadFailure::kUnreadable, {"ReadFile", ErrorCodes::kWindows, 1117}},
+       "the file cannot be read: Windows error 1117"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DescribeLoadError(c.error), c.text);
+  }
+}
+
+// The call is taken back when a later reading succeeds.
+TEST(LoadReport, ASuccessAfterAFailureLeavesNoFailure) {
+  ReportReader reader;
+  LoadError error;
+  reader.Read(test::FixturePath("no-such-report.txt"), &error);
+  EXPECT_EQ(error.failure, LoadFailure::kMissing);
+  EXPECT_TRUE(reader.Read(test::FixturePath("sample-report.txt"), &error).ok());
+  EXPECT_EQ(error.failure, LoadFailure::kNone);
+  EXPECT_FALSE(error.call);
 }
 
 TEST(LoadReport, NulEndsTheText) {
