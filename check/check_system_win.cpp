@@ -114,8 +114,6 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report) {
   }
   const UniqueKernelHandle thread(info.hThread);
   FProcessInfo.hProcess.reset(info.hProcess);
-  FProcessInfo.dwProcessId = info.dwProcessId;
-  FProcessInfo.dwThreadId = info.dwThreadId;
 
   // The job is an extra safety, never a new way to fail: where it cannot be
   // had (a program that runs inside a job of its own may not be allowed to

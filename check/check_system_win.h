@@ -34,12 +34,10 @@ class WindowsCheckSystem final : public CheckSystem {
   bool ToolInJob() const { return static_cast<bool>(job_); }
 
  private:
-  // PROCESS_INFORMATION with the process handle owned; the thread handle
-  // is closed at once, as it is never needed.
+  // What is kept of PROCESS_INFORMATION: the process handle, owned. The
+  // thread handle is closed at once, and the ids are never needed.
   struct ProcessInfo {
     UniqueKernelHandle hProcess;
-    DWORD dwProcessId = 0;
-    DWORD dwThreadId = 0;
   };
 
   SECURITY_ATTRIBUTES FSecurityAttributes{};

@@ -52,9 +52,4 @@ void TextLines::Release(std::u16string& text, std::vector<std::uint32_t>& ends) 
   ends_.clear();
 }
 
-void TextLines::Clear() {
-  text_.clear();
-  ends_.clear();
-}
-
 }  // namespace quelmora

@@ -29,7 +29,6 @@ class TextLines {
   // Appends to the last line; there must be one.
   void ExtendLast(std::u16string_view more);
   void RemoveLast();
-  void Clear();
 
   // Characters of all lines together, without line ends.
   size_t TextSize() const { return text_.size(); }
