@@ -22,10 +22,12 @@ void CheckController::SetStatus(std::u16string text) {
 
 void CheckController::StartCheck() {
   if (!FVersion.empty()) return;
+  failure_.clear();
 
-  FReportFile = system_.MakeTempFileName(ReportExtension());
+  CallFailure failed;
+  FReportFile = system_.MakeTempFileName(ReportExtension(), failed);
   if (FReportFile.empty()) {
-    ShowError();
+    ShowError(DescribeCallFailure(failed));
     return;
   }
   // An old report is removed first; if it cannot be, the launch goes ahead,
@@ -36,8 +38,8 @@ void CheckController::StartCheck() {
     if (system_.FileExists(FReportFile)) stale_report_time_ = system_.LastWriteTime(FReportFile);
   }
 
-  if (!system_.LaunchTool(FReportFile)) {
-    ShowError();
+  if (!system_.LaunchTool(FReportFile, failed)) {
+    ShowError(DescribeCallFailure(failed));
     return;
   }
   tool_launched_ = true;
@@ -49,7 +51,7 @@ void CheckController::StartCheck() {
     // check ends in the error state, and the failure goes on to the window,
     // which tells of it.
     FormDestroy();
-    ShowError();
+    ShowError("the poll timer could not be started");
     throw;
   }
   polling_ = true;
@@ -96,7 +98,7 @@ void CheckController::TimerTimer() {
       // in the error state rather than half shown; the failure itself goes
       // on to the window, which tells of it.
       FVersion.clear();
-      ShowError();
+      ShowError("the results could not be shown");
       throw;
     }
   }
@@ -108,7 +110,8 @@ bool CheckController::ReportIsStale() {
   return now && *now == *stale_report_time_;
 }
 
-void CheckController::ShowError() {
+void CheckController::ShowError(std::string why) {
+  failure_ = std::move(why);
   SetStatus(u"Error!");
   display_.ShowProgress(false);
   FReportFile.clear();
@@ -120,14 +123,19 @@ void CheckController::ShowError() {
 void CheckController::ParseReport() {
   FVersion.clear();
   display_.ClearSections();
-  if (!system_.FileExists(FReportFile) || ReportIsStale()) {
-    ShowError();
+  if (!system_.FileExists(FReportFile)) {
+    ShowError("the tool left no report");
     return;
   }
-  const ReportResult result = system_.ReadReport(FReportFile);
+  if (ReportIsStale()) {
+    ShowError("the tool left the old report as it was");
+    return;
+  }
+  LoadError error;
+  const ReportResult result = system_.ReadReport(FReportFile, error);
   if (!result.ok()) {
     // The error state forgets the path, so the report stays for a look.
-    ShowError();
+    ShowError(error.call ? DescribeCallFailure(error.call) : DescribeLoadError(error));
     return;
   }
   FVersion = result.version;

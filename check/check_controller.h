@@ -38,9 +38,14 @@ class CheckController {
 
   const std::u16string& Version() const { return FVersion; }
   const NativePath& ReportFile() const { return FReportFile; }
+  // Why the last check ended in "Error!", which is all the window shows:
+  // the call that failed with its code ("CreateProcessW: file not found"),
+  // or what was wrong with the report ("the report has no version line").
+  // Empty while no check has failed.
+  const std::string& Failure() const { return failure_; }
 
  private:
-  void ShowError();
+  void ShowError(std::string why);
   void ParseReport();
   bool ReportIsStale();
   void SetStatus(std::u16string text);
@@ -49,6 +54,7 @@ class CheckController {
   CheckSystem& system_;
   NativePath FReportFile;
   std::u16string FVersion;
+  std::string failure_;
 
   bool tool_launched_ = false;
   // From the launch until a tick finds the tool ended.

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "report/call_failure.h"
 #include "report/interpret.h"
+#include "report/load_report.h"
 #include "report/read_file.h"
 
 namespace quelmora {
@@ -16,9 +18,10 @@ class CheckSystem {
   virtual ~CheckSystem() = default;
 
   // The report path: the temporary directory followed by "~10" and the
-  // extension, the same on every run. Empty when the temporary directory
-  // cannot be named or is too long to hold the name.
-  virtual NativePath MakeTempFileName(const NativePath& extension) = 0;
+  // extension, the same on every run. Empty, with the call that failed in
+  // `failure`, when the temporary directory cannot be named or is too long
+  // to hold the name.
+  virtual NativePath MakeTempFileName(const NativePath& extension, CallFailure& failure) = 0;
 
   // True when a file (not a directory) is at `path`, also one that another
   // process holds open or locked.
@@ -28,12 +31,13 @@ class CheckSystem {
   // The file's last write time, or nothing when it cannot be read.
   virtual std::optional<std::uint64_t> LastWriteTime(const NativePath& path) = 0;
   // The report read as the window shows it: not ok() when it is missing,
-  // cannot be read or has no version line.
-  virtual ReportResult ReadReport(const NativePath& path) = 0;
+  // cannot be read or has no version line, which `error` then says.
+  virtual ReportResult ReadReport(const NativePath& path, LoadError& error) = 0;
 
   // Starts the diagnostic tool, hidden, to write its report to `report`.
-  // False when it cannot be started.
-  virtual bool LaunchTool(const NativePath& report) = 0;
+  // False, with the call that failed in `failure`, when it cannot be
+  // started.
+  virtual bool LaunchTool(const NativePath& report, CallFailure& failure) = 0;
   // True while the launched tool runs; false once it has ended, and when
   // that cannot be found out.
   virtual bool ToolStillRuns() = 0;

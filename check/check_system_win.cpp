@@ -11,12 +11,27 @@ namespace {
 
 constexpr wchar_t kToolName[] = L"dxdiag.exe";
 
+// The failure of the call just made, with the code it left.
+CallFailure LastError(std::string_view call) {
+  return {call, ErrorCodes::kWindows, GetLastError()};
+}
+
+// A name longer than its buffer is told by the returned length alone,
+// without a code: it is given the code for a name too long.
+CallFailure NameTooLong(std::string_view call) {
+  return {call, ErrorCodes::kWindows, ERROR_FILENAME_EXCED_RANGE};
+}
+
 // The tool by its full path in the system directory, so that a dxdiag.exe
 // lying in the program's folder or in the current directory is never run.
-std::wstring SystemToolPath() {
+// Empty, with the failure, when the directory cannot be named.
+std::wstring SystemToolPath(CallFailure& failure) {
   std::array<wchar_t, MAX_PATH + 1> dir{};
   const UINT length = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
-  if (length == 0 || length >= dir.size()) return {};
+  if (length == 0 || length >= dir.size()) {
+    failure = length == 0 ? LastError("GetSystemDirectoryW") : NameTooLong("GetSystemDirectoryW");
+    return {};
+  }
   return std::wstring(dir.data(), length) + L"\\" + kToolName;
 }
 
@@ -48,16 +63,22 @@ std::wstring ReplaceExtension(std::wstring name, const std::wstring& extension) 
 
 }  // namespace
 
-NativePath WindowsCheckSystem::MakeTempFileName(const NativePath& extension) {
+NativePath WindowsCheckSystem::MakeTempFileName(const NativePath& extension, CallFailure& failure) {
   std::array<wchar_t, MAX_PATH> dir{};
   const DWORD dir_length = GetTempPathW(static_cast<DWORD>(dir.size()), dir.data());
   // A longer path does not fit the buffer, and GetTempFileNameW could not
   // compose a name in it anyway.
-  if (dir_length == 0 || dir_length >= dir.size()) return {};
+  if (dir_length == 0 || dir_length >= dir.size()) {
+    failure = dir_length == 0 ? LastError("GetTempPathW") : NameTooLong("GetTempPathW");
+    return {};
+  }
   // With a non-zero unique number the name is only composed: no file is
   // created or tested, so it is "~10.tmp" on every run.
   std::array<wchar_t, MAX_PATH + 1> name{};
-  if (GetTempFileNameW(dir.data(), L"~", 16, name.data()) == 0) return {};
+  if (GetTempFileNameW(dir.data(), L"~", 16, name.data()) == 0) {
+    failure = LastError("GetTempFileNameW");
+    return {};
+  }
   return ReplaceExtension(std::wstring(name.data()), extension);
 }
 
@@ -79,12 +100,12 @@ std::optional<std::uint64_t> WindowsCheckSystem::LastWriteTime(const NativePath&
          data.ftLastWriteTime.dwLowDateTime;
 }
 
-ReportResult WindowsCheckSystem::ReadReport(const NativePath& path) {
-  return LoadReport(path);
+ReportResult WindowsCheckSystem::ReadReport(const NativePath& path, LoadError& error) {
+  return LoadReport(path, &error);
 }
 
-bool WindowsCheckSystem::LaunchTool(const NativePath& report) {
-  const std::wstring application = SystemToolPath();
+bool WindowsCheckSystem::LaunchTool(const NativePath& report, CallFailure& failure) {
+  const std::wstring application = SystemToolPath(failure);
   if (application.empty()) return false;
 
   STARTUPINFOW startup{};
@@ -110,6 +131,7 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report) {
   if (!CreateProcessW(application.c_str(), command_buffer.data(), &FSecurityAttributes,
                       &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr,
                       nullptr, &startup, &info)) {
+    failure = LastError("CreateProcessW");
     return false;
   }
   const UniqueKernelHandle thread(info.hThread);
@@ -122,6 +144,7 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report) {
   if (job_ && !AssignProcessToJobObject(job_.get(), info.hProcess)) job_.reset();
 
   if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+    failure = LastError("ResumeThread");
     TerminateProcess(info.hProcess, 0);
     FProcessInfo.hProcess.reset();
     job_.reset();

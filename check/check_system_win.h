@@ -17,12 +17,12 @@ class WindowsCheckSystem final : public CheckSystem {
   WindowsCheckSystem& operator=(const WindowsCheckSystem&) = delete;
   ~WindowsCheckSystem() override = default;
 
-  NativePath MakeTempFileName(const NativePath& extension) override;
+  NativePath MakeTempFileName(const NativePath& extension, CallFailure& failure) override;
   bool FileExists(const NativePath& path) override;
   void DeleteFileQuietly(const NativePath& path) override;
   std::optional<std::uint64_t> LastWriteTime(const NativePath& path) override;
-  ReportResult ReadReport(const NativePath& path) override;
-  bool LaunchTool(const NativePath& report) override;
+  ReportResult ReadReport(const NativePath& path, LoadError& error) override;
+  bool LaunchTool(const NativePath& report, CallFailure& failure) override;
   bool ToolStillRuns() override;
   void TerminateTool(bool wait) override;
   void ReleaseTool() override;

@@ -251,6 +251,57 @@ TEST(CheckController, EventsLeadToTheirStates) {
   }
 }
 
+// The window shows only "Error!"; what went wrong is kept with the call
+// that failed and its code, from where it failed.
+TEST(CheckController, AnErrorKeepsWhatWentWrong) {
+  const struct {
+    const char* name;
+    void (*script)(ScriptedSystem&);
+    std::vector<Event> events;
+    std::string failure;
+  } cases[] = {
+      {"the tool cannot be started",
+       [](ScriptedSystem& s) { s.launch_succeeds = false; },
+       {S},
+       "CreateProcessW: file not found"},
+      {"no temporary directory",
+       [](ScriptedSystem& s) { s.temp_name.clear(); },
+       {S},
+       "GetTempPathW: name too long"},
+      {"the tool leaves no report",
+       [](ScriptedSystem& s) { s.polls_running = 1; },
+       {S, T, T},
+       "the tool left no report"},
+      {"a report without a version",
+       [](ScriptedSystem& s) { s.leaves = kNoVersion; },
+       {S, T},
+       "the report has no version line"},
+      {"a report still open for writing elsewhere",
+       [](ScriptedSystem& s) {
+         s.leaves = kReport;
+         s.report_held_open = true;
+       },
+       {S, T},
+       "CreateFileW: in use by another program"},
+      {"an old report that the tool did not write anew",
+       [](ScriptedSystem& s) {
+         s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5, true, false};
+       },
+       {S, T},
+       "the tool left the old report as it was"},
+      {"success", [](ScriptedSystem& s) { s.leaves = kReport; }, {S, T}, ""},
+      {"still running", [](ScriptedSystem& s) { s.polls_running = 100; }, {S, T}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check check;
+    c.script(check.system);
+    check.Run(c.events);
+    EXPECT_EQ(check.display.status == u"Error!", !c.failure.empty());
+    EXPECT_EQ(check.controller.Failure(), c.failure);
+  }
+}
+
 // A screen reader hears the outcome once, when the check ends, and not
 // the moving dots before it.
 TEST(CheckController, TheOutcomeIsAnnouncedOnceWhenTheCheckEnds) {
@@ -327,6 +378,7 @@ TEST(CheckController, AFailureWhileShowingTheResultsEndsInTheErrorState) {
   EXPECT_FALSE(check.display.timer_enabled);
   EXPECT_TRUE(check.display.SectionsEmpty());
   EXPECT_EQ(check.display.announced, Lines{u"Error!"});
+  EXPECT_EQ(check.controller.Failure(), "the results could not be shown");
   EXPECT_EQ(check.controller.Version(), u"");
   // As after any error, the report stays for a look and is forgotten.
   EXPECT_TRUE(check.ReportThere());
@@ -350,6 +402,7 @@ TEST(CheckController, ATimerThatCannotBeStartedEndsInTheErrorStateWithTheToolSto
   EXPECT_THROW(check.Run({S}), std::runtime_error);
   EXPECT_EQ(check.display.status, u"Error!");
   EXPECT_EQ(check.display.statuses, Lines{u"Error!"});
+  EXPECT_EQ(check.controller.Failure(), "the poll timer could not be started");
   EXPECT_FALSE(check.display.progress_visible);
   EXPECT_FALSE(check.display.timer_enabled);
   EXPECT_EQ(check.display.announced, Lines{u"Error!"});

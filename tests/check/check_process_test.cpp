@@ -23,11 +23,13 @@ TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
     const char* fixture;
     const char16_t* status;  // final status text
     bool report_stays;       // the tool's report is still in the temp dir
+    const char* failure;     // what the check keeps of an error
   } cases[] = {
-      {"report with version", L"write", "sample-report.txt", u"Build 99.1", false},
-      {"exit code 259", L"exit259", "sample-report.txt", u"Build 99.1", false},
-      {"no report written", L"nowrite", nullptr, u"Error!", false},
-      {"report without version", L"write", "no-version.txt", u"Error!", true},
+      {"report with version", L"write", "sample-report.txt", u"Build 99.1", false, ""},
+      {"exit code 259", L"exit259", "sample-report.txt", u"Build 99.1", false, ""},
+      {"no report written", L"nowrite", nullptr, u"Error!", false, "the tool left no report"},
+      {"report without version", L"write", "no-version.txt", u"Error!", true,
+       "the report has no version line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,6 +45,7 @@ TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
     }
     EXPECT_FALSE(display.timer_enabled);
     EXPECT_EQ(display.status, c.status);
+    EXPECT_EQ(controller.Failure(), c.failure);
     const bool ok = std::u16string(c.status) != u"Error!";
     EXPECT_EQ(display.SectionsEmpty(), !ok);
     if (ok) {
@@ -86,6 +89,7 @@ TEST_F(CheckTest, ToolThatCannotStartGivesErrorAtOnce) {
   controller_.StartCheck();
   MoveFileW(aside.c_str(), tool.c_str());
   EXPECT_EQ(display_.status, u"Error!");
+  EXPECT_EQ(controller_.Failure(), "CreateProcessW: file not found");
   EXPECT_FALSE(display_.progress_visible);
   EXPECT_EQ(display_.timer_enable_count, 0);
   EXPECT_TRUE(controller_.ReportFile().empty());
@@ -179,6 +183,7 @@ TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
   TickUntilDone();
   CloseHandle(writer);
   EXPECT_EQ(display_.status, u"Error!");
+  EXPECT_EQ(controller_.Failure(), "CreateFileW: in use by another program");
   EXPECT_TRUE(PathExists(ReportPath()));
 }
 
@@ -246,6 +251,12 @@ TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {
   controller_.StartCheck();
   TickUntilDone();
   EXPECT_EQ(display_.status, u"Error!");
+  // Wine's GetTempFileNameW refuses a folder that is not there; Windows'
+  // only composes the name, and the tool then writes no report.
+  const std::string failure = controller_.Failure();
+  EXPECT_TRUE(failure == "GetTempFileNameW: not a valid folder" ||
+              failure == "the tool left no report")
+      << failure;
   EXPECT_FALSE(PathExists(temp_dir_));
 }
 
@@ -271,8 +282,10 @@ TEST(MakeTempFileName, SameNameEveryTimeInTheTemporaryDirectory) {
   wchar_t dir[MAX_PATH];
   GetTempPathW(MAX_PATH, dir);
   WindowsCheckSystem system;
-  EXPECT_EQ(system.MakeTempFileName(L".tmp"), std::wstring(dir) + L"~10.tmp");
-  EXPECT_EQ(system.MakeTempFileName(L".txt"), std::wstring(dir) + L"~10.txt");
+  CallFailure failure;
+  EXPECT_EQ(system.MakeTempFileName(L".tmp", failure), std::wstring(dir) + L"~10.tmp");
+  EXPECT_EQ(system.MakeTempFileName(L".txt", failure), std::wstring(dir) + L"~10.txt");
+  EXPECT_FALSE(failure);
   EXPECT_FALSE(PathExists(std::wstring(dir) + L"~10.txt"));
 }
 

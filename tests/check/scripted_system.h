@@ -36,11 +36,20 @@ class ScriptedSystem : public CheckSystem {
   std::optional<std::string> at_launch;  // a part it has written as soon as it starts
   bool report_held_open = false;         // someone else still writes it when it is read
   std::map<NativePath, File> files;
+  // What the failing calls tell: the temporary directory's naming, the
+  // launch, and the opening of a report that someone else writes. (Codes
+  // of Windows: a name too long, file not found, a sharing violation.)
+  CallFailure temp_name_failure{"GetTempPathW", ErrorCodes::kWindows, 206};
+  CallFailure launch_failure{"CreateProcessW", ErrorCodes::kWindows, 2};
+  CallFailure held_open_failure{"CreateFileW", ErrorCodes::kWindows, 32};
 
   std::vector<std::string> log;
 
-  NativePath MakeTempFileName(const NativePath& extension) override {
-    if (temp_name.empty()) return {};
+  NativePath MakeTempFileName(const NativePath& extension, CallFailure& failure) override {
+    if (temp_name.empty()) {
+      failure = temp_name_failure;
+      return {};
+    }
     return temp_name.substr(0, temp_name.rfind('.')) + extension;
   }
   bool FileExists(const NativePath& path) override { return files.count(path) != 0; }
@@ -54,16 +63,28 @@ class ScriptedSystem : public CheckSystem {
     if (file == files.end()) return std::nullopt;
     return file->second.written;
   }
-  ReportResult ReadReport(const NativePath& path) override {
+  ReportResult ReadReport(const NativePath& path, LoadError& error) override {
     log.push_back("read");
     const auto file = files.find(path);
-    if (file == files.end() || !file->second.readable) return {};
-    return InterpretReportBytes(file->second.bytes);
+    if (file == files.end()) {
+      error = {LoadFailure::kMissing, {"CreateFileW", ErrorCodes::kWindows, 2}};
+      return {};
+    }
+    if (!file->second.readable) {
+      error = {LoadFailure::kUnreadable, held_open_failure};
+      return {};
+    }
+    ReportResult result = InterpretReportBytes(file->second.bytes);
+    error = result.ok() ? LoadFailure::kNone : LoadFailure::kNoVersion;
+    return result;
   }
 
-  bool LaunchTool(const NativePath& report) override {
+  bool LaunchTool(const NativePath& report, CallFailure& failure) override {
     log.push_back("launch");
-    if (!launch_succeeds) return false;
+    if (!launch_succeeds) {
+      failure = launch_failure;
+      return false;
+    }
     report_ = report;
     running_ = true;
     polls_left_ = polls_running;
