@@ -134,22 +134,22 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report, CallFailure& failu
     failure = LastError("CreateProcessW");
     return false;
   }
-  const UniqueKernelHandle thread(info.hThread);
-  FProcessInfo.hProcess.reset(info.hProcess);
+  FProcessInfo = UniqueProcess(info);
 
   // The job is an extra safety, never a new way to fail: where it cannot be
   // had (a program that runs inside a job of its own may not be allowed to
   // put the tool in another, as on Windows 7), the check goes on without.
   job_ = JobEndingWithItsHandle();
-  if (job_ && !AssignProcessToJobObject(job_.get(), info.hProcess)) job_.reset();
+  if (job_ && !AssignProcessToJobObject(job_.get(), FProcessInfo.process.get())) job_.reset();
 
-  if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+  if (ResumeThread(FProcessInfo.thread.get()) == static_cast<DWORD>(-1)) {
     failure = LastError("ResumeThread");
-    TerminateProcess(info.hProcess, 0);
-    FProcessInfo.hProcess.reset();
+    TerminateProcess(FProcessInfo.process.get(), 0);
+    FProcessInfo = {};
     job_.reset();
     return false;
   }
+  FProcessInfo.thread.reset();
   return true;
 }
 
@@ -157,18 +157,17 @@ bool WindowsCheckSystem::ToolStillRuns() {
   // The handle is signalled when the process has ended, whatever its exit
   // code (a tool may well end with 259, the value of STILL_ACTIVE). A failed
   // wait counts as an ended tool.
-  return FProcessInfo.hProcess &&
-         WaitForSingleObject(FProcessInfo.hProcess.get(), 0) == WAIT_TIMEOUT;
+  return FProcessInfo.process && WaitForSingleObject(FProcessInfo.process.get(), 0) == WAIT_TIMEOUT;
 }
 
 void WindowsCheckSystem::TerminateTool(bool wait) {
-  if (!FProcessInfo.hProcess) return;
-  TerminateProcess(FProcessInfo.hProcess.get(), 0);
-  if (wait) WaitForSingleObject(FProcessInfo.hProcess.get(), 5000);
+  if (!FProcessInfo.process) return;
+  TerminateProcess(FProcessInfo.process.get(), 0);
+  if (wait) WaitForSingleObject(FProcessInfo.process.get(), 5000);
 }
 
 void WindowsCheckSystem::ReleaseTool() {
-  FProcessInfo.hProcess.reset();
+  FProcessInfo.process.reset();
   // Whatever the tool started and left running ends here.
   job_.reset();
 }

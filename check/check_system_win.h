@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "check/check_system.h"
-#include "check/owners_win.h"
+#include "report/owners_win.h"
 
 namespace quelmora {
 
@@ -28,20 +28,16 @@ class WindowsCheckSystem final : public CheckSystem {
   void ReleaseTool() override;
 
   // The running tool's process handle, or null (for tests).
-  HANDLE ToolProcess() const { return FProcessInfo.hProcess.get(); }
+  HANDLE ToolProcess() const { return FProcessInfo.process.get(); }
   // Whether the tool was put in a job that ends with this program (for
   // tests).
   bool ToolInJob() const { return static_cast<bool>(job_); }
 
  private:
-  // What is kept of PROCESS_INFORMATION: the process handle, owned. The
-  // thread handle is closed at once, and the ids are never needed.
-  struct ProcessInfo {
-    UniqueKernelHandle hProcess;
-  };
-
   SECURITY_ATTRIBUTES FSecurityAttributes{};
-  ProcessInfo FProcessInfo;
+  // The launch's PROCESS_INFORMATION, its handles owned. The thread handle
+  // is closed as soon as the tool runs; the ids are never needed.
+  UniqueProcess FProcessInfo;
   // The job the tool runs in, so that it never outlives this program; null
   // when it could not be put in one.
   UniqueKernelHandle job_;

@@ -1,28 +1,12 @@
 // Reading a whole file on Windows.
 #include <windows.h>
 
+#include "report/owners_win.h"
 #include "report/read_file.h"
 
 namespace quelmora {
 
 namespace {
-
-// The open file, closed at the end.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  // CreateFileW signals failure with INVALID_HANDLE_VALUE, not null.
-  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 bool Fail(CallFailure* failure, std::string_view call, DWORD code) {
   if (failure) *failure = {call, ErrorCodes::kWindows, code};
@@ -37,8 +21,8 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* fail
   // Sharing with readers only: while the tool (or anyone) still has the file
   // open for writing, the open fails instead of reading a half-written report.
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened either.
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return Fail(failure, "CreateFileW", GetLastError());
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return Fail(failure, "GetFileSizeEx", GetLastError());

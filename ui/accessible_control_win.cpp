@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "check/owners_win.h"
+#include "report/owners_win.h"
 
 namespace quelmora {
 

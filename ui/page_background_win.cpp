@@ -12,19 +12,7 @@ namespace quelmora {
 namespace {
 
 // A theme's data for a window class, closed at the end.
-class ThemeData {
- public:
-  ThemeData(HWND window, const wchar_t* class_list) : theme_(OpenThemeData(window, class_list)) {}
-  ThemeData(const ThemeData&) = delete;
-  ThemeData& operator=(const ThemeData&) = delete;
-  ~ThemeData() {
-    if (theme_) CloseThemeData(theme_);
-  }
-  HTHEME get() const { return theme_; }
-
- private:
-  HTHEME theme_;
-};
+using UniqueTheme = UniqueOwner<NullMeansNone<HTHEME, CloseThemeData>>;
 
 }  // namespace
 
@@ -44,13 +32,13 @@ void PageBackground::Update(HWND page_control, SIZE page_size) {
   // common controls. A theme's tab body can be any colour, which high
   // contrast must not be left to.
   if (!IsAppThemed() || HighContrastOn() || page_size.cx <= 0 || page_size.cy <= 0) return;
-  const ThemeData theme(page_control, L"TAB");
+  const UniqueTheme theme(OpenThemeData(page_control, L"TAB"));
   if (!theme.get()) return;
 
   // The body is drawn once, page-sized, so that a texture or a gradient
   // lines up across the page and the controls on it.
   WindowDC screen(page_control);
-  MemoryDC memory(screen.get());
+  const UniqueMemoryDC memory(CreateCompatibleDC(screen.get()));
   UniqueBitmap body(CreateCompatibleBitmap(screen.get(), page_size.cx, page_size.cy));
   if (!memory.get() || !body) return;
   {

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "check/owners_win.h"
+#include "report/owners_win.h"
 
 namespace quelmora {
 

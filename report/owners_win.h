@@ -1,0 +1,141 @@
+// Owners of Windows handles and objects, for every part of the program and
+// its tests: move-only, so that each is closed exactly once. The "no
+// handle" value is part of an owner's type, as each API has its own:
+// CreateFileW and FindFirstFileW say failure with INVALID_HANDLE_VALUE,
+// almost everything else with null.
+#pragma once
+
+#include <windows.h>
+
+#include <unknwn.h>
+
+#include <utility>
+
+namespace quelmora {
+
+// `Traits` names the handle type, the value that means none, and the call
+// that closes one:
+//   struct Traits {
+//     using Handle = ...;
+//     static Handle None();
+//     static void Close(Handle handle);
+//   };
+template <typename Traits>
+class UniqueOwner {
+ public:
+  using Handle = typename Traits::Handle;
+
+  UniqueOwner() = default;
+  explicit UniqueOwner(Handle handle) : handle_(handle) {}
+  UniqueOwner(const UniqueOwner&) = delete;
+  UniqueOwner& operator=(const UniqueOwner&) = delete;
+  UniqueOwner(UniqueOwner&& other) noexcept : handle_(other.release()) {}
+  UniqueOwner& operator=(UniqueOwner&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  ~UniqueOwner() { reset(); }
+
+  Handle get() const { return handle_; }
+  explicit operator bool() const { return handle_ != Traits::None(); }
+  Handle release() { return std::exchange(handle_, Traits::None()); }
+  void reset(Handle handle = Traits::None()) {
+    if (handle_ != Traits::None()) Traits::Close(handle_);
+    handle_ = handle;
+  }
+  // For calls that hand a new handle out through a pointer; the old one
+  // is closed first.
+  Handle* put() {
+    reset();
+    return &handle_;
+  }
+
+ private:
+  Handle handle_ = Traits::None();
+};
+
+// A handle that null means none of, closed with `close`.
+template <typename H, auto close>
+struct NullMeansNone {
+  using Handle = H;
+  static Handle None() { return nullptr; }
+  static void Close(Handle handle) { close(handle); }
+};
+
+struct FileHandleTraits {
+  using Handle = HANDLE;
+  static Handle None() { return INVALID_HANDLE_VALUE; }
+  static void Close(Handle handle) { CloseHandle(handle); }
+};
+
+struct FindHandleTraits {
+  using Handle = HANDLE;
+  static Handle None() { return INVALID_HANDLE_VALUE; }
+  static void Close(Handle handle) { FindClose(handle); }
+};
+
+inline void DeleteGdiObject(HGDIOBJ object) {
+  DeleteObject(object);
+}
+inline void ReleaseComObject(IUnknown* object) {
+  object->Release();
+}
+
+// Processes, threads, jobs, pipes, events: the kernel's objects.
+using UniqueKernelHandle = UniqueOwner<NullMeansNone<HANDLE, CloseHandle>>;
+// What CreateFileW opens.
+using UniqueFile = UniqueOwner<FileHandleTraits>;
+// A search of FindFirstFileW.
+using UniqueFind = UniqueOwner<FindHandleTraits>;
+using UniqueRegistryKey = UniqueOwner<NullMeansNone<HKEY, RegCloseKey>>;
+// Fonts, brushes, bitmaps and regions.
+using UniqueFont = UniqueOwner<NullMeansNone<HFONT, DeleteGdiObject>>;
+using UniqueBrush = UniqueOwner<NullMeansNone<HBRUSH, DeleteGdiObject>>;
+using UniqueBitmap = UniqueOwner<NullMeansNone<HBITMAP, DeleteGdiObject>>;
+using UniqueRegion = UniqueOwner<NullMeansNone<HRGN, DeleteGdiObject>>;
+// A memory device context (CreateCompatibleDC).
+using UniqueMemoryDC = UniqueOwner<NullMeansNone<HDC, DeleteDC>>;
+// A reference to a COM object.
+template <typename Interface>
+using ComOwner = UniqueOwner<NullMeansNone<Interface*, ReleaseComObject>>;
+
+// A started process's two handles, owned together: CreateProcessW hands out
+// both, and both must be closed.
+struct UniqueProcess {
+  UniqueProcess() = default;
+  explicit UniqueProcess(const PROCESS_INFORMATION& info)
+      : process(info.hProcess), thread(info.hThread) {}
+  UniqueKernelHandle process;
+  UniqueKernelHandle thread;
+};
+
+// A window's device context, released when it goes out of scope.
+class WindowDC {
+ public:
+  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  ~WindowDC() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// Selects an object into a device context for the length of a scope.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  ~SelectedObject() { SelectObject(dc_, old_); }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+}  // namespace quelmora
