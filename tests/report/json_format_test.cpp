@@ -84,10 +84,10 @@ TEST(JsonLine, LoneSurrogateBecomesTheReplacementCharacter) {
 }
 
 // What report-dump --json prints for fixtures (the missing one in the
-// middle), and its exit status.
+// middle), whole line by whole line, and its exit status.
 TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
   const std::vector<std::string> names = {"sample-report.txt", "not-there.txt", "no-version.txt",
-                                          "ansi-1252.txt"};
+                                          "sample-report-utf16le.txt"};
   std::vector<NativePath> paths;
   for (const std::string& name : names) paths.push_back(test::FixturePath(name.c_str()));
   std::FILE* out = std::tmpfile();
@@ -106,17 +106,28 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
   std::fclose(out);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(line, "") << "the output does not end with a line end";
-  ASSERT_EQ(lines.size(), names.size());
-  const char* starts[] = {
-      R"({"file":"sample-report.txt","result":"ok","version":"Build 99.1",)",
-      R"({"file":"not-there.txt","result":"error","reason":"the file is missing: file not found",)",
-      R"({"file":"no-version.txt","result":"error","reason":"the report has no version line",)",
-      R"({"file":"ansi-1252.txt","result":"ok",)",
+  // The sample report's lists, as the window's five memos show them.
+  const std::string sample =
+      R"j("version":"Build 99.1",)j"
+      R"j("debug_levels":["Alpha part: 0/4 (plain)","Beta part:  2/4 (extra)"],)j"
+      R"j("input_devices":["Device Name: Sample Pad","Attached: 1","",)j"
+      R"j("Device Name: Sample Board","Attached: 1"],)j"
+      R"j("directshow_filters":["1. Filter Alpha","alpha.dll,1.00.0001","","2. Filter Beta",)j"
+      R"j("beta.dll"],)j"
+      R"j("video_compressors":["1. Codec Video A","1.2","","2. Codec Video B"],)j"
+      R"j("audio_compressors":["1. Codec Audio A","auda.dll"]})j";
+  const std::string nothing =
+      R"("version":"","debug_levels":[],"input_devices":[],"directshow_filters":[],)"
+      R"("video_compressors":[],"audio_compressors":[]})";
+  const std::vector<std::string> expected = {
+      R"({"file":"sample-report.txt","result":"ok",)" + sample,
+      R"({"file":"not-there.txt","result":"error","reason":"the file is missing: file not found",)" +
+          nothing,
+      R"({"file":"no-version.txt","result":"error","reason":"the report has no version line",)" +
+          nothing,
+      R"({"file":"sample-report-utf16le.txt","result":"ok",)" + sample,
   };
-  for (size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
-  }
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(ReportDumpArguments, OptionsFilesAndWrongUsage) {
