@@ -51,39 +51,34 @@ constexpr Event S = Event::Start;
 constexpr Event T = Event::Tick;
 constexpr Event D = Event::Destroy;
 
+// What shows after a run of events, and what is left; a row names only the
+// flags that are true.
+struct Outcome {
+  const char16_t* status = u"";
+  bool progress_visible = false;
+  bool timer_enabled = false;
+  bool sections_filled = false;
+  bool report_left = false;
+  bool path_known = false;  // the check still knows its report's path
+};
+
 TEST(CheckController, EventsLeadToTheirStates) {
   const struct {
     const char* name;
     void (*script)(ScriptedSystem&);
     std::vector<Event> events;
-    // What shows afterwards, and what is left.
-    std::u16string status;
-    bool progress_visible;
-    bool timer_enabled;
-    bool sections_filled;
-    bool report_left;
-    bool path_known;  // the check still knows its report's path
+    Outcome outcome;
     Log log;
   } cases[] = {
       {"the tool cannot be started",
        [](ScriptedSystem& s) { s.launch_succeeds = false; },
        {S},
-       u"Error!",
-       false,
-       false,
-       false,
-       false,
-       false,
+       {.status = u"Error!"},
        {"launch"}},
       {"no temporary directory: nothing is launched",
        [](ScriptedSystem& s) { s.temp_name.clear(); },
        {S},
-       u"Error!",
-       false,
-       false,
-       false,
-       false,
-       false,
+       {.status = u"Error!"},
        {}},
       {"the tool runs, then leaves a report",
        [](ScriptedSystem& s) {
@@ -91,32 +86,17 @@ TEST(CheckController, EventsLeadToTheirStates) {
          s.leaves = kReport;
        },
        {S, T, T, T, T},
-       u"Build 7",
-       false,
-       false,
-       true,
-       false,
-       true,
+       {.status = u"Build 7", .sections_filled = true, .path_known = true},
        {"launch", "read", "delete", "terminate"}},
       {"the tool leaves no report",
        [](ScriptedSystem& s) { s.polls_running = 1; },
        {S, T, T},
-       u"Error!",
-       false,
-       false,
-       false,
-       false,
-       false,
+       {.status = u"Error!"},
        {"launch", "terminate"}},
       {"a report without a version stays for a look",
        [](ScriptedSystem& s) { s.leaves = kNoVersion; },
        {S, T},
-       u"Error!",
-       false,
-       false,
-       false,
-       true,
-       false,
+       {.status = u"Error!", .report_left = true},
        {"launch", "read", "terminate"}},
       {"a report still open for writing elsewhere stays",
        [](ScriptedSystem& s) {
@@ -124,12 +104,7 @@ TEST(CheckController, EventsLeadToTheirStates) {
          s.report_held_open = true;
        },
        {S, T},
-       u"Error!",
-       false,
-       false,
-       false,
-       true,
-       false,
+       {.status = u"Error!", .report_left = true},
        {"launch", "read", "terminate"}},
       {"an old report is deleted before the launch",
        [](ScriptedSystem& s) {
@@ -137,24 +112,14 @@ TEST(CheckController, EventsLeadToTheirStates) {
          s.leaves = kReport;
        },
        {S, T},
-       u"Build 7",
-       false,
-       false,
-       true,
-       false,
-       true,
+       {.status = u"Build 7", .sections_filled = true, .path_known = true},
        {"delete", "launch", "read", "delete", "terminate"}},
       {"an old report that cannot be deleted is never taken for this check's",
        [](ScriptedSystem& s) {
          s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5, true, false};
        },
        {S, T},
-       u"Error!",
-       false,
-       false,
-       false,
-       true,
-       false,
+       {.status = u"Error!", .report_left = true},
        {"delete", "launch", "terminate"}},
       {"an old report that the tool writes anew is read",
        [](ScriptedSystem& s) {
@@ -162,12 +127,7 @@ TEST(CheckController, EventsLeadToTheirStates) {
          s.leaves = kReport;
        },
        {S, T},
-       u"Build 7",
-       false,
-       false,
-       true,
-       true,
-       true,
+       {.status = u"Build 7", .sections_filled = true, .report_left = true, .path_known = true},
        {"delete", "launch", "read", "delete", "terminate"}},
       {"closing while the tool runs stops it and removes its report",
        [](ScriptedSystem& s) {
@@ -175,64 +135,37 @@ TEST(CheckController, EventsLeadToTheirStates) {
          s.at_launch = "DirectX Version: Half";
        },
        {S, T, T, D},
-       u"Check ...",
-       true,
-       true,
-       false,
-       false,
-       true,
+       {.status = u"Check ...",
+        .progress_visible = true,
+        .timer_enabled = true,
+        .path_known = true},
        {"launch", "terminate and wait", "release", "delete"}},
       {"closing after success leaves nothing",
        [](ScriptedSystem& s) { s.leaves = kReport; },
        {S, T, D},
-       u"Build 7",
-       false,
-       false,
-       true,
-       false,
-       true,
+       {.status = u"Build 7", .sections_filled = true, .path_known = true},
        {"launch", "read", "delete", "terminate", "release"}},
       {"closing after an error leaves the forgotten report",
        [](ScriptedSystem& s) { s.leaves = kNoVersion; },
        {S, T, D},
-       u"Error!",
-       false,
-       false,
-       false,
-       true,
-       false,
+       {.status = u"Error!", .report_left = true},
        {"launch", "read", "terminate", "release"}},
       {"a second start with the version known changes nothing",
        [](ScriptedSystem& s) { s.leaves = kReport; },
        {S, T, S, T},
-       u"Build 7",
-       false,
-       false,
-       true,
-       false,
-       true,
+       {.status = u"Build 7", .sections_filled = true, .path_known = true},
        {"launch", "read", "delete", "terminate"}},
       {"a tick after the check has ended changes nothing",
        [](ScriptedSystem& s) { s.leaves = kReport; },
        {S, T, T, T},
-       u"Build 7",
-       false,
-       false,
-       true,
-       false,
-       true,
+       {.status = u"Build 7", .sections_filled = true, .path_known = true},
        {"launch", "read", "delete", "terminate"}},
       {"closing before any check leaves nothing to do",
        [](ScriptedSystem& s) {
          s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5};
        },
        {D},
-       u"Check",
-       false,
-       false,
-       false,
-       true,
-       false,
+       {.status = u"Check", .report_left = true},
        {}},
   };
   for (const auto& c : cases) {
@@ -240,13 +173,14 @@ TEST(CheckController, EventsLeadToTheirStates) {
     Check check;
     c.script(check.system);
     check.Run(c.events);
-    EXPECT_EQ(check.display.status, c.status);
-    EXPECT_EQ(check.display.progress_visible, c.progress_visible);
-    EXPECT_EQ(check.display.timer_enabled, c.timer_enabled);
-    EXPECT_EQ(!check.display.SectionsEmpty(), c.sections_filled);
-    EXPECT_EQ(check.ReportThere(), c.report_left);
-    EXPECT_EQ(!check.controller.ReportFile().empty(), c.path_known);
-    EXPECT_EQ(check.controller.Version(), c.sections_filled ? c.status : u"");
+    const Outcome& o = c.outcome;
+    EXPECT_EQ(check.display.status, o.status);
+    EXPECT_EQ(check.display.progress_visible, o.progress_visible);
+    EXPECT_EQ(check.display.timer_enabled, o.timer_enabled);
+    EXPECT_EQ(!check.display.SectionsEmpty(), o.sections_filled);
+    EXPECT_EQ(check.ReportThere(), o.report_left);
+    EXPECT_EQ(!check.controller.ReportFile().empty(), o.path_known);
+    EXPECT_EQ(check.controller.Version(), o.sections_filled ? o.status : u"");
     EXPECT_EQ(check.system.log, c.log);
   }
 }
