@@ -139,17 +139,21 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::wstring ToWide(std::u16string_view text) {
+void AppendWide(std::u16string_view text, std::wstring& out) {
   if constexpr (kWideIsUtf16) {
-    return std::wstring(text.begin(), text.end());
+    out.append(text.begin(), text.end());
   } else {
-    std::wstring out;
-    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
       out.push_back(static_cast<wchar_t>(TakeCodePoint(text, i)));
     }
-    return out;
   }
+}
+
+std::wstring ToWide(std::u16string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  AppendWide(text, out);
+  return out;
 }
 
 std::u16string FromWide(std::wstring_view text) {

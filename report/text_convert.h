@@ -23,6 +23,8 @@ std::string ToUtf8(std::u16string_view text);
 // wchar_t and back, an unpaired surrogate keeps its value, and a wchar_t
 // beyond U+10FFFF becomes U+FFFD.
 std::wstring ToWide(std::u16string_view text);
+// The same, added to the end of `out`.
+void AppendWide(std::u16string_view text, std::wstring& out);
 std::u16string FromWide(std::wstring_view text);
 
 // UTF-8 and wchar_t text, by way of UTF-16 with the rules above.

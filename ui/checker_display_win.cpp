@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "report/text_convert.h"
 #include "ui/checker_forms.h"
 #include "ui/test_switches_win.h"
 #include "ui/windows_call_error_win.h"
@@ -30,7 +31,7 @@ UINT_PTR StartTimer(HWND window) {
 }  // namespace
 
 void TCheckerForm::SetStatusText(std::u16string_view text) {
-  SetWindowTextW(Child(MsgLabel), std::wstring(text.begin(), text.end()).c_str());
+  SetWindowTextW(Child(MsgLabel), ToWide(text).c_str());
 }
 
 void TCheckerForm::SetProgressPosition(int position) {
@@ -53,8 +54,7 @@ void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
   std::wstring text;
   text.reserve(lines.TextSize() + 2 * lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::u16string_view line = lines[i];
-    text.append(line.begin(), line.end());
+    AppendWide(lines[i], text);
     text.append(L"\r\n");
   }
   SetWindowTextW(Child(Memo(static_cast<int>(index))), text.c_str());
