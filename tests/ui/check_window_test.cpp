@@ -407,7 +407,9 @@ TEST_F(WindowTest, EndOfSessionStopsTheCheckOnlyWhenTheSessionEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    extra_environment_ = {{L"QUELMORA_FAKE_DELAY_MS", c.ending ? L"" : L"2000"}};
+    // When the session goes on, the tool must still run as the messages come.
+    extra_environment_ = {
+        {L"QUELMORA_FAKE_DELAY_MS", c.ending ? std::wstring() : std::to_wstring(Scaled(2000))}};
     ASSERT_NO_FATAL_FAILURE(Start(c.ending ? L"partial-hang" : L"write"));
     ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
     if (c.ending) {
@@ -415,11 +417,11 @@ TEST_F(WindowTest, EndOfSessionStopsTheCheckOnlyWhenTheSessionEnds) {
     }
     DWORD_PTR may_end = FALSE;
     ASSERT_TRUE(SendMessageTimeoutW(run_.Form(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
-                                    SMTO_ABORTIFHUNG, 10000, &may_end));
+                                    SMTO_ABORTIFHUNG, Scaled(10000), &may_end));
     EXPECT_TRUE(may_end);
     DWORD_PTR ignored = 0;
     ASSERT_TRUE(SendMessageTimeoutW(run_.Form(), WM_ENDSESSION, c.ending, ENDSESSION_LOGOFF,
-                                    SMTO_ABORTIFHUNG, 10000, &ignored));
+                                    SMTO_ABORTIFHUNG, Scaled(10000), &ignored));
     DWORD exit_code = 1;
     if (c.ending) {
       EXPECT_TRUE(run_.ToolsEnded());

@@ -4,6 +4,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/control_ids.h"
 
@@ -12,7 +13,7 @@ namespace quelmora::test {
 namespace {
 
 // Messages to the program wait this long for an answer at most.
-constexpr UINT kAnswerLimitMs = 5000;
+constexpr int kAnswerLimitMs = 5000;
 
 bool SameName(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
@@ -55,8 +56,16 @@ std::wstring ClassOf(HWND window) {
 
 }  // namespace
 
+int Scaled(int limit_ms) {
+  static const int scale = [] {
+    const int value = _wtoi(GetEnv(L"QUELMORA_TEST_TIME_SCALE").c_str());
+    return value > 1 ? value : 1;
+  }();
+  return limit_ms * scale;
+}
+
 bool WaitUntil(const std::function<bool()>& done, int limit_ms) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limit_ms);
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Scaled(limit_ms));
   for (;;) {
     if (done()) return true;
     if (GetTickCount64() >= end) return false;
@@ -72,14 +81,14 @@ bool WaitUntil(const std::function<bool()>& done, int limit_ms) {
 
 std::wstring TextOf(HWND window) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs,
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Scaled(kAnswerLimitMs),
                            &length)) {
     return {};
   }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kAnswerLimitMs, &copied)) {
+                           SMTO_ABORTIFHUNG, Scaled(kAnswerLimitMs), &copied)) {
     return {};
   }
   text.resize(std::min<size_t>(copied, length));
@@ -176,7 +185,7 @@ std::string RunAndCapture(const std::wstring& program, const std::wstring& argum
     while (ReadFile(read_end, chunk, sizeof chunk, &got, nullptr) && got > 0) {
       output.append(chunk, got);
     }
-    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(info.hProcess, Scaled(60000)) == WAIT_OBJECT_0) {
       DWORD code = 0;
       GetExitCodeProcess(info.hProcess, &code);
       *exit_code = static_cast<int>(code);
@@ -275,8 +284,17 @@ HWND ProgramRun::FindTopLevel(const wchar_t* window_class) const {
 HWND ProgramRun::WaitForWindow(int limit_ms) {
   auto find = [this] {
     // Found as soon as it exists; its controls are there once it is shown.
+    // It must answer messages, too: a program that has not yet reached its
+    // message loop counts as hung after five seconds, and reads of its
+    // window's texts would then fail at once (on a slow machine, that
+    // first while can be longer).
     HWND found = FindTopLevel(kCheckerFormClass);
-    if (found && IsWindowVisible(found)) form_ = found;
+    DWORD_PTR ignored = 0;
+    if (found && IsWindowVisible(found) &&
+        SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, Scaled(kAnswerLimitMs),
+                            &ignored)) {
+      form_ = found;
+    }
     return form_ != nullptr;
   };
   if (!WaitUntil(find, limit_ms)) return nullptr;
@@ -344,7 +362,7 @@ std::wstring ProgramRun::TabCaption(HWND tab_control, int index) const {
   DWORD_PTR ok = 0;
   if (WriteProcessMemory(process, remote, &item, sizeof(item), nullptr) &&
       SendMessageTimeoutW(tab_control, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(remote),
-                          SMTO_ABORTIFHUNG, kAnswerLimitMs, &ok) &&
+                          SMTO_ABORTIFHUNG, Scaled(kAnswerLimitMs), &ok) &&
       ok) {
     TCITEMW answer{};
     wchar_t text[kTextChars] = {};
@@ -360,7 +378,8 @@ std::wstring ProgramRun::TabCaption(HWND tab_control, int index) const {
 }
 
 bool ProgramRun::WaitForExit(int limit_ms, DWORD* exit_code) {
-  if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(limit_ms)) != WAIT_OBJECT_0) {
+  if (!process_ ||
+      WaitForSingleObject(process_, static_cast<DWORD>(Scaled(limit_ms))) != WAIT_OBJECT_0) {
     return false;
   }
   GetExitCodeProcess(process_, exit_code);
@@ -373,22 +392,22 @@ bool ProgramRun::End() {
     // Its checker window, or else whichever window it shows.
     HWND window = form_ ? form_ : FindTopLevel(nullptr);
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-    if (!window || WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
+    if (!window || WaitForSingleObject(process_, Scaled(10000)) != WAIT_OBJECT_0) {
       Tools();  // the tools it started, found while it still runs
       TerminateProcess(process_, 1);
-      WaitForSingleObject(process_, 5000);
+      WaitForSingleObject(process_, Scaled(5000));
       forced = true;
     }
   }
   // A tool whose launch the program was in the middle of when it was ended
   // may take a moment to be listed; a program that closed itself has
   // completed every launch it began.
-  const ULONGLONG end = GetTickCount64() + (forced ? 2000 : 0);
+  const ULONGLONG end = GetTickCount64() + (forced ? Scaled(2000) : 0);
   do {
     for (HANDLE tool : Tools()) {
       if (WaitForSingleObject(tool, 0) == WAIT_TIMEOUT) {
         TerminateProcess(tool, 1);
-        WaitForSingleObject(tool, 5000);
+        WaitForSingleObject(tool, Scaled(5000));
       }
     }
     if (GetTickCount64() < end) Sleep(100);

@@ -17,8 +17,14 @@ namespace quelmora::test {
 
 using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
 
-// Polls `done` every 20 ms until it holds or `limit_ms` has passed; true when
-// it held.
+// A time limit of the tests made longer on a slow machine: `limit_ms` times
+// QUELMORA_TEST_TIME_SCALE from the environment (1 when unset), which a
+// build whose tests run on an emulated processor sets. Every limit below is
+// scaled so.
+int Scaled(int limit_ms);
+
+// Polls `done` every 20 ms until it holds or `limit_ms` (scaled) has passed;
+// true when it held.
 bool WaitUntil(const std::function<bool()>& done, int limit_ms);
 
 // A window's text through WM_GETTEXT (which the system carries across
@@ -61,8 +67,8 @@ class ProgramRun {
   // created.
   bool Start(const std::wstring& program, const EnvironmentChanges& changes,
              WORD show_command = SW_SHOWNORMAL, const std::wstring& current_directory = {});
-  // Waits for the program's checker window to be created and shown. Null
-  // when it does not show within `limit_ms`.
+  // Waits for the program's checker window to be created and shown, and to
+  // answer messages. Null when it does not within `limit_ms`.
   HWND WaitForWindow(int limit_ms = 30000);
 
   // The program's own top-level window of `window_class`, shown or not, or
@@ -86,7 +92,8 @@ class ProgramRun {
   // program's memory.
   std::wstring TabCaption(HWND tab_control, int index) const;
 
-  // Waits for the program to end; true and its exit code when it did.
+  // Waits for the program to end, `limit_ms` scaled; true and its exit code
+  // when it did.
   bool WaitForExit(int limit_ms, DWORD* exit_code);
   // Ends the program if it still runs: asks its window to close, as a
   // person would, and ends it by force when it does not. Then ends any of

@@ -105,8 +105,13 @@ std::array<std::wstring, kMemoCount> WindowTest::Memos() const {
 }
 
 void WindowTest::WaitForCheckEnd() {
-  ASSERT_TRUE(
-      WaitUntil([&] { return !ProgressVisible() && !IsCheckingStatus(Status()); }, kCheckLimitMs))
+  // An empty status is no outcome: the window did not answer the read.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::wstring status = Status();
+        return !status.empty() && !ProgressVisible() && !IsCheckingStatus(status);
+      },
+      kCheckLimitMs))
       << "the check did not end; status " << Narrow(Status());
 }
 
