@@ -9,6 +9,11 @@ must say what the text says. With --native, a native report-dump reads the
 same batch and must print the same bytes. Without files, report-dump must
 fail with the usage status 2.
 
+The inputs and their expected outputs can be made ahead, on a faster
+machine than the one that runs report-dump: --prepare-only writes them to
+the work folder and stops, --prepared uses what it left there (an emulated
+machine would spend minutes on this script's own reading).
+
 Exit status: 0 all equal, 1 a difference, 77 no reports to check.
 """
 import argparse
@@ -248,20 +253,39 @@ def main():
     ap.add_argument("--fixtures")
     ap.add_argument("--work", required=True)
     ap.add_argument("--native", help="a native report-dump whose output must match as well")
-    ap.add_argument("command", nargs="+")
+    ap.add_argument("--prepare-only", action="store_true",
+                    help="write the inputs and expected outputs to the work folder, run nothing")
+    ap.add_argument("--prepared", action="store_true",
+                    help="use the inputs and expected outputs that --prepare-only wrote")
+    ap.add_argument("command", nargs="*")
     args = ap.parse_args()
+    if not args.command and not args.prepare_only:
+        ap.error("no report-dump command")
+    work = pathlib.Path(args.work)
+    expected = work / "expected"
+    if args.prepared:
+        if not expected.is_dir():
+            print(f"no inputs prepared in {work} (--prepare-only)")
+            return 1
+        wants = {p.name: p.read_bytes() for p in sorted(expected.iterdir())}
+        if not wants:
+            print(f"no reports were prepared in {work}: skipped")
+            return 77
+        return check(args, work, wants)
 
     inputs = []
     reports = pathlib.Path(args.reports)
     if reports.is_dir():
         inputs += sorted(p for p in reports.iterdir() if p.suffix == ".txt")
     if not inputs:
+        if args.prepare_only:  # prepared: nothing to check
+            shutil.rmtree(work, ignore_errors=True)
+            expected.mkdir(parents=True)
         print(f"no reports in {reports}: skipped")
         return 77
     if args.fixtures:
         inputs += sorted(pathlib.Path(args.fixtures).glob("*.txt"))
 
-    work = pathlib.Path(args.work)
     if work.exists():
         shutil.rmtree(work)
     work.mkdir(parents=True)
@@ -270,7 +294,17 @@ def main():
         for name, data in variants(path.name, path.read_bytes()):
             (work / name).write_bytes(data)
             wants[name] = reference_dump(data)
+    if args.prepare_only:
+        expected.mkdir()
+        for name, want in wants.items():
+            (expected / name).write_bytes(want)
+        print(f"{len(wants)} inputs prepared in {work}")
+        return 0
+    return check(args, work, wants)
 
+
+def check(args, work, wants):
+    """Runs report-dump over the inputs in `work` against their expected outputs."""
     failures = 0
     usage = subprocess.run(args.command, capture_output=True, cwd=work)
     if usage.returncode != 2 or usage.stdout:
