@@ -27,12 +27,16 @@ quelmora_test_path(SHARED_REPORTS_DIR "${QUELMORA_SHARED_DIR}/reports")
 
 # Windows test programs run under Wine, each build in a prefix of its own
 # inside the build tree. A 32-bit build on a machine that cannot run 32-bit
-# code registers only the tests that need no Wine.
+# code registers only the tests that need no Wine, unless they are to run
+# in the emulated machine of scripts/test-shipped.sh, which sees the project
+# folder at the same path.
+option(QUELMORA_GUEST_TESTS
+       "Register the tests under Wine although Wine cannot run here (scripts/test-shipped.sh)" OFF)
 set(QUELMORA_WINE_TESTS OFF)
 if(WIN32)
   execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --version
                   RESULT_VARIABLE wine_result OUTPUT_QUIET ERROR_QUIET)
-  if(wine_result EQUAL 0)
+  if(wine_result EQUAL 0 OR QUELMORA_GUEST_TESTS)
     set(QUELMORA_WINE_TESTS ON)
   else()
     message(STATUS "${CMAKE_CROSSCOMPILING_EMULATOR} cannot run here: "
@@ -49,7 +53,8 @@ if(WIN32)
       "WINEARCH=${QUELMORA_WINEARCH}"
       "WINELOADER=${CMAKE_CROSSCOMPILING_EMULATOR}"
       "WINEDEBUG=-all"
-      "WINEDLLOVERRIDES=mscoree,mshtml=")
+      "WINEDLLOVERRIDES=mscoree,mshtml="
+      "QUELMORA_TEST_TIME_SCALE=${QUELMORA_TEST_TIME_SCALE}")
   set(QUELMORA_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 
@@ -114,7 +119,8 @@ if(QUELMORA_WINE_TESTS)
   add_test(NAME wine_prefix
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUELMORA_WINEPREFIX}
                    $<TARGET_FILE:fake_dxdiag> $<TARGET_FILE:fake_browser>)
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300
+  quelmora_scaled(prefix_timeout 300)
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT ${prefix_timeout}
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
   quelmora_add_gtests(TARGET check_tests SOURCES ${CHECK_TEST_SOURCES}
                       LABELS wine TIMEOUT 30 WINE)
@@ -139,6 +145,11 @@ if(Python3_FOUND AND (NOT WIN32 OR QUELMORA_WINE_TESTS))
     if(QUELMORA_NATIVE_REPORT_DUMP)
       set(dump_options --native ${QUELMORA_NATIVE_REPORT_DUMP})
     endif()
+    if(QUELMORA_GUEST_TESTS)
+      # The emulated machine would spend minutes on the expected outputs:
+      # scripts/test-shipped.sh makes them on the host before it starts.
+      list(APPEND dump_options --prepared)
+    endif()
     set(dump_command ${QUELMORA_WINE_RUN} $<TARGET_FILE:report-dump>)
     set(dump_labels wine)
   else()
@@ -153,11 +164,13 @@ if(Python3_FOUND AND (NOT WIN32 OR QUELMORA_WINE_TESTS))
                    --work ${CMAKE_BINARY_DIR}/dump-check
                    ${dump_options}
                    -- ${dump_command})
+  quelmora_scaled(dump_timeout 120)
   set_tests_properties(report_dump_matches_reference PROPERTIES
-                       SKIP_RETURN_CODE 77 LABELS "${dump_labels};slow" TIMEOUT 120)
+                       SKIP_RETURN_CODE 77 LABELS "${dump_labels};slow" TIMEOUT ${dump_timeout})
   if(WIN32)
     set_tests_properties(report_dump_matches_reference PROPERTIES FIXTURES_REQUIRED wine
                          ENVIRONMENT "${QUELMORA_WINE_ENV}")
+    set_property(TEST report_dump_matches_reference APPEND PROPERTY LABELS shipped)
   endif()
 endif()
 

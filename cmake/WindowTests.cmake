@@ -59,9 +59,22 @@ if(QUELMORA_WINE_TESTS)
                            WindowTest.ActivatingAgainStartsNoSecondCheck 90
                            WindowTest.StatusMovesEveryHalfSecondAndTheBarWrapsToOne 90
                            WindowTest.ClosingInEachPhaseEndsCleanly 60
-                           WindowTest.OutcomeOfTheCheckShowsInTheWindow 60)
+                           WindowTest.OutcomeOfTheCheckShowsInTheWindow 60
+                      # Where the 32-bit program could differ: callbacks and
+                      # structures at the system's edge, a check from start to
+                      # end, keys, closing, the session's end, the layout.
+                      SHIPPED WindowTest.OutcomeOfTheCheckShowsInTheWindow
+                              WindowTest.ToolStartsHiddenWithTheProgramsEnvironmentAndDirectory
+                              WindowTest.PagesHaveTheirCaptionsAndKeysSelectThem
+                              WindowTest.ClosingWhileTheToolRunsStopsItAndRemovesTheReport
+                              WindowTest.EndOfSessionStopsTheCheckOnlyWhenTheSessionEnds
+                              LayoutTest.RectanglesAt96PixelsPerInchAreScaled)
   quelmora_add_gtests(TARGET resource_tests SOURCES ${RESOURCE_TEST_SOURCES}
-                      LABELS wine TIMEOUT 30 WINE)
+                      LABELS wine TIMEOUT 30 WINE
+                      SHIPPED ExecutableResources.ManifestAsksForThemedControlsAndNoElevation
+                              ExecutableResources.MainIconHas48And32And16PixelImagesAt32Bits
+                              ExecutableResources.VersionInformationNamesTheProduct
+                              ExecutableResources.ShippedProgramIsA32BitGuiExecutable)
 endif()
 
 # Drives the window for scripts/screenshots.sh.
