@@ -16,6 +16,10 @@ packages=(
   xvfb xauth x11-apps imagemagick
   python3
   dpkg-dev
+  # The emulated machine that runs the shipped 32-bit program where this
+  # kernel cannot (scripts/test-shipped.sh); its kernel package is only
+  # downloaded and unpacked there, never installed.
+  qemu-system-x86 busybox-static e2fsprogs
 )
 # lintian checks the Debian package. It brings about 130 packages (two
 # minutes on this machine) and no test needs it, so only the packaging script
@@ -52,7 +56,8 @@ if [ "$need_i386" = 1 ]; then
   dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-# Other work on the machine may hold apt's lock for a while: wait for it.
-apt-get -o DPkg::Lock::Timeout=600 update -qq
-apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+# Others may be installing on this machine at the same time: wait for them.
+lock=(-o DPkg::Lock::Timeout=600)
+apt-get "${lock[@]}" update -qq
+apt-get "${lock[@]}" install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 echo "setup: installed ${missing[*]}"
