@@ -18,6 +18,23 @@ step "setup"
 scripts/setup.sh
 done_step
 
+# The shipped 32-bit program's leg (scripts/test-shipped.sh) runs in an
+# emulated machine where this kernel runs no 32-bit code. It uses one core
+# for minutes, so it runs beside the steps that leave one free: its Wine
+# prefix image, when this machine has none yet, from here on; its tests
+# from the end of the 32-bit build on, beside the 64-bit leg. It reports
+# after the 64-bit leg.
+flavour=$(scripts/wine-flavour.sh)
+shipped_log=build/test-shipped.log
+mkdir -p build
+rm -f "$shipped_log"
+# A step that fails ends the run: the leg's guest with it.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+if [ "$flavour" = windows64 ]; then
+  scripts/test-shipped.sh --prefix-only >build/test-shipped-prefix.log 2>&1 &
+  prefix_job=$!
+fi
+
 step "native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
@@ -43,7 +60,15 @@ cmake --build --preset windows -j"$jobs"
 ctest --preset windows -LE wine
 done_step
 
-flavour=$(scripts/wine-flavour.sh)
+if [ "$flavour" = windows64 ]; then
+  # The image first: two guests at once would each make it. Should that have
+  # failed, the leg tries once more, and its log says why.
+  wait "$prefix_job" || cp build/test-shipped-prefix.log "$shipped_log"
+  scripts/test-shipped.sh >>"$shipped_log" 2>&1 &
+  shipped_job=$!
+  shipped_started=$SECONDS
+fi
+
 if [ "$flavour" = windows64 ]; then
   step "64-bit Windows build for tests (this kernel runs no 32-bit code)"
   cmake --preset windows64 -DQUELMORA_NATIVE_REPORT_DUMP="$native_dump" \
@@ -60,4 +85,15 @@ else
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$flavour" -L wine
 fi
 done_step
+
+if [ "$flavour" = windows64 ]; then
+  step "the shipped 32-bit program under 32-bit Wine, in an emulated machine"
+  shipped_status=0
+  wait "$shipped_job" || shipped_status=$?
+  cat "$shipped_log"
+  printf '=== (the leg took %d s, %d s of them after the 64-bit leg)\n' \
+    $((SECONDS - shipped_started)) $((SECONDS - step_started))
+  [ "$shipped_status" = 0 ] || exit "$shipped_status"
+  done_step
+fi
 printf '\nAll tests passed in %d min %d s.\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))
