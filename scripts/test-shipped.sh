@@ -15,7 +15,7 @@
 # Why an emulated machine: these machines' kernel boots with 32-bit
 # emulation off, and no 32-bit program starts on it. They have no KVM
 # either, so qemu emulates the processor (TCG): slow, so the tests run with
-# their waits stretched (QUELMORA_SHIPPED_SCALE, default 4). The guest runs
+# their waits stretched (QUELMORA_SHIPPED_SCALE, default 8). The guest runs
 # Debian's own kernel, taken from its package (not installed), whose 32-bit
 # emulation is on.
 #
@@ -31,7 +31,7 @@ root=$PWD
 build=$root/build/windows
 work=$root/build/shipped
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quelmora
-scale=${QUELMORA_SHIPPED_SCALE:-4}
+scale=${QUELMORA_SHIPPED_SCALE:-8}
 prefix_only=0
 [ "${1:-}" = --prefix-only ] && prefix_only=1
 mkdir -p "$work" "$cache"
