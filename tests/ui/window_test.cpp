@@ -53,7 +53,18 @@ void WindowTest::TearDown() {
 
 void WindowTest::Start(const wchar_t* mode, const std::wstring& report, WORD show_command) {
   ASSERT_NO_FATAL_FAILURE(Launch(mode, report, show_command));
-  ASSERT_NE(run_.WaitForWindow(kStartLimitMs), nullptr) << "the window did not show";
+  if (!run_.WaitForWindow(kStartLimitMs)) {
+    HWND window = run_.FindTopLevel(kCheckerFormClass);
+    DWORD exit_code = STILL_ACTIVE;
+    GetExitCodeProcess(run_.Process(), &exit_code);
+    FAIL() << "the window did not show: "
+           << (!window                   ? "there is none"
+               : IsWindowVisible(window) ? "it is shown but does not answer"
+                                         : "it is hidden")
+           << "; the program "
+           << (exit_code == STILL_ACTIVE ? "still runs"
+                                         : "ended with exit code " + std::to_string(exit_code));
+  }
   for (int id : {kPageControlId, kCloseButtonId, kMsgLabelId, kCheckProgressBarId}) {
     ASSERT_NE(run_.Control(id), nullptr) << "no control " << id;
   }
