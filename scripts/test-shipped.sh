@@ -22,7 +22,7 @@
 # Kept in ${XDG_CACHE_HOME:-~/.cache}/quelmora, for every clone on this
 # machine: the kernel and its modules, by package version, and the guest's
 # Wine prefix as an ext4 image, by the Wine package's version (made in the
-# guest, about a minute and a half; made again when Wine changes or the
+# guest, in two to three minutes; made again when Wine changes or the
 # image is damaged). The guest sees the image as a snapshot: every run
 # starts from the same clean prefix.
 set -euo pipefail
