@@ -60,20 +60,20 @@ using quelmora::test::RemoveTree;
 using quelmora::test::TempPathFor;
 using quelmora::test::WriteWholeFile;
 
+using quelmora::test::kAnswerLimitMs;
+using quelmora::test::NothingLeftToPaint;
+
 using quelmora::kApplicationTitle;
 using quelmora::kCheckerFormClass;
 using quelmora::kMsgLabelId;
+using quelmora::kTimerPeriodMs;
 
 constexpr size_t kBigReportBytes = size_t{1} << 20;
-// The period of the window's timer, on whose ticks the program looks
-// whether the tool has ended.
-constexpr int kTimerPeriodMs = 500;
 constexpr int kReadRuns = 20;
 // Limits of the waits: generous, as a loaded machine under Wine is slow.
 constexpr DWORD kWindowLimitMs = 30000;
 constexpr DWORD kToolLimitMs = 30000;
 constexpr DWORD kShowLimitMs = 10000;
-constexpr UINT kAnswerLimitMs = 5000;
 
 // ---------------------------------------------------------------------------
 // Small helpers
@@ -122,14 +122,14 @@ Summary Summarize(std::vector<double> values) {
 // The peak working set so far, through a handle opened for the purpose as
 // any monitoring tool would; 0 when it cannot be read.
 SIZE_T PeakWorkingSet(const ProgramRun& run) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, run.ProcessId());
+  const quelmora::UniqueKernelHandle process(
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, run.ProcessId()));
   if (!process) return 0;
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  const SIZE_T peak =
-      GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.PeakWorkingSetSize : 0;
-  CloseHandle(process);
-  return peak;
+  return GetProcessMemoryInfo(process.get(), &counters, sizeof(counters))
+             ? counters.PeakWorkingSetSize
+             : 0;
 }
 
 // The first diagnostic tool the program started, or null while none is
@@ -137,22 +137,6 @@ SIZE_T PeakWorkingSet(const ProgramRun& run) {
 HANDLE FirstTool(ProgramRun& run) {
   const std::vector<HANDLE>& tools = run.Tools();
   return tools.empty() ? nullptr : tools.front();
-}
-
-BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
-  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
-  *reinterpret_cast<bool*>(pending) = true;
-  return FALSE;
-}
-
-// True when neither `window` nor any visible window below it waits for a
-// paint. (Asked of another process's window, GetUpdateRect with no erase
-// sends nothing: it only asks the window server.)
-bool NothingLeftToPaint(HWND window) {
-  if (GetUpdateRect(window, nullptr, FALSE)) return false;
-  bool pending = false;
-  EnumChildWindows(window, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
-  return !pending;
 }
 
 std::wstring WindowText(HWND window) {
@@ -181,11 +165,10 @@ struct Settings {
 // the stand-in tool told to copy `report` after `delay_ms`.
 EnvironmentChanges RunEnvironment(const std::wstring& temp_dir, const std::wstring& report,
                                   int delay_ms) {
-  return {{L"TMP", temp_dir},
-          {L"TEMP", temp_dir},
-          {L"QUELMORA_FAKE_MODE", L"write"},
-          {L"QUELMORA_FAKE_REPORT", report},
-          {L"QUELMORA_FAKE_DELAY_MS", std::to_wstring(delay_ms)}};
+  namespace stand_in = quelmora::test::stand_in;
+  EnvironmentChanges changes = stand_in::EnvironmentFor({.report = report, .delay_ms = delay_ms});
+  changes.insert(changes.begin(), {{L"TMP", temp_dir}, {L"TEMP", temp_dir}});
+  return changes;
 }
 
 // Starts `program` with `changes`; `started_ms` gets the moment just before
@@ -534,9 +517,10 @@ int wmain(int argc, wchar_t** argv) {
       return delay > kTimerPeriodMs + reading_ms;
     }));
   };
-  std::printf("  %-46s %4d\n", "over 500 ms + LoadReport median, sample",
+  const std::string over = "over " + std::to_string(kTimerPeriodMs) + " ms + LoadReport median, ";
+  std::printf("  %-46s %4d\n", (over + "sample").c_str(),
               over_limit(sample_checks.delays, read_sample.median));
-  std::printf("  %-46s %4d\n", "over 500 ms + LoadReport median, 1 MiB",
+  std::printf("  %-46s %4d\n", (over + "1 MiB").c_str(),
               over_limit(big_checks.delays, read_big.median));
   PrintRow("sample report: tool's end to the next tick", Summarize(sample_checks.to_tick), "ms");
   PrintRow("sample report: that tick to the version", Summarize(sample_checks.tick_to_shown), "ms");

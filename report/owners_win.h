@@ -62,16 +62,12 @@ struct NullMeansNone {
   static void Close(Handle handle) { close(handle); }
 };
 
-struct FileHandleTraits {
-  using Handle = HANDLE;
+// A handle that INVALID_HANDLE_VALUE means none of, closed with `close`.
+template <typename H, auto close>
+struct InvalidMeansNone {
+  using Handle = H;
   static Handle None() { return INVALID_HANDLE_VALUE; }
-  static void Close(Handle handle) { CloseHandle(handle); }
-};
-
-struct FindHandleTraits {
-  using Handle = HANDLE;
-  static Handle None() { return INVALID_HANDLE_VALUE; }
-  static void Close(Handle handle) { FindClose(handle); }
+  static void Close(Handle handle) { close(handle); }
 };
 
 inline void DeleteGdiObject(HGDIOBJ object) {
@@ -83,11 +79,14 @@ inline void ReleaseComObject(IUnknown* object) {
 
 // Processes, threads, jobs, pipes, events: the kernel's objects.
 using UniqueKernelHandle = UniqueOwner<NullMeansNone<HANDLE, CloseHandle>>;
-// What CreateFileW opens.
-using UniqueFile = UniqueOwner<FileHandleTraits>;
+// What CreateFileW opens; also a Toolhelp snapshot, which fails the same
+// way.
+using UniqueFile = UniqueOwner<InvalidMeansNone<HANDLE, CloseHandle>>;
 // A search of FindFirstFileW.
-using UniqueFind = UniqueOwner<FindHandleTraits>;
+using UniqueFind = UniqueOwner<InvalidMeansNone<HANDLE, FindClose>>;
 using UniqueRegistryKey = UniqueOwner<NullMeansNone<HKEY, RegCloseKey>>;
+// A module loaded with LoadLibraryExW.
+using UniqueModule = UniqueOwner<NullMeansNone<HMODULE, FreeLibrary>>;
 // Fonts, brushes, bitmaps and regions.
 using UniqueFont = UniqueOwner<NullMeansNone<HFONT, DeleteGdiObject>>;
 using UniqueBrush = UniqueOwner<NullMeansNone<HBRUSH, DeleteGdiObject>>;

@@ -25,10 +25,11 @@ TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
     bool report_stays;       // the tool's report is still in the temp dir
     const char* failure;     // what the check keeps of an error
   } cases[] = {
-      {"report with version", L"write", "sample-report.txt", u"Build 99.1", false, ""},
-      {"exit code 259", L"exit259", "sample-report.txt", u"Build 99.1", false, ""},
-      {"no report written", L"nowrite", nullptr, u"Error!", false, "the tool left no report"},
-      {"report without version", L"write", "no-version.txt", u"Error!", true,
+      {"report with version", stand_in::kWrite, "sample-report.txt", u"Build 99.1", false, ""},
+      {"exit code 259", stand_in::kExit259, "sample-report.txt", u"Build 99.1", false, ""},
+      {"no report written", stand_in::kNoWrite, nullptr, u"Error!", false,
+       "the tool left no report"},
+      {"report without version", stand_in::kWrite, "no-version.txt", u"Error!", true,
        "the report has no version line"},
   };
   for (const auto& c : cases) {
@@ -66,14 +67,14 @@ TEST_F(CheckTest, OldReportThatCannotBeDeletedIsNeverTakenForThisCheck) {
   SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY);
   // Wine running as root deletes read-only files all the same; a handle
   // that does not share deletion keeps it there, as read-only does on Windows.
-  HANDLE holder =
-      CreateFileW(ReportPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  UniqueFile holder(CreateFileW(ReportPath().c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
   controller_.StartCheck();
   ASSERT_NE(system_.ToolProcess(), nullptr);
   WaitForSingleObject(system_.ToolProcess(), 10000);
-  CloseHandle(holder);
+  holder.reset();
   TickUntilDone();
   EXPECT_EQ(display_.status, u"Error!");
   EXPECT_EQ(controller_.Version(), u"");
@@ -97,35 +98,31 @@ TEST_F(CheckTest, ToolThatCannotStartGivesErrorAtOnce) {
 }
 
 TEST_F(CheckTest, DestroyWhileTheToolRunsStopsItAndRemovesTheReport) {
-  SetTool(L"partial-hang");
+  SetTool(stand_in::kPartialHang);
   controller_.StartCheck();
   ASSERT_NE(system_.ToolProcess(), nullptr) << "the tool did not start";
-  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
+  ASSERT_TRUE(WaitUntilWritten()) << "the tool did not write its half";
   ASSERT_TRUE(PathExists(ReportPath()));
-  HANDLE tool = nullptr;
+  UniqueKernelHandle tool;
   ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), system_.ToolProcess(), GetCurrentProcess(),
-                              &tool, SYNCHRONIZE, FALSE, 0));
+                              tool.put(), SYNCHRONIZE, FALSE, 0));
   controller_.FormDestroy();
-  EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0);
-  CloseHandle(tool);
+  EXPECT_EQ(WaitForSingleObject(tool.get(), 0), WAIT_OBJECT_0);
   EXPECT_FALSE(PathExists(ReportPath()));
 }
 
 TEST_F(CheckTest, HalfReportFromAKilledTool) {
   // What the tool wrote before it was killed is read like any report: here
   // the version line and the first list made it into the file.
-  SetTool(L"partial-hang");
+  SetTool(stand_in::kPartialHang);
   controller_.StartCheck();
   ASSERT_NE(system_.ToolProcess(), nullptr) << "the tool did not start";
-  for (int waited = 0; !PathExists(ReportPath()) && waited < 10000; waited += 50) Sleep(50);
-  ASSERT_TRUE(PathExists(ReportPath())) << "the tool wrote nothing";
-  Sleep(200);
-  HANDLE tool = nullptr;
+  ASSERT_TRUE(WaitUntilWritten()) << "the tool did not write its half";
+  UniqueKernelHandle tool;
   ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), system_.ToolProcess(), GetCurrentProcess(),
-                              &tool, PROCESS_TERMINATE | SYNCHRONIZE, FALSE, 0));
-  TerminateProcess(tool, 1);
-  WaitForSingleObject(tool, 10000);
-  CloseHandle(tool);
+                              tool.put(), PROCESS_TERMINATE | SYNCHRONIZE, FALSE, 0));
+  TerminateProcess(tool.get(), 1);
+  WaitForSingleObject(tool.get(), 10000);
   TickUntilDone();
   EXPECT_EQ(display_.status, u"Build 99.1");
   EXPECT_EQ(display_.sections[0], (Lines{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
@@ -171,17 +168,16 @@ TEST_F(CheckTest, PlantedToolsBesideTheProgramAndInTheCurrentDirectoryAreNotRun)
 }
 
 TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
-  SetTool(L"write");
+  SetTool(stand_in::kWrite);
   controller_.StartCheck();
-  while (WaitForSingleObject(system_.ToolProcess(), 50) == WAIT_TIMEOUT) {
-  }
+  ASSERT_NE(system_.ToolProcess(), nullptr);
+  ASSERT_EQ(WaitForSingleObject(system_.ToolProcess(), 10000), WAIT_OBJECT_0);
   // Another process still writing: the reading must not take a half report.
-  HANDLE writer =
-      CreateFileW(ReportPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  const UniqueFile writer(CreateFileW(ReportPath().c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(writer);
   TickUntilDone();
-  CloseHandle(writer);
   EXPECT_EQ(display_.status, u"Error!");
   EXPECT_EQ(controller_.Failure(), "CreateFileW: in use by another program");
   EXPECT_TRUE(PathExists(ReportPath()));
@@ -194,7 +190,7 @@ TEST_F(CheckTest, NoHandleLeftOpenAfterDestruction) {
     RecordingDisplay display;
     WindowsCheckSystem system;
     CheckController controller(display, system);
-    SetTool(L"hang");
+    SetTool(stand_in::kHang);
     controller.StartCheck();
     controller.TimerTimer();
     controller.FormDestroy();
@@ -217,14 +213,15 @@ TEST_F(CheckTest, TheToolRunsInAJobThatNeverStopsTheCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.inside_a_job) {
-      HANDLE outer = CreateJobObjectW(nullptr, nullptr);
-      ASSERT_NE(outer, nullptr);
-      ASSERT_TRUE(AssignProcessToJobObject(outer, GetCurrentProcess()));
+      // Kept open, and this process in it, until the process ends.
+      static UniqueKernelHandle outer(CreateJobObjectW(nullptr, nullptr));
+      ASSERT_TRUE(outer);
+      ASSERT_TRUE(AssignProcessToJobObject(outer.get(), GetCurrentProcess()));
     }
     RecordingDisplay display;
     WindowsCheckSystem system;
     CheckController controller(display, system);
-    SetTool(L"write", "sample-report.txt", 500);
+    SetTool(stand_in::kWrite, "sample-report.txt", 500);
     controller.StartCheck();
     ASSERT_NE(system.ToolProcess(), nullptr);
     BOOL in_job = FALSE;
@@ -269,7 +266,7 @@ TEST_F(CheckTest, HundredMegabyteReportIsRead) {
     while (report.size() < 100u * 1024 * 1024) report += filler;
     WriteFileBytes(big, report);
   }
-  SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT", big.c_str());
+  ApplyToThisProcess({{stand_in::kReport, big}});
   controller_.StartCheck();
   TickUntilDone(60000);
   DeleteFileW(big.c_str());

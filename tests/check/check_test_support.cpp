@@ -5,14 +5,6 @@
 
 namespace quelmora::test {
 
-namespace {
-
-void SetEnv(const wchar_t* name, const std::wstring& value) {
-  SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
-}
-
-}  // namespace
-
 std::wstring FixturePath(const char* name) {
   return Widen(std::string(QUELMORA_FIXTURE_DIR "/") + name);
 }
@@ -35,32 +27,38 @@ void CheckTest::SetUp() {
   CreateDirectoryW(root_.c_str(), nullptr);
   log_path_ = root_ + L"tool.log";
   UseTempDir(L"temp");
-  SetEnv(L"QUELMORA_FAKE_LOG", log_path_);
-  SetTool(L"write");
+  written_signal_ = root_ + L"written";
+  SetTool(stand_in::kWrite);
 }
 
 void CheckTest::TearDown() {
   controller_.FormDestroy();
-  SetEnv(L"TMP", saved_tmp_);
-  SetEnv(L"TEMP", saved_temp_);
-  for (const wchar_t* name : {L"QUELMORA_FAKE_MODE", L"QUELMORA_FAKE_REPORT",
-                              L"QUELMORA_FAKE_DELAY_MS", L"QUELMORA_FAKE_LOG"}) {
-    SetEnv(name, L"");
-  }
+  ApplyToThisProcess({{L"TMP", saved_tmp_}, {L"TEMP", saved_temp_}});
+  ApplyToThisProcess(stand_in::Cleared());
   if (!root_.empty()) RemoveTree(root_);
 }
 
 void CheckTest::UseTempDir(const std::wstring& leaf) {
   temp_dir_ = root_ + leaf + L"\\";
   CreateDirectoryW(temp_dir_.c_str(), nullptr);
-  SetEnv(L"TMP", temp_dir_);
-  SetEnv(L"TEMP", temp_dir_);
+  ApplyToThisProcess({{L"TMP", temp_dir_}, {L"TEMP", temp_dir_}});
 }
 
 void CheckTest::SetTool(const wchar_t* mode, const char* fixture, int delay_ms) {
-  SetEnv(L"QUELMORA_FAKE_MODE", mode);
-  SetEnv(L"QUELMORA_FAKE_REPORT", fixture ? FixturePath(fixture) : L"");
-  SetEnv(L"QUELMORA_FAKE_DELAY_MS", delay_ms ? std::to_wstring(delay_ms) : L"");
+  DeleteFileW(written_signal_.c_str());
+  ApplyToThisProcess(stand_in::EnvironmentFor({.mode = mode,
+                                               .report = fixture ? FixturePath(fixture) : L"",
+                                               .delay_ms = delay_ms,
+                                               .log = log_path_,
+                                               .written_signal = written_signal_}));
+}
+
+bool CheckTest::WaitUntilWritten(int limit_ms) const {
+  for (int waited = 0; waited < limit_ms; waited += 20) {
+    if (PathExists(written_signal_)) return true;
+    Sleep(20);
+  }
+  return PathExists(written_signal_);
 }
 
 void CheckTest::TickUntilDone(int limit_ms) {

@@ -15,6 +15,7 @@
 #include "check/check_system_win.h"
 #include "tests/check/recording_display.h"
 #include "tests/support/scratch_folders.h"
+#include "tests/support/stand_in_tool.h"
 #include "tests/support/win_text.h"
 
 namespace quelmora::test {
@@ -32,6 +33,9 @@ class CheckTest : public testing::Test {
   // TMP and TEMP at it.
   void UseTempDir(const std::wstring& leaf);
   void SetTool(const wchar_t* mode, const char* fixture = "sample-report.txt", int delay_ms = 0);
+  // Waits until the stand-in has written all it writes; false when it has
+  // not within `limit_ms`.
+  bool WaitUntilWritten(int limit_ms = 10000) const;
   // Ticks until the timer is off, at most about `limit_ms`.
   void TickUntilDone(int limit_ms = 20000);
   std::wstring ReportPath() const { return temp_dir_ + L"~10.tmp"; }
@@ -46,6 +50,7 @@ class CheckTest : public testing::Test {
  private:
   std::wstring saved_tmp_, saved_temp_;
   std::wstring log_path_;
+  std::wstring written_signal_;
   std::wstring root_;
 };
 

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/owners_win.h"
+
 #include "tests/support/win_text.h"
 
 namespace quelmora::test {
@@ -38,25 +40,20 @@ class DataFile {
   explicit DataFile(const std::string& path)
       : module_(LoadLibraryExW(Widen(path).c_str(), nullptr,
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
-  DataFile(const DataFile&) = delete;
-  DataFile& operator=(const DataFile&) = delete;
-  ~DataFile() {
-    if (module_) FreeLibrary(module_);
-  }
-  HMODULE get() const { return module_; }
+  HMODULE get() const { return module_.get(); }
 
   // A resource's bytes, or nothing when there is no such resource.
   std::optional<std::string> Resource(const wchar_t* type, const wchar_t* name) const {
-    HRSRC found = FindResourceW(module_, name, type);
+    HRSRC found = FindResourceW(module_.get(), name, type);
     if (!found) return std::nullopt;
-    HGLOBAL loaded = LoadResource(module_, found);
+    HGLOBAL loaded = LoadResource(module_.get(), found);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes) return std::nullopt;
-    return std::string(static_cast<const char*>(bytes), SizeofResource(module_, found));
+    return std::string(static_cast<const char*>(bytes), SizeofResource(module_.get(), found));
   }
 
  private:
-  HMODULE module_;
+  quelmora::UniqueModule module_;
 };
 
 // The attributes of the first element named `element` in `xml`.

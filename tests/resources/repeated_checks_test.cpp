@@ -10,11 +10,16 @@
 #include <string>
 
 #include "tests/support/handle_count_win.h"
+#include "tests/support/stand_in_tool.h"
 #include "ui/checker_forms.h"
 #include "ui/control_ids.h"
 
 namespace quelmora {
 namespace {
+
+using test::ApplyToThisProcess;
+using test::EnvironmentChanges;
+namespace stand_in = test::stand_in;
 
 struct ResourceCounts {
   DWORD handles = 0;
@@ -76,11 +81,10 @@ TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
   GetTempPathW(MAX_PATH, temp);
   const std::wstring dir = std::wstring(temp) + L"quelmora-repeat\\";
   CreateDirectoryW(dir.c_str(), nullptr);
-  SetEnvironmentVariableW(L"TMP", dir.c_str());
-  SetEnvironmentVariableW(L"TEMP", dir.c_str());
-  SetEnvironmentVariableW(L"QUELMORA_FAKE_MODE", L"write");
-  SetEnvironmentVariableW(L"QUELMORA_FAKE_REPORT",
-                          (std::wstring(QUELMORA_FIXTURE_DIR_W) + L"/sample-report.txt").c_str());
+  EnvironmentChanges changes = stand_in::EnvironmentFor(
+      {.report = std::wstring(QUELMORA_FIXTURE_DIR_W) + L"/sample-report.txt"});
+  changes.insert(changes.begin(), {{L"TMP", dir}, {L"TEMP", dir}});
+  ApplyToThisProcess(changes);
 
   // The first checks make the system create what it then keeps for the rest
   // of the process (under Wine at times a few handles, over the first two or
@@ -103,18 +107,7 @@ TEST(RepeatedChecks, ResourcesReturnToTheirLevelAfterEachCheck) {
               static_cast<unsigned long>(level.handles),
               static_cast<unsigned long>(level.gdi_objects),
               static_cast<unsigned long>(level.user_objects));
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
-  int entries = 0;
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (data.cFileName != std::wstring(L".") && data.cFileName != std::wstring(L"..")) {
-        ++entries;
-      }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  EXPECT_EQ(entries, 0);
+  EXPECT_TRUE(test::FilesIn(dir).empty());
   RemoveDirectoryW(dir.c_str());
 }
 

@@ -1,7 +1,8 @@
-// One registry value of the current user set for as long as an object
-// lives, for tests that change what programs started meanwhile see (the
-// screen's density, the theme, the system colours); the value that was
-// there before, or its absence, comes back afterwards.
+// One registry value set for as long as an object lives, for tests that
+// change what programs started meanwhile see (the screen's density, the
+// theme, the system colours, the program that opens web addresses); the
+// value that was there before, or its absence, comes back afterwards. An
+// empty value name means the key's default value.
 #pragma once
 
 #include <windows.h>
@@ -9,26 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "report/owners_win.h"
+
 namespace quelmora::test {
 
 class RegistryOverride {
  public:
-  RegistryOverride(const wchar_t* key_path, const wchar_t* value_name, DWORD value)
-      : RegistryOverride(key_path, value_name, REG_DWORD, Bytes(&value, sizeof(value))) {}
-  RegistryOverride(const wchar_t* key_path, const wchar_t* value_name, const std::wstring& value)
-      : RegistryOverride(key_path, value_name, REG_SZ,
+  RegistryOverride(HKEY root, const wchar_t* key_path, const wchar_t* value_name, DWORD value)
+      : RegistryOverride(root, key_path, value_name, REG_DWORD, Bytes(&value, sizeof(value))) {}
+  RegistryOverride(HKEY root, const wchar_t* key_path, const wchar_t* value_name,
+                   const std::wstring& value)
+      : RegistryOverride(root, key_path, value_name, REG_SZ,
                          Bytes(value.c_str(), (value.size() + 1) * sizeof(wchar_t))) {}
   RegistryOverride(const RegistryOverride&) = delete;
   RegistryOverride& operator=(const RegistryOverride&) = delete;
   ~RegistryOverride() {
     if (!key_) return;
     if (had_value_) {
-      RegSetValueExW(key_, name_.c_str(), 0, saved_type_, saved_.data(),
+      RegSetValueExW(key_.get(), name_.c_str(), 0, saved_type_, saved_.data(),
                      static_cast<DWORD>(saved_.size()));
     } else {
-      RegDeleteValueW(key_, name_.c_str());
+      RegDeleteValueW(key_.get(), name_.c_str());
     }
-    RegCloseKey(key_);
   }
   // False when the value could not be set.
   bool ok() const { return set_; }
@@ -39,27 +42,27 @@ class RegistryOverride {
     return std::vector<BYTE>(bytes, bytes + size);
   }
 
-  RegistryOverride(const wchar_t* key_path, const wchar_t* value_name, DWORD type,
+  RegistryOverride(HKEY root, const wchar_t* key_path, const wchar_t* value_name, DWORD type,
                    const std::vector<BYTE>& data)
       : name_(value_name) {
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, key_path, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key_, nullptr) != ERROR_SUCCESS) {
-      key_ = nullptr;
+    if (RegCreateKeyExW(root, key_path, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        key_.put(), nullptr) != ERROR_SUCCESS) {
+      key_.reset();
       return;
     }
     DWORD size = 0;
-    if (RegQueryValueExW(key_, value_name, nullptr, &saved_type_, nullptr, &size) ==
+    if (RegQueryValueExW(key_.get(), name_.c_str(), nullptr, &saved_type_, nullptr, &size) ==
         ERROR_SUCCESS) {
       saved_.resize(size);
-      had_value_ = RegQueryValueExW(key_, value_name, nullptr, &saved_type_, saved_.data(),
+      had_value_ = RegQueryValueExW(key_.get(), name_.c_str(), nullptr, &saved_type_, saved_.data(),
                                     &size) == ERROR_SUCCESS;
       saved_.resize(size);
     }
-    set_ = RegSetValueExW(key_, value_name, 0, type, data.data(),
+    set_ = RegSetValueExW(key_.get(), name_.c_str(), 0, type, data.data(),
                           static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
   }
 
-  HKEY key_ = nullptr;
+  UniqueRegistryKey key_;
   std::wstring name_;
   DWORD saved_type_ = 0;
   std::vector<BYTE> saved_;

@@ -9,9 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "report/owners_win.h"
 #include "report/text_convert.h"
 
 namespace quelmora::test {
+
+// Changes to an environment: each variable set to its value, or removed
+// when the value is empty.
+using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Makes the changes to this process's own environment, which the programs
+// it starts inherit.
+inline void ApplyToThisProcess(const EnvironmentChanges& changes) {
+  for (const auto& [name, value] : changes) {
+    SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
+  }
+}
 
 // An environment variable's value; empty when it is not set.
 inline std::wstring GetEnv(const wchar_t* name) {
@@ -29,14 +42,24 @@ inline bool PathExists(const std::wstring& path) {
 // Writes `bytes` as the whole content of the file at `path`; false when
 // that fails.
 inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  const BOOL ok =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
+  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+// Adds `bytes` at the end of the file at `path`, which is made when it is
+// not there; others may read and write it meanwhile. False when that fails.
+inline bool AppendToFile(const std::wstring& path, const std::string& bytes) {
+  const UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD written = 0;
+  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
 }
 
 struct FolderEntry {
@@ -48,13 +71,12 @@ struct FolderEntry {
 inline std::vector<FolderEntry> EntriesIn(const std::wstring& dir) {
   std::vector<FolderEntry> entries;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return entries;
+  const UniqueFind find(FindFirstFileW((dir + L"*").c_str(), &data));
+  if (!find) return entries;
   do {
     const std::wstring name = data.cFileName;
     if (name != L"." && name != L"..") entries.push_back({name, data.dwFileAttributes});
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &data));
   return entries;
 }
 

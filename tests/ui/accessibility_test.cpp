@@ -156,7 +156,7 @@ TEST_F(WindowTest, TheOutcomeIsAnnouncedOnceWhenTheCheckEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.outcome);
     // Long enough for several ticks of the animation.
-    extra_environment_ = {{L"QUELMORA_FAKE_DELAY_MS", L"2500"}};
+    extra_environment_ = {{stand_in::kDelayMs, L"2500"}};
     ASSERT_NO_FATAL_FAILURE(Start(L"write", FixturePath(c.report)));
     HWND status_label = Child(kMsgLabelId);
     std::vector<LiveRegionEvent> events;

@@ -74,7 +74,7 @@ TEST_F(WindowTest, ToolStartsHiddenWithTheProgramsEnvironmentAndDirectory) {
   const std::wstring marker = L"marker " + std::to_wstring(GetCurrentProcessId());
   program_directory_ = root_ + L"program dir";
   ASSERT_TRUE(CreateDirectoryW(program_directory_.c_str(), nullptr));
-  extra_environment_ = {{L"QUELMORA_FAKE_START_RECORD", record}, {L"QUELMORA_TEST_MARKER", marker}};
+  extra_environment_ = {{stand_in::kStartRecord, record}, {stand_in::kMarker, marker}};
   ASSERT_NO_FATAL_FAILURE(Start(L"write"));
   ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
   EXPECT_EQ(Status(), L"Build 99.1");
@@ -381,8 +381,9 @@ TEST_F(WindowTest, ClosingInEachPhaseEndsCleanly) {
     if (c.tool_started) {
       ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
     } else {
-      Sleep(1500);
-      EXPECT_EQ(Status(), L"Check");
+      // Never activated, it starts nothing while it is left alone.
+      EXPECT_FALSE(WaitUntil([&] { return !ToolLog().empty() || Status() != L"Check"; }, 1500))
+          << "status " << Narrow(Status());
     }
     ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit());
     EXPECT_EQ(ToolLog().size(), c.tool_started ? 1u : 0u);
@@ -409,7 +410,7 @@ TEST_F(WindowTest, EndOfSessionStopsTheCheckOnlyWhenTheSessionEnds) {
     SCOPED_TRACE(c.name);
     // When the session goes on, the tool must still run as the messages come.
     extra_environment_ = {
-        {L"QUELMORA_FAKE_DELAY_MS", c.ending ? std::wstring() : std::to_wstring(Scaled(2000))}};
+        {stand_in::kDelayMs, c.ending ? std::wstring() : std::to_wstring(Scaled(2000))}};
     ASSERT_NO_FATAL_FAILURE(Start(c.ending ? L"partial-hang" : L"write"));
     ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
     if (c.ending) {
@@ -444,14 +445,9 @@ TEST_F(WindowTest, EndOfSessionStopsTheCheckOnlyWhenTheSessionEnds) {
 // Two copies share the report's fixed name. Neither may crash or hang: each
 // ends with the version or "Error!", and closes with exit code 0.
 TEST_F(WindowTest, TwoCopiesAtOnceEachEndInADefinedState) {
-  const EnvironmentChanges changes = {
-      {L"TMP", temp_dir_},
-      {L"TEMP", temp_dir_},
-      {L"QUELMORA_FAKE_MODE", L"write"},
-      {L"QUELMORA_FAKE_REPORT", FixturePath("sample-report.txt")},
-      {L"QUELMORA_FAKE_DELAY_MS", L"1000"},
-      {L"QUELMORA_FAKE_LOG", log_path_},
-  };
+  EnvironmentChanges changes = stand_in::EnvironmentFor(
+      {.report = FixturePath("sample-report.txt"), .delay_ms = 1000, .log = log_path_});
+  changes.insert(changes.begin(), {{L"TMP", temp_dir_}, {L"TEMP", temp_dir_}});
   ProgramRun second;
   ASSERT_TRUE(run_.Start(Widen(QUELMORA_PROGRAM), changes));
   ASSERT_TRUE(second.Start(Widen(QUELMORA_PROGRAM), changes));
@@ -459,7 +455,7 @@ TEST_F(WindowTest, TwoCopiesAtOnceEachEndInADefinedState) {
   ASSERT_NE(second.WaitForWindow(kStartLimitMs), nullptr);
   // Both windows get activated once, so both start a check.
   SetForegroundWindow(second.Form());
-  Sleep(500);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == second.Form(); }, 10000));
   SetForegroundWindow(run_.Form());
   for (ProgramRun* run : {&run_, &second}) {
     HWND status = run->Control(kMsgLabelId);

@@ -19,8 +19,7 @@ TEST_F(WindowTest, TheLinkOpensTheHomePageByMouseKeyboardAndScreenReader) {
   // The test prefix's shell opens http addresses with a stand-in browser
   // that writes down what it was given.
   const std::wstring browser_log = root_ + L"browser.log";
-  extra_environment_ = {{L"QUELMORA_FAKE_BROWSER_LOG", browser_log},
-                        {L"QUELMORA_FAKE_DELAY_MS", L"3000"}};
+  extra_environment_ = {{stand_in::kBrowserLog, browser_log}, {stand_in::kDelayMs, L"3000"}};
   ASSERT_NO_FATAL_FAILURE(Start(L"write"));
   ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
   ASSERT_NO_FATAL_FAILURE(BringToFront());
@@ -30,10 +29,18 @@ TEST_F(WindowTest, TheLinkOpensTheHomePageByMouseKeyboardAndScreenReader) {
 
   // Over the link the pointer changes from the arrow it is over the banner
   // (the hand's picture cannot be read from another process; its handle
-  // can, and the program's arrow has one handle wherever it shows).
-  auto cursor_over = [](POINT point) {
+  // can, and the program's arrow has one handle wherever it shows). Input
+  // is handled in the order it comes: once a key typed after the move has
+  // moved the focus (between Close and the link), the move has been
+  // handled too, and the pointer shows what the program chose for it.
+  HWND close = Child(kCloseButtonId);
+  ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == close; }, 10000));
+  auto cursor_over = [&](POINT point) {
     MoveMouseTo(point);
-    Sleep(300);
+    const bool from_close = run_.FocusedControl() == close;
+    TypeKeys(from_close ? std::vector<WORD>{} : std::vector<WORD>{VK_SHIFT}, {VK_TAB});
+    EXPECT_TRUE(
+        WaitUntil([&] { return run_.FocusedControl() == (from_close ? link : close); }, 10000));
     CURSORINFO cursor{};
     cursor.cbSize = sizeof(cursor);
     GetCursorInfo(&cursor);
@@ -56,8 +63,7 @@ TEST_F(WindowTest, TheLinkOpensTheHomePageByMouseKeyboardAndScreenReader) {
   // more: the keyboard (the link is the stop after Close), and a screen
   // reader's default action.
   ASSERT_NO_FATAL_FAILURE(BringToFront());
-  ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == Child(kCloseButtonId); }, 10000));
-  TypeKeys({}, {VK_TAB});
+  if (run_.FocusedControl() != link) TypeKeys({}, {VK_TAB});
   ASSERT_TRUE(WaitUntil([&] { return run_.FocusedControl() == link; }, 10000));
   const struct {
     const char* way;

@@ -105,7 +105,10 @@ TEST_F(WindowTest, FocusLeavesAPageThatIsHidden) {
   SendMessageW(devices_memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   TypeKeys({VK_CONTROL}, {VK_END});
-  Sleep(300);
+  // Keys are handled in turn: once the next one has shown its effect, the
+  // one before has been handled too.
+  TypeKeys({VK_CONTROL}, {VK_TAB});
+  ASSERT_TRUE(WaitUntil([&] { return VisiblePages() == std::vector<int>{1}; }, 10000));
   DWORD start_after = 0, end_after = 0;
   SendMessageW(devices_memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start_after),
                reinterpret_cast<LPARAM>(&end_after));

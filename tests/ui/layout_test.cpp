@@ -49,7 +49,7 @@ constexpr SIZE kDesignClient = {454, 447};
 class ScreenDensity {
  public:
   explicit ScreenDensity(DWORD pixels_per_inch)
-      : setting_(L"Control Panel\\Desktop", L"LogPixels", pixels_per_inch) {}
+      : setting_(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", pixels_per_inch) {}
 
  private:
   RegistryOverride setting_;
@@ -178,7 +178,8 @@ void LayoutTest::ExpectTheDesignsFonts(int pixels_per_inch) {
     SCOPED_TRACE(label.name);
     HWND control = Child(label.id);
     const FontSpec font{L"Tahoma", scale(label.design_height), label.underline};
-    const Pixels shown = CaptureClient(control);
+    const Pixels shown =
+        CaptureSettled(control, [](const Pixels& pixels) { return TextPixels(pixels) > 0; });
     ASSERT_FALSE(shown.empty());
     const Pixels expected =
         DrawLines({TextOf(control)}, font, shown.width, shown.height, shown.Background());
@@ -188,9 +189,9 @@ void LayoutTest::ExpectTheDesignsFonts(int pixels_per_inch) {
   // The window font, in the lines of a memo.
   TypeKeys({VK_MENU}, {'2'});
   ASSERT_TRUE(WaitUntil([&] { return VisiblePages() == std::vector<int>{1}; }, 10000));
-  Sleep(300);  // painted
   HWND memo = Child(kMemo1Id);
-  const Pixels shown = CaptureClient(memo);
+  const Pixels shown =
+      CaptureSettled(memo, [](const Pixels& pixels) { return TextPixels(pixels) > 0; });
   ASSERT_FALSE(shown.empty());
   // Drawn by an edit control here, which lays out its lines as the memo does.
   const Pixels expected = ShowInControl(

@@ -20,8 +20,8 @@ namespace {
 class ThemeSetting {
  public:
   explicit ThemeSetting(bool active)
-      : setting_(L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", L"ThemeActive",
-                 std::wstring(active ? L"1" : L"0")) {}
+      : setting_(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager",
+                 L"ThemeActive", std::wstring(active ? L"1" : L"0")) {}
 
  private:
   RegistryOverride setting_;
@@ -38,10 +38,9 @@ void LookTest::ExpectFirstPageOnOneBackground(bool themed) {
   ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
   ASSERT_EQ(Status(), L"Build 99.1");
   ASSERT_NO_FATAL_FAILURE(BringToFront());
-  Sleep(300);  // painted
 
   HWND tabs = Child(kPageControlId);
-  const Pixels shown = CaptureClient(tabs);
+  const Pixels shown = CaptureSettled(tabs);
   ASSERT_FALSE(shown.empty());
   auto rect_of = [&](int id) { return RectIn(Child(id), tabs); };
   const RECT page = rect_of(kTabSheet1Id);
@@ -89,10 +88,9 @@ void LookTest::ExpectFirstPageOnOneBackground(bool themed) {
   DWORD_PTR ignored = 0;
   ASSERT_TRUE(
       SendMessageTimeoutW(run_.Form(), WM_THEMECHANGED, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored));
-  Sleep(300);
   {
     SCOPED_TRACE("after WM_THEMECHANGED");
-    expect_samples(CaptureClient(tabs));
+    expect_samples(CaptureSettled(tabs));
   }
 
   // The texts still stand out from it.
@@ -123,10 +121,11 @@ TEST_F(LookTest, HighContrastDrawsThePageInTheSystemColours) {
 #endif
   const wchar_t* const colours = L"Control Panel\\Colors";
   ThemeSetting theme(true);
-  RegistryOverride face(colours, L"ButtonFace", std::wstring(L"0 0 0"));
-  RegistryOverride window(colours, L"Window", std::wstring(L"0 0 0"));
-  RegistryOverride window_text(colours, L"WindowText", std::wstring(L"255 255 255"));
-  RegistryOverride button_text(colours, L"ButtonText", std::wstring(L"255 255 255"));
+  const HKEY user = HKEY_CURRENT_USER;
+  RegistryOverride face(user, colours, L"ButtonFace", std::wstring(L"0 0 0"));
+  RegistryOverride window(user, colours, L"Window", std::wstring(L"0 0 0"));
+  RegistryOverride window_text(user, colours, L"WindowText", std::wstring(L"255 255 255"));
+  RegistryOverride button_text(user, colours, L"ButtonText", std::wstring(L"255 255 255"));
   extra_environment_ = {{L"QUELMORA_TEST_HIGH_CONTRAST", L"1"}};
   ASSERT_NO_FATAL_FAILURE(Start(L"write"));
   ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());

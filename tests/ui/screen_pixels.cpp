@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 
+#include "report/owners_win.h"
 #include "tests/support/win_text.h"
+#include "tests/ui/window_driver.h"
 
 namespace quelmora::test {
 
@@ -18,9 +20,10 @@ namespace {
 class Canvas {
  public:
   Canvas(int width, int height) : width_(width), height_(height) {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    {
+      const WindowDC screen(nullptr);
+      dc_.reset(CreateCompatibleDC(screen.get()));
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -28,18 +31,23 @@ class Canvas {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
+    bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
+    if (bitmap_) old_ = SelectObject(dc_.get(), bitmap_.get());
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    if (old_) SelectObject(dc_.get(), old_);
   }
-  HDC dc() const { return dc_; }
-  bool ok() const { return bitmap_ && bits_; }
+  HDC dc() const { return dc_.get(); }
+  bool ok() const { return dc_ && bitmap_ && bits_; }
+  // Fills the whole canvas with one colour, 0x00RRGGBB.
+  void Fill(std::uint32_t colour) {
+    const UniqueBrush brush(
+        CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF)));
+    const RECT all{0, 0, width_, height_};
+    FillRect(dc(), &all, brush.get());
+  }
   Pixels Read() const {
     GdiFlush();
     Pixels pixels;
@@ -53,16 +61,16 @@ class Canvas {
 
  private:
   int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  UniqueMemoryDC dc_;
+  UniqueBitmap bitmap_;
   HGDIOBJ old_ = nullptr;
   void* bits_ = nullptr;
 };
 
-HFONT MakeFont(const FontSpec& font) {
-  return CreateFontW(-font.character_height, 0, 0, 0, FW_NORMAL, FALSE, font.underline, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, font.face.c_str());
+UniqueFont MakeFont(const FontSpec& font) {
+  return UniqueFont(CreateFontW(-font.character_height, 0, 0, 0, FW_NORMAL, FALSE, font.underline,
+                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.face.c_str()));
 }
 
 int Luminance(std::uint32_t pixel) {
@@ -133,11 +141,24 @@ Pixels CaptureScreen(const RECT& rect) {
   if (width <= 0 || height <= 0) return {};
   Canvas canvas(width, height);
   if (!canvas.ok()) return {};
-  HDC screen = GetDC(nullptr);
+  const WindowDC screen(nullptr);
   const BOOL copied =
-      BitBlt(canvas.dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
+      BitBlt(canvas.dc(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
   return copied ? canvas.Read() : Pixels{};
+}
+
+Pixels CaptureSettled(HWND window, const std::function<bool(const Pixels&)>& complete) {
+  Pixels last = CaptureClient(window);
+  WaitUntil(
+      [&] {
+        if (!NothingLeftToPaint(GetAncestor(window, GA_ROOT))) return false;
+        Pixels now = CaptureClient(window);
+        const bool settled = !now.empty() && now.data == last.data && (!complete || complete(now));
+        last = std::move(now);
+        return settled;
+      },
+      5000);
+  return last;
 }
 
 Pixels CaptureClient(HWND window) {
@@ -149,14 +170,12 @@ Pixels CaptureClient(HWND window) {
 
 int TextHeight(const std::wstring& face, int character_height) {
   Canvas canvas(1, 1);
-  HFONT font = MakeFont({face, character_height, false});
-  HGDIOBJ old = SelectObject(canvas.dc(), font);
+  const UniqueFont font = MakeFont({face, character_height, false});
+  const SelectedObject selected(canvas.dc(), font.get());
   TEXTMETRICW metrics{};
   GetTextMetricsW(canvas.dc(), &metrics);
   wchar_t used[LF_FACESIZE] = {};
   GetTextFaceW(canvas.dc(), LF_FACESIZE, used);
-  SelectObject(canvas.dc(), old);
-  DeleteObject(font);
   return face == used ? static_cast<int>(metrics.tmHeight) : -1;
 }
 
@@ -164,13 +183,9 @@ Pixels DrawLines(const std::vector<std::wstring>& lines, const FontSpec& font, i
                  int height, std::uint32_t background) {
   Canvas canvas(width, height);
   if (!canvas.ok()) return {};
-  const COLORREF fill = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
-  HBRUSH brush = CreateSolidBrush(fill);
-  const RECT all{0, 0, width, height};
-  FillRect(canvas.dc(), &all, brush);
-  DeleteObject(brush);
-  HFONT handle = MakeFont(font);
-  HGDIOBJ old = SelectObject(canvas.dc(), handle);
+  canvas.Fill(background);
+  const UniqueFont handle = MakeFont(font);
+  const SelectedObject selected(canvas.dc(), handle.get());
   TEXTMETRICW metrics{};
   GetTextMetricsW(canvas.dc(), &metrics);
   SetBkMode(canvas.dc(), TRANSPARENT);
@@ -180,50 +195,38 @@ Pixels DrawLines(const std::vector<std::wstring>& lines, const FontSpec& font, i
     TextOutW(canvas.dc(), 0, y, line.c_str(), static_cast<int>(line.size()));
     y += metrics.tmHeight;
   }
-  SelectObject(canvas.dc(), old);
-  DeleteObject(handle);
   return canvas.Read();
 }
 
 Pixels DrawIconPicture(HICON icon, int width, int height, std::uint32_t background) {
   Canvas canvas(width, height);
   if (!canvas.ok()) return {};
-  const COLORREF fill = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
-  HBRUSH brush = CreateSolidBrush(fill);
-  const RECT all{0, 0, width, height};
-  FillRect(canvas.dc(), &all, brush);
-  DeleteObject(brush);
+  canvas.Fill(background);
   DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
   return canvas.Read();
 }
 
 Pixels ShowInControl(const wchar_t* window_class, DWORD style, const std::wstring& text,
                      const FontSpec& font, int width, int height) {
-  HWND holder =
-      CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP,
-                      0, 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!holder) return {};
-  HWND control = CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, width,
-                                 height, holder, nullptr, GetModuleHandleW(nullptr), nullptr);
-  HFONT handle = MakeFont(font);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
-  SetWindowTextW(control, text.c_str());
-  ShowWindow(holder, SW_SHOWNOACTIVATE);
-  UpdateWindow(holder);
-  // Let the window come up on the screen and paint.
-  const ULONGLONG end = GetTickCount64() + 500;
-  while (GetTickCount64() < end) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+  struct Holder {
+    HWND window;
+    ~Holder() {
+      if (window) DestroyWindow(window);
     }
-    Sleep(20);
-  }
-  const Pixels pixels = CaptureClient(control);
-  DestroyWindow(holder);
-  DeleteObject(handle);
-  return pixels;
+  } holder{CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"STATIC", L"",
+                           WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr)};
+  if (!holder.window) return {};
+  HWND control =
+      CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, width, height,
+                      holder.window, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const UniqueFont handle = MakeFont(font);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(handle.get()), FALSE);
+  SetWindowTextW(control, text.c_str());
+  ShowWindow(holder.window, SW_SHOWNOACTIVATE);
+  UpdateWindow(holder.window);
+  // The text shows once it has been drawn and the window server holds it.
+  return CaptureSettled(control, [](const Pixels& pixels) { return TextPixels(pixels) > 0; });
 }
 
 size_t TextPixels(const Pixels& pixels) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ std::uint32_t FromColorRef(COLORREF color);
 Pixels CaptureScreen(const RECT& rect);
 // What the screen shows of a window's client area.
 Pixels CaptureClient(HWND window);
+// The same, once the window's top-level window has nothing left to paint,
+// the picture holds still from one look to the next (the window server may
+// show a painting a moment later), and `complete`, when given, says it
+// shows all it should. After a few seconds, whatever shows then.
+Pixels CaptureSettled(HWND window, const std::function<bool(const Pixels&)>& complete = {});
 
 struct FontSpec {
   std::wstring face;

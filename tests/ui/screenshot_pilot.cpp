@@ -28,12 +28,7 @@ using namespace quelmora::test;
 constexpr int kLimitMs = 60000;
 
 void WriteText(const std::wstring& path, const std::string& text) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteWholeFile(path, text);
 }
 
 bool IsCheckingStatus(const std::wstring& status) {
@@ -66,14 +61,10 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW(temp_dir.c_str(), nullptr);
 
   ProgramRun run;
-  const EnvironmentChanges changes = {
-      {L"TMP", temp_dir},
-      {L"TEMP", temp_dir},
-      {L"QUELMORA_FAKE_MODE", L"write"},
-      {L"QUELMORA_FAKE_REPORT", report},
-      {L"QUELMORA_FAKE_DELAY_MS", L"6000"},
-      {L"QUELMORA_FAKE_LOG", L""},
-  };
+  // Long enough for the picture of the first page while the check runs.
+  EnvironmentChanges changes =
+      quelmora::test::stand_in::EnvironmentFor({.report = report, .delay_ms = 6000});
+  changes.insert(changes.begin(), {{L"TMP", temp_dir}, {L"TEMP", temp_dir}});
   if (!run.Start(program, changes)) return Fail(folder, "cannot start the program");
   HWND form = run.WaitForWindow(kLimitMs);
   if (!form) return Fail(folder, "the window did not show");
@@ -104,8 +95,9 @@ int wmain(int argc, wchar_t** argv) {
     if (!WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == page; }, kLimitMs)) {
       return Fail(folder, "Alt+" + std::to_string(page + 1) + " selects no page");
     }
-    // Let the page paint before the picture.
-    Sleep(500);
+    // The page painted before the picture.
+    if (!WaitUntilPainted(form))
+      return Fail(folder, "page " + std::to_string(page + 1) + " does not paint");
     if (!HandOver(form, folder + L"\\page-" + std::to_wstring(page + 1))) {
       return Fail(folder, "no picture taken of page " + std::to_string(page + 1));
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/registry_override.h"
 #include "tests/ui/screen_pixels.h"
 #include "tests/ui/window_test.h"
 
@@ -42,23 +43,22 @@ TEST_F(WindowTest, KillingTheProgramEndsTheToolAndTheNextStartRemovesItsReport) 
     ASSERT_TRUE(WriteWholeFile(path, "not the program's\n")) << Narrow(path);
   }
   const std::wstring child_log = root_ + L"child.log";
-  extra_environment_ = {{L"QUELMORA_FAKE_CHILD_LOG", child_log}};
+  extra_environment_ = {{stand_in::kChildLog, child_log}};
   ASSERT_NO_FATAL_FAILURE(Start(L"partial-hang"));
   ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
   ASSERT_TRUE(WaitUntil(
       [&] { return FileLines(child_log).size() == 1 && PathExists(ReportPath()); }, kStartLimitMs))
       << "the tool did not start its child and its report";
   const DWORD child_id = static_cast<DWORD>(std::stoul(FileLines(child_log)[0]));
-  HANDLE child = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, child_id);
-  ASSERT_NE(child, nullptr);
+  const UniqueKernelHandle child(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, child_id));
+  ASSERT_TRUE(child);
   const std::vector<HANDLE> tools = run_.Tools();
   ASSERT_EQ(tools.size(), 1u);
 
   ASSERT_TRUE(TerminateProcess(run_.Process(), 1));
-  EXPECT_TRUE(WaitUntil([&] { return Ended(tools[0]) && Ended(child); }, 10000))
-      << "tool ended: " << Ended(tools[0]) << ", its child ended: " << Ended(child);
-  if (!Ended(child)) TerminateProcess(child, 1);
-  CloseHandle(child);
+  EXPECT_TRUE(WaitUntil([&] { return Ended(tools[0]) && Ended(child.get()); }, 10000))
+      << "tool ended: " << Ended(tools[0]) << ", its child ended: " << Ended(child.get());
+  if (!Ended(child.get())) TerminateProcess(child.get(), 1);
   // The killed run's report is left, until the next start.
   EXPECT_TRUE(PathExists(ReportPath()));
   run_.Reset();
@@ -251,36 +251,13 @@ TEST_F(WindowTest, AComponentThatCannotBeCreatedIsToldAndTheProgramEndsWithAnErr
 // afterwards, and at every set-up of the prefix should a test end early.
 class NoBrowser {
  public:
-  NoBrowser() : saved_(Command()) {
-    ok_ = !saved_.empty() && SetCommand(L"\"C:\\windows\\quelmora-no-browser.exe\" \"%1\"");
-  }
-  NoBrowser(const NoBrowser&) = delete;
-  NoBrowser& operator=(const NoBrowser&) = delete;
-  ~NoBrowser() {
-    if (!saved_.empty()) SetCommand(saved_);
-  }
-  bool ok() const { return ok_; }
+  NoBrowser()
+      : command_(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", L"",
+                 std::wstring(L"\"C:\\windows\\quelmora-no-browser.exe\" \"%1\"")) {}
+  bool ok() const { return command_.ok(); }
 
  private:
-  static constexpr wchar_t kKey[] = L"http\\shell\\open\\command";
-
-  static std::wstring Command() {
-    wchar_t command[1024] = L"";
-    DWORD size = sizeof(command);
-    if (RegGetValueW(HKEY_CLASSES_ROOT, kKey, nullptr, RRF_RT_REG_SZ, nullptr, command, &size) !=
-        ERROR_SUCCESS) {
-      return {};
-    }
-    return command;
-  }
-  static bool SetCommand(const std::wstring& command) {
-    return RegSetKeyValueW(HKEY_CLASSES_ROOT, kKey, nullptr, REG_SZ, command.c_str(),
-                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) ==
-           ERROR_SUCCESS;
-  }
-
-  std::wstring saved_;
-  bool ok_ = false;
+  RegistryOverride command_;
 };
 
 // A home page that cannot be opened (no program is there to open web
@@ -288,7 +265,7 @@ class NoBrowser {
 TEST_F(WindowTest, AHomePageThatCannotBeOpenedIsToldAndTheCheckGoesOn) {
   NoBrowser no_browser;
   ASSERT_TRUE(no_browser.ok());
-  extra_environment_ = {{L"QUELMORA_FAKE_DELAY_MS", L"3000"}};
+  extra_environment_ = {{stand_in::kDelayMs, L"3000"}};
   ASSERT_NO_FATAL_FAILURE(Start(L"write"));
   ASSERT_NO_FATAL_FAILURE(WaitForToolRunning());
   ASSERT_NO_FATAL_FAILURE(BringToFront());

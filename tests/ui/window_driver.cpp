@@ -12,9 +12,6 @@ namespace quelmora::test {
 
 namespace {
 
-// Messages to the program wait this long for an answer at most.
-constexpr int kAnswerLimitMs = 5000;
-
 bool SameName(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
@@ -77,6 +74,27 @@ bool WaitUntil(const std::function<bool()>& done, int limit_ms) {
       DispatchMessageW(&msg);
     }
   }
+}
+
+namespace {
+
+BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
+  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(pending) = true;
+  return FALSE;
+}
+
+}  // namespace
+
+bool NothingLeftToPaint(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return false;
+  bool pending = false;
+  EnumChildWindows(window, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
+  return !pending;
+}
+
+bool WaitUntilPainted(HWND window, int limit_ms) {
+  return WaitUntil([&] { return NothingLeftToPaint(window); }, limit_ms);
 }
 
 std::wstring TextOf(HWND window) {
@@ -160,42 +178,42 @@ std::string RunAndCapture(const std::wstring& program, const std::wstring& argum
                           int* exit_code) {
   *exit_code = -1;
   SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inheritable, 0)) return {};
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  UniqueKernelHandle read_end, write_end;
+  if (!CreatePipe(read_end.put(), write_end.put(), &inheritable, 0)) return {};
+  SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
+  startup.hStdOutput = write_end.get();
+  startup.hStdError = write_end.get();
   startup.hStdInput = nullptr;
   std::wstring command = L"\"" + program + L"\" " + arguments;
   PROCESS_INFORMATION info{};
   const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
   const DWORD start_error = started ? 0 : GetLastError();
-  CloseHandle(write_end);
+  // Only the program keeps the writing end: the reading below ends when it
+  // ends.
+  write_end.reset();
   std::string output;
   if (!started) {
     *exit_code = -2;
   } else {
+    const UniqueProcess process(info);
     char chunk[65536];
     DWORD got = 0;
-    while (ReadFile(read_end, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+    while (ReadFile(read_end.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) {
       output.append(chunk, got);
     }
-    if (WaitForSingleObject(info.hProcess, Scaled(60000)) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.process.get(), Scaled(60000)) == WAIT_OBJECT_0) {
       DWORD code = 0;
-      GetExitCodeProcess(info.hProcess, &code);
+      GetExitCodeProcess(process.process.get(), &code);
       *exit_code = static_cast<int>(code);
     } else {
-      TerminateProcess(info.hProcess, 1);
+      TerminateProcess(process.process.get(), 1);
     }
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
   }
-  CloseHandle(read_end);
   SetLastError(start_error);
   return output;
 }
@@ -208,11 +226,9 @@ ProgramRun::~ProgramRun() {
 
 void ProgramRun::Reset() {
   End();
-  for (HANDLE tool : tools_) CloseHandle(tool);
-  if (process_) CloseHandle(process_);
   tools_.clear();
   tool_ids_.clear();
-  process_ = nullptr;
+  process_.reset();
   process_id_ = 0;
   thread_id_ = 0;
   form_ = nullptr;
@@ -233,8 +249,8 @@ bool ProgramRun::Start(const std::wstring& program, const EnvironmentChanges& ch
                       &info)) {
     return false;
   }
-  CloseHandle(info.hThread);
-  process_ = info.hProcess;
+  UniqueProcess started(info);
+  process_ = std::move(started.process);
   process_id_ = info.dwProcessId;
   return true;
 }
@@ -315,34 +331,41 @@ HWND ProgramRun::FocusedControl() const {
   return info.hwndFocus;
 }
 
-const std::vector<HANDLE>& ProgramRun::Tools() {
-  if (!process_id_) return tools_;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return tools_;
+std::vector<HANDLE> ProgramRun::Tools() {
+  LookForNewTools();
+  std::vector<HANDLE> tools;
+  for (const UniqueKernelHandle& tool : tools_) tools.push_back(tool.get());
+  return tools;
+}
+
+void ProgramRun::LookForNewTools() {
+  if (!process_id_) return;
+  const UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
-  for (BOOL more = Process32FirstW(snapshot, &entry); more;
-       more = Process32NextW(snapshot, &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
     if (entry.th32ParentProcessID != process_id_) continue;
     if (!SameName(entry.szExeFile, L"dxdiag.exe")) continue;
     if (std::find(tool_ids_.begin(), tool_ids_.end(), entry.th32ProcessID) != tool_ids_.end()) {
       continue;
     }
-    HANDLE tool = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
-                              FALSE, entry.th32ProcessID);
+    UniqueKernelHandle tool(
+        OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                    entry.th32ProcessID));
     if (!tool) continue;
     tool_ids_.push_back(entry.th32ProcessID);
-    tools_.push_back(tool);
+    tools_.push_back(std::move(tool));
   }
-  CloseHandle(snapshot);
-  return tools_;
 }
 
 bool ProgramRun::ToolsEnded() {
-  Tools();
-  return !tools_.empty() && std::all_of(tools_.begin(), tools_.end(), [](HANDLE tool) {
-    return WaitForSingleObject(tool, 0) == WAIT_OBJECT_0;
-  });
+  LookForNewTools();
+  return !tools_.empty() &&
+         std::all_of(tools_.begin(), tools_.end(), [](const UniqueKernelHandle& tool) {
+           return WaitForSingleObject(tool.get(), 0) == WAIT_OBJECT_0;
+         });
 }
 
 std::wstring ProgramRun::TabCaption(HWND tab_control, int index) const {
@@ -350,7 +373,7 @@ std::wstring ProgramRun::TabCaption(HWND tab_control, int index) const {
   // item and its text buffer are placed in the program's own memory.
   constexpr size_t kTextChars = 256;
   const size_t size = sizeof(TCITEMW) + kTextChars * sizeof(wchar_t);
-  HANDLE process = process_;
+  HANDLE process = process_.get();
   void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   if (!remote) return {};
   auto* remote_text = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(TCITEMW));
@@ -379,23 +402,23 @@ std::wstring ProgramRun::TabCaption(HWND tab_control, int index) const {
 
 bool ProgramRun::WaitForExit(int limit_ms, DWORD* exit_code) {
   if (!process_ ||
-      WaitForSingleObject(process_, static_cast<DWORD>(Scaled(limit_ms))) != WAIT_OBJECT_0) {
+      WaitForSingleObject(process_.get(), static_cast<DWORD>(Scaled(limit_ms))) != WAIT_OBJECT_0) {
     return false;
   }
-  GetExitCodeProcess(process_, exit_code);
+  GetExitCodeProcess(process_.get(), exit_code);
   return true;
 }
 
 bool ProgramRun::End() {
   bool forced = false;
-  if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+  if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
     // Its checker window, or else whichever window it shows.
     HWND window = form_ ? form_ : FindTopLevel(nullptr);
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-    if (!window || WaitForSingleObject(process_, Scaled(10000)) != WAIT_OBJECT_0) {
-      Tools();  // the tools it started, found while it still runs
-      TerminateProcess(process_, 1);
-      WaitForSingleObject(process_, Scaled(5000));
+    if (!window || WaitForSingleObject(process_.get(), Scaled(10000)) != WAIT_OBJECT_0) {
+      LookForNewTools();  // the tools it started, found while it still runs
+      TerminateProcess(process_.get(), 1);
+      WaitForSingleObject(process_.get(), Scaled(5000));
       forced = true;
     }
   }
@@ -404,10 +427,11 @@ bool ProgramRun::End() {
   // completed every launch it began.
   const ULONGLONG end = GetTickCount64() + (forced ? Scaled(2000) : 0);
   do {
-    for (HANDLE tool : Tools()) {
-      if (WaitForSingleObject(tool, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(tool, 1);
-        WaitForSingleObject(tool, Scaled(5000));
+    LookForNewTools();
+    for (const UniqueKernelHandle& tool : tools_) {
+      if (WaitForSingleObject(tool.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(tool.get(), 1);
+        WaitForSingleObject(tool.get(), Scaled(5000));
       }
     }
     if (GetTickCount64() < end) Sleep(100);

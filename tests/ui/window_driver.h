@@ -11,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "report/owners_win.h"
+#include "tests/support/stand_in_tool.h"
 #include "tests/support/win_text.h"
 
 namespace quelmora::test {
 
-using EnvironmentChanges = std::vector<std::pair<std::wstring, std::wstring>>;
+// Messages to the program wait this long for an answer at most (scaled).
+inline constexpr int kAnswerLimitMs = 5000;
 
 // A time limit of the tests made longer on a slow machine: `limit_ms` times
 // QUELMORA_TEST_TIME_SCALE from the environment (1 when unset), which a
@@ -26,6 +29,14 @@ int Scaled(int limit_ms);
 // Polls `done` every 20 ms until it holds or `limit_ms` (scaled) has passed;
 // true when it held.
 bool WaitUntil(const std::function<bool()>& done, int limit_ms);
+
+// True when neither `window` nor any visible window below it waits to be
+// painted. (Asked of another process's window, GetUpdateRect with no erase
+// sends nothing: it only asks the window server.)
+bool NothingLeftToPaint(HWND window);
+// Waits, `limit_ms` scaled at most, until `window` has painted all there is
+// to paint; true when it has.
+bool WaitUntilPainted(HWND window, int limit_ms = 10000);
 
 // A window's text through WM_GETTEXT (which the system carries across
 // processes); empty when the window does not answer in time.
@@ -82,9 +93,9 @@ class ProgramRun {
   HWND FocusedControl() const;
 
   // The diagnostic tool processes the program started, as far as they have
-  // been seen: each call looks for new ones. Handles stay open until the
-  // run ends, so that a tool that has ended can still be asked.
-  const std::vector<HANDLE>& Tools();
+  // been seen: each call looks for new ones. The run keeps the handles open
+  // until it ends, so that a tool that has ended can still be asked.
+  std::vector<HANDLE> Tools();
   // True when a tool has been seen and all seen tools have ended.
   bool ToolsEnded();
 
@@ -102,15 +113,17 @@ class ProgramRun {
   // End, and ready for another Start.
   void Reset();
 
-  HANDLE Process() const { return process_; }
+  HANDLE Process() const { return process_.get(); }
   DWORD ProcessId() const { return process_id_; }
 
  private:
-  HANDLE process_ = nullptr;
+  void LookForNewTools();
+
+  UniqueKernelHandle process_;
   DWORD process_id_ = 0;
   DWORD thread_id_ = 0;
   HWND form_ = nullptr;
-  std::vector<HANDLE> tools_;
+  std::vector<UniqueKernelHandle> tools_;
   std::vector<DWORD> tool_ids_;
 };
 

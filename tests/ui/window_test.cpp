@@ -71,14 +71,9 @@ void WindowTest::Start(const wchar_t* mode, const std::wstring& report, WORD sho
 }
 
 void WindowTest::Launch(const wchar_t* mode, const std::wstring& report, WORD show_command) {
-  EnvironmentChanges changes = {
-      {L"TMP", temp_dir_},
-      {L"TEMP", temp_dir_},
-      {L"QUELMORA_FAKE_MODE", mode},
-      {L"QUELMORA_FAKE_REPORT", report},
-      {L"QUELMORA_FAKE_DELAY_MS", L""},
-      {L"QUELMORA_FAKE_LOG", log_path_},
-  };
+  EnvironmentChanges changes =
+      stand_in::EnvironmentFor({.mode = mode, .report = report, .log = log_path_});
+  changes.insert(changes.begin(), {{L"TMP", temp_dir_}, {L"TEMP", temp_dir_}});
   for (const auto& change : extra_environment_) {
     std::erase_if(changes, [&](const auto& c) { return c.first == change.first; });
     changes.push_back(change);
