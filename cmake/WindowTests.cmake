@@ -64,6 +64,7 @@ if(QUELMORA_WINE_TESTS)
                       # structures at the system's edge, a check from start to
                       # end, keys, closing, the session's end, the layout.
                       SHIPPED WindowTest.OutcomeOfTheCheckShowsInTheWindow
+                              WindowTest.TheLargestRealReportShowsWhatReportDumpReads
                               WindowTest.ToolStartsHiddenWithTheProgramsEnvironmentAndDirectory
                               WindowTest.PagesHaveTheirCaptionsAndKeysSelectThem
                               WindowTest.ClosingWhileTheToolRunsStopsItAndRemovesTheReport

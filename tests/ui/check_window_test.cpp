@@ -245,6 +245,32 @@ std::vector<std::wstring> OnePerEncoding(std::vector<std::wstring> names) {
   return chosen;
 }
 
+}  // namespace
+
+void WindowTest::ExpectShowsWhatReportDumpReads(const std::wstring& report) {
+  int dump_exit = -1;
+  Reading expected;
+  const std::string dump =
+      RunAndCapture(Widen(QUELMORA_REPORT_DUMP), L"\"" + report + L"\"", &dump_exit);
+  const DWORD dump_error = GetLastError();
+  ASSERT_TRUE(ParseDump(dump, &expected))
+      << "report-dump exit " << dump_exit << ", error " << dump_error << ", output:\n"
+      << dump.substr(0, 2000);
+  EXPECT_EQ(dump_exit, expected.ok ? 0 : 1);
+  ASSERT_NO_FATAL_FAILURE(Start(stand_in::kWrite, report));
+  ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
+  EXPECT_EQ(Status(), expected.ok ? expected.version : L"Error!");
+  const std::array<std::wstring, kMemoCount> memos = Memos();
+  for (int i = 0; i < kMemoCount; ++i) {
+    EXPECT_TRUE(memos[static_cast<size_t>(i)] == expected.memos[static_cast<size_t>(i)])
+        << "memo " << i + 1 << " differs from report-dump's";
+  }
+  run_.Reset();
+  DeleteFileW(ReportPath().c_str());
+}
+
+namespace {
+
 // Real reports, one of each encoding: the window shows what report-dump
 // reads from each (report-dump itself is held to every report elsewhere).
 TEST_F(WindowTest, RealReportsShowWhatReportDumpReads) {
@@ -253,27 +279,33 @@ TEST_F(WindowTest, RealReportsShowWhatReportDumpReads) {
   if (reports.empty()) GTEST_SKIP() << "no real reports in " << QUELMORA_SHARED_REPORTS_DIR;
   for (const std::wstring& name : reports) {
     SCOPED_TRACE(Narrow(name));
-    const std::wstring report = dir + name;
-    int dump_exit = -1;
-    Reading expected;
-    const std::string dump =
-        RunAndCapture(Widen(QUELMORA_REPORT_DUMP), L"\"" + report + L"\"", &dump_exit);
-    const DWORD dump_error = GetLastError();
-    ASSERT_TRUE(ParseDump(dump, &expected))
-        << "report-dump exit " << dump_exit << ", error " << dump_error << ", output:\n"
-        << dump.substr(0, 2000);
-    EXPECT_EQ(dump_exit, expected.ok ? 0 : 1);
-    ASSERT_NO_FATAL_FAILURE(Start(L"write", report));
-    ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
-    EXPECT_EQ(Status(), expected.ok ? expected.version : L"Error!");
-    const std::array<std::wstring, kMemoCount> memos = Memos();
-    for (int i = 0; i < kMemoCount; ++i) {
-      EXPECT_TRUE(memos[static_cast<size_t>(i)] == expected.memos[static_cast<size_t>(i)])
-          << "memo " << i + 1 << " differs from report-dump's";
-    }
-    run_.Reset();
-    DeleteFileW(ReportPath().c_str());
+    ASSERT_NO_FATAL_FAILURE(ExpectShowsWhatReportDumpReads(dir + name));
   }
+}
+
+// The largest real report alone: the same in one check, where checks are
+// slow (the shipped build under emulation).
+TEST_F(WindowTest, TheLargestRealReportShowsWhatReportDumpReads) {
+  const std::wstring dir = Widen(QUELMORA_SHARED_REPORTS_DIR) + L"\\";
+  std::wstring largest;
+  ULONGLONG largest_size = 0;
+  for (const FolderEntry& entry : EntriesIn(dir)) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const std::wstring& name = entry.name;
+    const bool is_text = name.size() > 4 && name.compare(name.size() - 4, 4, L".txt") == 0;
+    if (!is_text ||
+        !GetFileAttributesExW((dir + entry.name).c_str(), GetFileExInfoStandard, &data)) {
+      continue;
+    }
+    const ULONGLONG size = (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    if (size > largest_size) {
+      largest = entry.name;
+      largest_size = size;
+    }
+  }
+  if (largest.empty()) GTEST_SKIP() << "no real reports in " << QUELMORA_SHARED_REPORTS_DIR;
+  SCOPED_TRACE(Narrow(largest));
+  ExpectShowsWhatReportDumpReads(dir + largest);
 }
 
 // Switching to another window and back starts no second check, whether the

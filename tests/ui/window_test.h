@@ -69,6 +69,9 @@ class WindowTest : public testing::Test {
   void WaitForToolRunning();
   // Brings the program's window to the front, where typed keys go.
   void BringToFront();
+  // Checks `report` in the window and expects the version and the five
+  // lists that report-dump reads from it (check_window_test.cpp).
+  void ExpectShowsWhatReportDumpReads(const std::wstring& report);
   // Closes the window and expects the program to end with exit code 0.
   void CloseAndExpectCleanExit();
 
