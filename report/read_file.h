@@ -19,8 +19,8 @@ using NativePath = std::string;
 // Replaces `bytes` with all bytes of the regular file at `path`, reusing the
 // room `bytes` has; false, with the call that failed in `failure` when
 // given, when it is missing, a directory, or cannot be opened or read
-// (IsNotFound tells a missing one). On Windows the file is shared with readers only, so the opening
-// fails while a writer still holds it.
+// (IsNotFound tells a missing one). On Windows the file is shared with
+// readers only, so the opening fails while a writer still holds it.
 bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* failure = nullptr);
 
 // The same as a value: the bytes, or nothing.

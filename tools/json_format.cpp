@@ -35,6 +35,10 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+std::string FailureReason(const LoadError& error) {
+  return DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
+}
+
 std::string FormatJsonLine(std::string_view file, const ReportResult& result,
                            const LoadError& error) {
   std::string out;
@@ -43,9 +47,7 @@ std::string FormatJsonLine(std::string_view file, const ReportResult& result,
   out.append(result.ok() ? ",\"result\":\"ok\"" : ",\"result\":\"error\"");
   if (!result.ok()) {
     out.append(",\"reason\":");
-    AppendJsonString(out, DescribeLoadError(error.failure == LoadFailure::kNone
-                                                ? LoadError(LoadFailure::kNoVersion)
-                                                : error));
+    AppendJsonString(out, FailureReason(error));
   }
   out.append(",\"version\":");
   AppendJsonString(out, ToUtf8(result.version));

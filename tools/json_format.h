@@ -23,4 +23,9 @@ void AppendJsonString(std::string& out, std::string_view text);
 std::string FormatJsonLine(std::string_view file, const ReportResult& result,
                            const LoadError& error);
 
+// Why a reading gave no result, in the words of DescribeLoadError; a reading
+// that failed without saying why had no version line. The same words in
+// report-dump's JSON and text outputs.
+std::string FailureReason(const LoadError& error);
+
 }  // namespace quelmora

@@ -9,7 +9,7 @@ namespace quelmora {
 
 std::string ErrorLine(std::string_view display_path, const LoadError& error) {
   std::string line = "report-dump: " + std::string(display_path) + ": ";
-  line += DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
+  line += FailureReason(error);
   if (error.call) line += " (" + CallFailureDetail(error.call) + ")";
   return line + "\n";
 }

@@ -50,11 +50,9 @@ void RecordStart(const std::wstring& record) {
 void StartChild(const std::wstring& child_log) {
   const std::wstring self = OwnPath();
   if (self.empty()) return;
-  quelmora::test::ApplyToThisProcess({{stand_in::kMode, stand_in::kHang},
-                                      {stand_in::kLog, L""},
-                                      {stand_in::kChildLog, L""},
-                                      {stand_in::kStartRecord, L""},
-                                      {stand_in::kWrittenSignal, L""}});
+  // The child inherits this environment: it now asks for nothing but the
+  // wait (this process has read its own instructions already).
+  quelmora::test::ApplyToThisProcess(stand_in::EnvironmentFor({.mode = stand_in::kHang}));
   std::wstring command = L"dxdiag.exe child";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -87,10 +85,8 @@ std::wstring ReportPath() {
 }
 
 // Tells a test that all there is to write is written.
-void SignalWritten() {
-  if (const std::wstring signal = GetEnv(stand_in::kWrittenSignal); !signal.empty()) {
-    WriteWholeFile(signal, "written\n");
-  }
+void SignalWritten(const std::wstring& signal) {
+  if (!signal.empty()) WriteWholeFile(signal, "written\n");
 }
 
 }  // namespace
@@ -103,17 +99,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RecordStart(record);
   }
 
+  // All instructions are read before a child is started, which changes
+  // this process's environment for the child.
   const std::wstring mode = GetEnv(stand_in::kMode);
+  const std::wstring delay = GetEnv(stand_in::kDelayMs);
+  const std::wstring source = GetEnv(stand_in::kReport);
+  const std::wstring signal = GetEnv(stand_in::kWrittenSignal);
   if (const std::wstring child_log = GetEnv(stand_in::kChildLog); !child_log.empty()) {
     StartChild(child_log);
   }
   if (mode == stand_in::kHang) Sleep(INFINITE);
   if (mode == stand_in::kNoWrite) return 0;
 
-  if (const std::wstring delay = GetEnv(stand_in::kDelayMs); !delay.empty()) {
-    Sleep(static_cast<DWORD>(std::stoul(delay)));
-  }
-  const std::vector<char> report = ReadAll(GetEnv(stand_in::kReport));
+  if (!delay.empty()) Sleep(static_cast<DWORD>(std::stoul(delay)));
+  const std::vector<char> report = ReadAll(source);
   const UniqueFile file(CreateFileW(ReportPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 1;
@@ -123,9 +122,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   WriteFile(file.get(), report.data(), static_cast<DWORD>(size), &written, nullptr);
   if (partial) {
     FlushFileBuffers(file.get());
-    SignalWritten();
+    SignalWritten(signal);
     Sleep(INFINITE);
   }
-  SignalWritten();
+  SignalWritten(signal);
   return mode == stand_in::kExit259 ? 259 : 0;
 }
