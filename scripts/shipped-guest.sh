@@ -54,7 +54,22 @@ fi
 # Stage 2. Whatever happens, power off: a shell that ended would panic the
 # kernel, which ends the machine too (panic=-1, -no-reboot), but slower.
 trap 'sync; poweroff -f' EXIT
+# A /tmp of the guest's own: X and Wine keep their sockets there. A project
+# that lies in the host's /tmp, as a clone made there does, and the shared
+# folder beside it stay in reach through links to the host's /tmp, which
+# stays below /host-tmp with the project mounted in it.
+mkdir -p /host-tmp
+mount -o rbind /tmp /host-tmp
 mount -t tmpfs tmp /tmp
+for path in "$project" "${project%/*}/shared"; do
+  case $path in
+    /tmp/?*)
+      top=${path#/tmp/}
+      top=${top%%/*}
+      [ -e "/tmp/$top" ] || ln -s "/host-tmp/$top" "/tmp/$top"
+      ;;
+  esac
+done
 mount -t tmpfs run /run
 mkdir -p /dev/shm /dev/pts
 mount -t tmpfs shm /dev/shm
