@@ -47,7 +47,8 @@ void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out) {
   }
 }
 
-void DecodeReportText(std::string_view bytes, std::u16string& out) {
+void DecodeReportText(std::string_view bytes, CodePageChoice choice, CodePageDecoder& decoder,
+                      std::u16string& out) {
   const ByteOrderMark mark = DetectByteOrderMark(bytes);
   const std::string_view body = bytes.substr(mark.size);
   switch (mark.encoding) {
@@ -60,18 +61,26 @@ void DecodeReportText(std::string_view bytes, std::u16string& out) {
     case Encoding::kUtf8:
       DecodeUtf8(body, out);
       break;
-    case Encoding::kAnsi:
+    case Encoding::kAnsi: {
       // In every ANSI code page a zero byte is NUL and never part of a
-      // multi-byte character, so the text can be cut before decoding.
-      DecodeAnsi(body.substr(0, body.find('\0')), out);
+      // multi-byte character, so the text can be cut before decoding, and
+      // the code page is chosen by the text alone.
+      const std::string_view text = body.substr(0, body.find('\0'));
+      if (const std::uint32_t code_page = ChooseCodePage(text, choice); code_page != 0) {
+        decoder.Decode(text, code_page, out);
+      } else {
+        DecodeAnsi(text, out);
+      }
       break;
+    }
   }
   if (const size_t nul = out.find(u'\0'); nul != std::u16string::npos) out.resize(nul);
 }
 
-std::u16string DecodeReportText(std::string_view bytes) {
+std::u16string DecodeReportText(std::string_view bytes, CodePageChoice choice) {
   std::u16string text;
-  DecodeReportText(bytes, text);
+  CodePageDecoder decoder;
+  DecodeReportText(bytes, choice, decoder, text);
   return text;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/code_page.h"
+
 namespace quelmora {
 
 enum class Encoding { kUtf16Le, kUtf16Be, kUtf8, kAnsi };
@@ -28,8 +30,12 @@ void DecodeAnsi(std::string_view bytes, std::u16string& out);
 std::u16string DecodeAnsi(std::string_view bytes);
 
 // The whole report text: the mark decides the encoding and is not part of
-// the text; the text ends at its first NUL. Never fails on undecodable input.
-void DecodeReportText(std::string_view bytes, std::u16string& out);
-std::u16string DecodeReportText(std::string_view bytes);
+// the text; without one, `choice` decides the code page (code_page.h). The
+// text ends at its first NUL. Never fails on undecodable input.
+// `decoder` keeps what a code page needs from one report to the next.
+void DecodeReportText(std::string_view bytes, CodePageChoice choice, CodePageDecoder& decoder,
+                      std::u16string& out);
+std::u16string DecodeReportText(std::string_view bytes,
+                                CodePageChoice choice = CodePageChoice::System());
 
 }  // namespace quelmora

@@ -5,14 +5,6 @@
 
 namespace quelmora {
 
-const std::array<SectionRule, kSectionCount> kSectionRules = {{
-    {u"DirectX Debug Levels", 2, u"-", false},
-    {u"DirectInput Devices", 2, u"-", false},
-    {u"DirectShow Filters", 4, u"", true},
-    {u"Video Compressors:", 1, u"", true},
-    {u"Audio Compressors:", 1, u"", true},
-}};
-
 namespace {
 
 constexpr std::u16string_view kVersionPrefix = u"DirectX Version:";

@@ -1,31 +1,30 @@
-// What a report says: the DirectX version and the five captured sections.
+// What a report says: the DirectX version and the five captured sections
+// that the window shows, and the facts that report-dump shows besides.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "report/report_facts.h"
+#include "report/section_names.h"
 #include "report/text_lines.h"
 
 namespace quelmora {
 
-constexpr size_t kSectionCount = 5;
-
-struct SectionRule {
-  std::u16string_view title;        // the whole trimmed title line
-  size_t line_offset;               // lines below the title where capture starts
-  std::u16string_view stop_prefix;  // empty: a blank line ends the capture
-  bool numbered;                    // rewrite as a numbered list
-};
-
-// In the order they are tried; output i goes to the window's memo i + 1.
-extern const std::array<SectionRule, kSectionCount> kSectionRules;
+// The rules of kListSections, in the order they are tried; output i goes
+// to the window's memo i + 1.
+inline constexpr std::array<SectionRule, kSectionCount> kSectionRules = {
+    kListSections[0].rule, kListSections[1].rule, kListSections[2].rule, kListSections[3].rule,
+    kListSections[4].rule};
 
 struct ReportResult {
   // Empty when no line gave a version: the report counts as failed and
   // every section is empty too.
   std::u16string version;
   std::array<TextLines, kSectionCount> sections;
+  // Read from the whole text, whether or not a version was found.
+  ReportFacts facts;
 
   bool ok() const { return !version.empty(); }
 };
@@ -39,6 +38,7 @@ std::u16string_view VersionFromLine(std::u16string_view trimmed_line);
 void ExtractSection(const SectionRule& rule, const TextLines& lines, size_t index,
                     std::u16string_view current, TextLines& output);
 
+// The version and the five sections; the facts are left to ReadFacts.
 ReportResult InterpretReport(const TextLines& lines);
 
 }  // namespace quelmora

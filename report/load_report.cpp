@@ -37,14 +37,19 @@ std::string_view FailureWords(LoadFailure failure) {
       return "the file cannot be read";
     case LoadFailure::kNoVersion:
       return "the report has no version line";
+    case LoadFailure::kNoText:
+      return "the file holds no text";
   }
   return {};
 }
 
 }  // namespace
 
-ReportResult InterpretReportBytes(std::string_view bytes) {
-  return InterpretReport(SplitLines(DecodeReportText(bytes)));
+ReportResult InterpretReportBytes(std::string_view bytes, CodePageChoice code_page) {
+  const TextLines lines = SplitLines(DecodeReportText(bytes, code_page));
+  ReportResult result = InterpretReport(lines);
+  result.facts = ReadFacts(lines);
+  return result;
 }
 
 std::string DescribeLoadError(const LoadError& error) {
@@ -54,20 +59,36 @@ std::string DescribeLoadError(const LoadError& error) {
 }
 
 ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
+  return ReadWith([&](CallFailure& failed) { return ReadFileBytes(path, bytes_, &failed); }, error);
+}
+
+ReportResult ReportReader::ReadStandardInput(LoadError* error) {
+  return ReadWith([&](CallFailure& failed) { return quelmora::ReadStandardInput(bytes_, &failed); },
+                  error);
+}
+
+template <typename ReadBytes>
+ReportResult ReportReader::ReadWith(ReadBytes read_bytes, LoadError* error) {
   Set(error, LoadFailure::kNone);
   try {
     CallFailure failed;
-    if (!ReadFileBytes(path, bytes_, &failed)) {
+    if (!read_bytes(failed)) {
       Set(error, {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
+      GiveBackIfLarge(bytes_);
       return {};
     }
-    DecodeReportText(bytes_, text_);
+    DecodeReportText(bytes_, code_page_, decoder_, text_);
     // The raw bytes are let go before interpreting a large report, to keep
     // the peak low.
     GiveBackIfLarge(bytes_);
+    if (text_.empty()) {
+      Set(error, LoadFailure::kNoText);
+      return {};
+    }
     SplitLinesInPlace(text_, ends_);
     TextLines lines(std::move(text_), std::move(ends_));
     ReportResult result = InterpretReport(lines);
+    result.facts = ReadFacts(lines);
     lines.Release(text_, ends_);
     GiveBackIfLarge(text_);
     GiveBackIfLarge(ends_);
@@ -83,8 +104,8 @@ ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
   }
 }
 
-ReportResult LoadReport(const NativePath& path, LoadError* error) {
-  return ReportReader().Read(path, error);
+ReportResult LoadReport(const NativePath& path, LoadError* error, CodePageChoice code_page) {
+  return ReportReader(code_page).Read(path, error);
 }
 
 }  // namespace quelmora

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "report/call_failure.h"
+#include "report/code_page.h"
 #include "report/interpret.h"
 #include "report/read_file.h"
 
 namespace quelmora {
 
-ReportResult InterpretReportBytes(std::string_view bytes);
+// The version, the five sections and the facts of a report's bytes.
+ReportResult InterpretReportBytes(std::string_view bytes,
+                                  CodePageChoice code_page = CodePageChoice::System());
 
 // Why a report gave no result.
 enum class LoadFailure {
@@ -20,6 +23,7 @@ enum class LoadFailure {
   kMissing,     // no file at the path
   kUnreadable,  // the file cannot be opened or read
   kNoVersion,   // read, but no line gives a version
+  kNoText,      // read, but empty or only a byte-order mark: no text at all
 };
 
 // The failure and, when a call failed, that call with its code.
@@ -34,7 +38,8 @@ struct LoadError {
 
 // What went wrong, in words a support desk understands, starting with the
 // failure's own: "the file is missing", "the file cannot be read", "the
-// report has no version line", then the call's words when a call failed:
+// report has no version line", "the file holds no text", then the call's
+// words when a call failed:
 // "the file cannot be read: access denied". Empty for none.
 std::string DescribeLoadError(const LoadError& error);
 
@@ -45,18 +50,31 @@ std::string DescribeLoadError(const LoadError& error);
 // large report never holds more than reading it alone would.
 class ReportReader {
  public:
-  // A missing, unreadable or version-less report gives a result that is not
-  // ok(), and `error` (when given) says which, with the call that failed.
-  // Never throws; never changes the file.
+  // `code_page` decides how a report without a byte-order mark is read.
+  explicit ReportReader(CodePageChoice code_page = CodePageChoice::System())
+      : code_page_(code_page) {}
+
+  // A missing, unreadable, empty or version-less report gives a result that
+  // is not ok(), and `error` (when given) says which, with the call that
+  // failed. Never throws; never changes the file.
   ReportResult Read(const NativePath& path, LoadError* error = nullptr);
+  // The same for a report on standard input, read to its end.
+  ReportResult ReadStandardInput(LoadError* error = nullptr);
 
  private:
+  // Fills bytes_ with `read_bytes`, then decodes and interprets them.
+  template <typename ReadBytes>
+  ReportResult ReadWith(ReadBytes read_bytes, LoadError* error);
+
+  CodePageChoice code_page_;
+  CodePageDecoder decoder_;
   std::string bytes_;
   std::u16string text_;
   std::vector<std::uint32_t> ends_;
 };
 
 // One report read by a reader of its own.
-ReportResult LoadReport(const NativePath& path, LoadError* error = nullptr);
+ReportResult LoadReport(const NativePath& path, LoadError* error = nullptr,
+                        CodePageChoice code_page = CodePageChoice::System());
 
 }  // namespace quelmora

@@ -31,6 +31,50 @@ bool Fail(CallFailure* failure, std::string_view call, int code) {
   return false;
 }
 
+// Reads `fd` to its end. A regular file's size is known ahead, so its
+// bytes take one buffer of that size; a pipe or a device grows one.
+bool ReadAll(int fd, std::string& bytes, CallFailure* failure) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return Fail(failure, "fstat", errno);
+  // A directory opens here but cannot be read; refused with read(2)'s code.
+  if (S_ISDIR(info.st_mode)) return Fail(failure, "read", EISDIR);
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular && static_cast<std::uint64_t>(info.st_size) > kMaxReportBytes) {
+    return Fail(failure, "read", EFBIG);
+  }
+  bytes.resize(regular ? static_cast<size_t>(info.st_size) : 0);
+  size_t filled = 0;
+  // Read to the end rather than trusting the size: the file may change.
+  for (;;) {
+    if (filled == bytes.size()) {
+      // The size said so far is read: look for more with a small buffer
+      // before growing the big one (which would copy it whole).
+      char probe[65536];
+      const ssize_t got = read(fd, probe, sizeof probe);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return Fail(failure, "read", errno);
+      }
+      if (got == 0) break;
+      if (bytes.size() + static_cast<size_t>(got) > kMaxReportBytes) {
+        return Fail(failure, "read", EFBIG);
+      }
+      bytes.append(probe, static_cast<size_t>(got));
+      filled = bytes.size();
+      continue;
+    }
+    const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Fail(failure, "read", errno);
+    }
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  bytes.resize(filled);
+  return true;
+}
+
 }  // namespace
 
 bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* failure) {
@@ -38,36 +82,13 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* fail
   bytes.clear();
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return Fail(failure, "open", errno);
-  struct stat info {};
-  if (fstat(file.get(), &info) != 0) return Fail(failure, "fstat", errno);
-  // A directory or a device opens here, but only a regular file is read;
-  // the others are refused with read(2)'s codes for a directory and for
-  // what is unsuitable for reading.
-  if (S_ISDIR(info.st_mode)) return Fail(failure, "read", EISDIR);
-  if (!S_ISREG(info.st_mode)) return Fail(failure, "read", EINVAL);
+  return ReadAll(file.get(), bytes, failure);
+}
 
-  bytes.resize(static_cast<size_t>(info.st_size));
-  size_t filled = 0;
-  // Read to the end rather than trusting the size: the file may change.
-  for (;;) {
-    if (filled == bytes.size()) {
-      // The size said so far is read: look for more with a small buffer
-      // before growing the big one (which would copy it whole).
-      char probe[4096];
-      const ssize_t got = read(file.get(), probe, sizeof probe);
-      if (got < 0) return Fail(failure, "read", errno);
-      if (got == 0) break;
-      bytes.append(probe, static_cast<size_t>(got));
-      filled = bytes.size();
-      continue;
-    }
-    const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) return Fail(failure, "read", errno);
-    if (got == 0) break;
-    filled += static_cast<size_t>(got);
-  }
-  bytes.resize(filled);
-  return true;
+bool ReadStandardInput(std::string& bytes, CallFailure* failure) {
+  if (failure) *failure = {};
+  bytes.clear();
+  return ReadAll(STDIN_FILENO, bytes, failure);
 }
 
 }  // namespace quelmora

@@ -28,7 +28,7 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* fail
   if (!GetFileSizeEx(file.get(), &size)) return Fail(failure, "GetFileSizeEx", GetLastError());
   // Above 2 GiB the size does not fit every count below; refused as Windows
   // refuses a file too large for what is asked of it.
-  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > 0x7FFFFFFFull) {
+  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > kMaxReportBytes) {
     return Fail(failure, "GetFileSizeEx", ERROR_FILE_TOO_LARGE);
   }
   bytes.resize(static_cast<size_t>(size.QuadPart));
@@ -43,6 +43,29 @@ bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* fail
     filled += got;
   }
   bytes.resize(filled);
+  return true;
+}
+
+bool ReadStandardInput(std::string& bytes, CallFailure* failure) {
+  if (failure) *failure = {};
+  bytes.clear();
+  // Not owned: the handle is the process's own, closed by no one here.
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == INVALID_HANDLE_VALUE) return Fail(failure, "GetStdHandle", GetLastError());
+  if (input == nullptr) return Fail(failure, "GetStdHandle", ERROR_INVALID_HANDLE);
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(input, chunk, sizeof chunk, &got, nullptr)) {
+      // The writing end of a pipe closed: that is its end, not a failure.
+      if (GetLastError() == ERROR_BROKEN_PIPE) break;
+      return Fail(failure, "ReadFile", GetLastError());
+    }
+    if (got == 0) break;
+    if (bytes.size() + got > kMaxReportBytes)
+      return Fail(failure, "ReadFile", ERROR_FILE_TOO_LARGE);
+    bytes.append(chunk, got);
+  }
   return true;
 }
 

@@ -75,12 +75,15 @@ if [ -n "$shared_dir" ] && [ -d "$shared_dir/reports" ]; then
 import pathlib, sys
 reports, seeds, max_len = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), int(sys.argv[3])
 keys = ["DirectX Version:", "DirectX Debug Levels", "DirectInput Devices", "DirectShow Filters",
-        "Video Compressors:", "Audio Compressors:"]
+        "Video Compressors:", "Audio Compressors:", "Display Devices", "Sound Devices"]
 for report in sorted(reports.glob("*.txt")):
     data = report.read_bytes()
     for encoding, mark in (("ascii", b""), ("utf-16-le", b"\xff\xfe"), ("utf-16-be", b"\xfe\xff")):
         if data[:len(mark)] != mark or (not mark and data[:2] in (b"\xff\xfe", b"\xfe\xff")):
             continue
+        # The report's start: System Information, its language, the version
+        # line and the notes.
+        (seeds / f"{report.stem}-head.txt").write_bytes(data[:max_len])
         version_at = data.find(keys[0].encode(encoding))
         if version_at < 0:
             continue

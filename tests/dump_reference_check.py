@@ -5,7 +5,10 @@ the same rules written here in Python. One report-dump process reads a whole
 batch of files (all of them, unless the command line would grow too long),
 so that under Wine the check costs one start of Wine, not one per file. The
 same process reads the batch again with --json, and the JSON Lines, parsed,
-must say what the text says. With --native, a native report-dump reads the
+must say what the text says, and hold the facts that an independent reading
+here finds. Files without a byte-order mark are read in the code page that
+report-dump chooses by default: UTF-8 when they are, else the one their
+"Language:" line names. One report is also read from standard input. With --native, a native report-dump reads the
 same batch and must print the same bytes. Without files, report-dump must
 fail with the usage status 2.
 
@@ -25,6 +28,25 @@ import subprocess
 import sys
 
 CP1252_UNASSIGNED = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
+BLANK_BYTES = bytes(range(33))
+# The code pages of the languages a report's "Language:" line may name,
+# written out here again from Windows' own table.
+LANGUAGE_CODE_PAGES = {
+    "Japanese": 932, "Korean": 949, "Thai": 874, "Vietnamese": 1258,
+    "Polish": 1250, "Czech": 1250, "Slovak": 1250, "Hungarian": 1250, "Romanian": 1250,
+    "Croatian": 1250, "Slovenian": 1250, "Albanian": 1250, "Serbian": 1250, "Bosnian": 1250,
+    "Russian": 1251, "Ukrainian": 1251, "Bulgarian": 1251, "Belarusian": 1251, "Kazakh": 1251,
+    "Macedonian": 1251, "Greek": 1253, "Turkish": 1254, "Azerbaijani": 1254, "Azeri": 1254,
+    "Hebrew": 1255, "Arabic": 1256, "Persian": 1256, "Farsi": 1256, "Urdu": 1256,
+    "Estonian": 1257, "Latvian": 1257, "Lithuanian": 1257,
+}
+FACT_SECTIONS = [  # title, JSON key, one object per device
+    ("System Information", "system", False),
+    ("DxDiag Notes", "notes", False),
+    ("Display Devices", "display_devices", True),
+    ("Sound Devices", "sound_devices", True),
+    ("Sound Capture Devices", "sound_capture_devices", True),
+]
 SECTIONS = [  # title, offset, stop prefix, numbered
     ("DirectX Debug Levels", 2, "-", False),
     ("DirectInput Devices", 2, "-", False),
@@ -41,7 +63,41 @@ def decode_ansi(data):
     return "".join(out)
 
 
-def decode(data):
+def language_code_page(value):
+    name = value.split("(Regional Setting")[0].strip()
+    base, _, qualifier = name.partition(" (")
+    if base == "Chinese":
+        traditional = any(w in qualifier for w in ("Traditional", "Taiwan", "Hong Kong", "Macao"))
+        return 950 if traditional else 936
+    if "Cyrillic" in qualifier and base in ("Serbian", "Bosnian", "Azerbaijani", "Azeri"):
+        return 1251
+    return LANGUAGE_CODE_PAGES.get(base, 1252)
+
+
+def valid_utf8_with_high_bytes(data):
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError as e:
+        # A sequence cut short by the end of the bytes still counts as valid,
+        # but only whole sequences as high bytes.
+        if not (e.reason == "unexpected end of data" and e.end == len(data)):
+            return False
+        data = data[:e.start]
+    return any(b >= 0x80 for b in data)
+
+
+def auto_codec(data):
+    """The codec that --code-page auto reads unmarked bytes in; None: system."""
+    if valid_utf8_with_high_bytes(data):
+        return "utf-8"
+    for line in data.replace(b"\r", b"\n").split(b"\n"):
+        text = line.lstrip(BLANK_BYTES)
+        if text.startswith(b"Language:"):
+            return "cp%d" % language_code_page(text[9:].decode("latin-1"))
+    return None
+
+
+def decode(data, auto=False):
     if data.startswith(b"\xef\xbb\xbf"):
         text = data[3:].decode("utf-8", errors="replace")
     elif data.startswith(b"\xff\xfe"):
@@ -51,7 +107,12 @@ def decode(data):
         body = data[2:]
         text = body[: len(body) // 2 * 2].decode("utf-16-be", errors="surrogatepass")
     else:
-        text = decode_ansi(data)
+        data = data.split(b"\0", 1)[0]
+        codec = auto_codec(data) if auto else None
+        if codec in (None, "cp1252"):
+            text = decode_ansi(data)
+        else:
+            text = data.decode(codec, errors="replace")
     return text.split("\0", 1)[0]
 
 
@@ -135,8 +196,81 @@ def interpret(lines):
     return version, memos
 
 
+def is_dash_line(line):
+    text = trim(line)
+    return text != "" and text.strip("-") == ""
+
+
+def fact_sections(lines):
+    """(title, body lines) of every section: a title stands right after a
+    line of dashes and is closed by another within the next two lines, and
+    those closing dashes open no other title; its body runs to the next
+    title's opening dashes, dash lines left out."""
+    found, i = [], 0
+    while i + 2 < len(lines):
+        title = trim(lines[i + 1])
+        closes = [] if not is_dash_line(lines[i]) or title == "" or is_dash_line(title) else [
+            c for c in (i + 2, i + 3) if c < len(lines) and is_dash_line(lines[c])]
+        if closes:
+            found.append((i, title, closes[0] + 1))
+            i = closes[0]
+        i += 1
+    sections = []
+    for k, (opening, title, body) in enumerate(found):
+        end = found[k + 1][0] if k + 1 < len(found) else len(lines)
+        sections.append((title, [line for line in lines[body:end] if not is_dash_line(line)]))
+    return sections
+
+
+def add_fact(obj, label, value):
+    if label not in obj:
+        obj[label] = value
+        return label
+    prefix = f"{label} #" if label else "#"
+    n = 2
+    while f"{prefix}{n}" in obj:
+        n += 1
+    key = f"{prefix}{n}"
+    obj[key] = value
+    return key
+
+
+def read_facts(lines):
+    facts = {key: ({} if not devices else []) for _, key, devices in FACT_SECTIONS}
+    by_title = {title: (key, devices) for title, key, devices in FACT_SECTIONS}
+    for title, body in fact_sections(lines):
+        if title not in by_title:
+            continue
+        key, devices = by_title[title]
+        objects = facts[key] if devices else None
+        obj = None if devices else facts[key]
+        last_key, last_colon = None, None
+        for line in body:
+            if trim(line) == "":
+                last_key = None
+                if devices:
+                    obj = None
+                continue
+            if obj is None:
+                obj = {}
+                objects.append(obj)
+            colon = line.find(":")
+            indent = len(line) - len(line.lstrip("".join(map(chr, range(33)))))
+            if last_key is not None and (colon < 0 or (last_colon is not None and indent > last_colon)):
+                obj[last_key] += "\n" + trim(line)
+                continue
+            if colon < 0:
+                last_key, last_colon = add_fact(obj, "", trim(line)), None
+            else:
+                last_key = add_fact(obj, trim(line[:colon]), trim(line[colon + 1:]))
+                last_colon = colon
+    return facts
+
+
 def reference_dump(data):
-    version, memos = interpret(split_lines(decode(data)))
+    """What report-dump prints for `data` as text, and the facts its JSON holds."""
+    lines = split_lines(decode(data, auto=True))
+    version, memos = interpret(lines)
     if not version:
         memos = [[] for _ in SECTIONS]
     out = ["result: " + ("ok" if version else "error"), "version: " + version]
@@ -144,7 +278,28 @@ def reference_dump(data):
         out.append(f"memo{s + 1}: {len(memo)}")
         out += memo
     text = "".join(line + "\n" for line in out)
-    return encode_utf8(text)
+    return encode_utf8(text), read_facts(lines)
+
+
+def json_safe_raw(facts):
+    """The facts with lone surrogates as U+FFFD, in their own shape."""
+    if isinstance(facts, dict):
+        return {encode_utf8(k).decode("utf-8"):
+                encode_utf8(v).decode("utf-8") if isinstance(v, str) else json_safe_raw(v)
+                for k, v in facts.items()}
+    if isinstance(facts, list):
+        return [json_safe_raw(item) for item in facts]
+    return facts
+
+
+def json_safe(facts):
+    """The facts as JSON gives them back: lone surrogates became U+FFFD."""
+    def fix(text):
+        return encode_utf8(text).decode("utf-8")
+    if isinstance(facts, dict):
+        return [(fix(k), fix(v) if isinstance(v, str) else json_safe(v))
+                for k, v in facts.items()]
+    return [json_safe(item) for item in facts]
 
 
 def encode_utf8(text):
@@ -154,7 +309,7 @@ def encode_utf8(text):
 
 def variants(name, data):
     """Re-encodings that must read the same way, plus truncations."""
-    text = decode(data)
+    text = decode(data, auto=True)
     yield name, data
     yield name + ".utf16le", b"\xff\xfe" + text.encode("utf-16-le", errors="surrogatepass")
     yield name + ".utf16be", b"\xfe\xff" + text.encode("utf-16-be", errors="surrogatepass")
@@ -216,9 +371,19 @@ def parse_dump(text):
 
 JSON_LISTS = ["debug_levels", "input_devices", "directshow_filters", "video_compressors",
               "audio_compressors"]
+JSON_FACTS = [key for _, key, _ in FACT_SECTIONS]
 
 
-def json_differences(names, texts, json_output):
+def ordered(value):
+    """A parsed JSON value with its objects' members in order, as lists."""
+    if isinstance(value, dict):
+        return [(k, ordered(v)) for k, v in value.items()]
+    if isinstance(value, list):
+        return [ordered(item) for item in value]
+    return value
+
+
+def json_differences(names, texts, json_output, facts):
     """Where the JSON lines, parsed, differ from the text output of the same files."""
     problems = []
     lines = json_output.decode("utf-8").split("\n")
@@ -230,10 +395,18 @@ def json_differences(names, texts, json_output):
     for name, line in zip(names, lines):
         record = json.loads(line)
         ok, version, lists = parse_dump(texts[name])
+        keys = ["file", "result"] + ([] if ok else ["reason"]) + ["version"] + JSON_LISTS + JSON_FACTS
+        if list(record) != keys:
+            problems.append(f"JSON KEYS DIFFER: {name}: {list(record)}")
+            continue
         got = (record["file"], record["result"] == "ok", record["version"],
-               [record[key] for key in JSON_LISTS], "reason" in record)
-        if got != (name, ok, version, lists, not ok):
+               [record[key] for key in JSON_LISTS])
+        if got != (name, ok, version, lists):
             problems.append(f"JSON DIFFERS: {name}")
+        want_facts = json_safe(facts[name])
+        got_facts = [(key, ordered(record[key])) for key in JSON_FACTS]
+        if got_facts != want_facts:
+            problems.append(f"JSON FACTS DIFFER: {name}")
     return problems
 
 
@@ -271,7 +444,8 @@ def main():
         if not wants:
             print(f"no reports were prepared in {work}: skipped")
             return 77
-        return check(args, work, wants)
+        facts = json.loads((work / "expected-facts.json").read_text(encoding="utf-8"))
+        return check(args, work, wants, facts)
 
     inputs = []
     reports = pathlib.Path(args.reports)
@@ -289,21 +463,24 @@ def main():
     if work.exists():
         shutil.rmtree(work)
     work.mkdir(parents=True)
-    wants = {}
+    wants, facts = {}, {}
     for path in inputs:
         for name, data in variants(path.name, path.read_bytes()):
             (work / name).write_bytes(data)
-            wants[name] = reference_dump(data)
+            wants[name], facts[name] = reference_dump(data)
     if args.prepare_only:
         expected.mkdir()
         for name, want in wants.items():
             (expected / name).write_bytes(want)
+        # Lone surrogates cannot be stored as JSON text: kept as JSON gives them.
+        (work / "expected-facts.json").write_text(
+            json.dumps({n: json_safe_raw(f) for n, f in facts.items()}), encoding="utf-8")
         print(f"{len(wants)} inputs prepared in {work}")
         return 0
-    return check(args, work, wants)
+    return check(args, work, wants, facts)
 
 
-def check(args, work, wants):
+def check(args, work, wants, facts):
     """Runs report-dump over the inputs in `work` against their expected outputs."""
     failures = 0
     usage = subprocess.run(args.command, capture_output=True, cwd=work)
@@ -337,7 +514,7 @@ def check(args, work, wants):
             failures += 1
             print(f"JSON EXIT STATUS {as_json.returncode}, text {got.returncode}")
         if set(texts) == set(batch):
-            for problem in json_differences(batch, texts, as_json.stdout):
+            for problem in json_differences(batch, texts, as_json.stdout, facts):
                 failures += 1
                 print(problem)
         if args.native:
@@ -345,6 +522,17 @@ def check(args, work, wants):
             if native.stdout != got.stdout or native.returncode != got.returncode:
                 failures += 1
                 print(f"NATIVE DIFFERS on a batch of {len(batch)} files")
+            native_json = run_batch([args.native, "--json", "--"], batch, work)
+            if native_json.stdout != as_json.stdout:
+                failures += 1
+                print(f"NATIVE JSON DIFFERS on a batch of {len(batch)} files")
+    # A report on standard input reads as the same file does.
+    for name in names[:1]:
+        piped = subprocess.run(args.command + ["-"], input=(work / name).read_bytes(),
+                               capture_output=True, cwd=work)
+        if piped.stdout != wants[name]:
+            failures += 1
+            print(f"STANDARD INPUT DIFFERS: {name}")
     for name in names:
         if not (work / (name + ".got")).exists():
             (work / name).unlink()

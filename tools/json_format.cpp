@@ -1,68 +1,75 @@
 #include "tools/json_format.h"
 
-#include <array>
-
-#include "report/text_convert.h"
+#include "report/section_names.h"
+#include "tools/failure_reason.h"
 
 namespace quelmora {
 
 namespace {
 
-// The names of the five lists, in the order of the window's memos.
-constexpr std::array<std::string_view, kSectionCount> kListNames = {
-    "debug_levels", "input_devices", "directshow_filters", "video_compressors",
-    "audio_compressors"};
+void WriteFacts(JsonWriter& json, const FactList& facts) {
+  json.BeginObject();
+  for (size_t i = 0; i < facts.size(); ++i) {
+    const Fact fact = facts[i];
+    json.Key(fact.label);
+    json.String(fact.value);
+  }
+  json.EndObject();
+}
 
-constexpr char kHexDigits[] = "0123456789abcdef";
+void WriteFactSection(JsonWriter& json, const FactSection& section, const FactObjects& objects) {
+  json.Key(section.key);
+  if (!section.devices) {
+    // The whole section is one object; an empty one when it is missing.
+    if (objects.empty()) {
+      json.BeginObject();
+      json.EndObject();
+    } else {
+      WriteFacts(json, objects[0]);
+    }
+    return;
+  }
+  json.BeginArray();
+  for (size_t i = 0; i < objects.size(); ++i) WriteFacts(json, objects[i]);
+  json.EndArray();
+}
 
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (byte < 0x20) {
-      out.append("\\u00");
-      out.push_back(kHexDigits[byte >> 4]);
-      out.push_back(kHexDigits[byte & 0xF]);
-    } else {
-      out.push_back(c);
-    }
+void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
+                    const ReportResult& result, const LoadError& error) {
+  JsonWriter json(out);
+  json.BeginObject();
+  for (const JsonHead& member : head) {
+    json.Key(member.key);
+    json.String(member.value);
   }
-  out.push_back('"');
-}
-
-std::string FailureReason(const LoadError& error) {
-  return DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
+  json.Key("result");
+  json.String(result.ok() ? "ok" : "error");
+  if (!result.ok()) {
+    json.Key("reason");
+    json.String(FailureReason(error));
+  }
+  json.Key("version");
+  json.String(result.version);
+  for (size_t s = 0; s < kSectionCount; ++s) {
+    json.Key(kListSections[s].key);
+    json.BeginArray();
+    const TextLines& lines = result.sections[s];
+    for (size_t i = 0; i < lines.size(); ++i) json.String(lines[i]);
+    json.EndArray();
+  }
+  for (size_t s = 0; s < kFactSectionCount; ++s) {
+    WriteFactSection(json, kFactSections[s], result.facts.sections[s]);
+  }
+  json.EndObject();
+  out.push_back('\n');
 }
 
 std::string FormatJsonLine(std::string_view file, const ReportResult& result,
                            const LoadError& error) {
   std::string out;
-  out.append("{\"file\":");
-  AppendJsonString(out, file);
-  out.append(result.ok() ? ",\"result\":\"ok\"" : ",\"result\":\"error\"");
-  if (!result.ok()) {
-    out.append(",\"reason\":");
-    AppendJsonString(out, FailureReason(error));
-  }
-  out.append(",\"version\":");
-  AppendJsonString(out, ToUtf8(result.version));
-  for (size_t s = 0; s < kSectionCount; ++s) {
-    out.append(",\"");
-    out.append(kListNames[s]);
-    out.append("\":[");
-    const TextLines& lines = result.sections[s];
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      AppendJsonString(out, ToUtf8(lines[i]));
-    }
-    out.push_back(']');
-  }
-  out.append("}\n");
+  AppendJsonLine(out, {{"file", file}}, result, error);
   return out;
 }
 

@@ -1,84 +1,73 @@
 #include "tools/report_dump.h"
 
-#include "report/load_report.h"
-#include "report/text_convert.h"
-#include "tools/dump_format.h"
-#include "tools/json_format.h"
+#include "tools/dump_arguments.h"
+#include "tools/read_mode.h"
+#include "version.h"
 
 namespace quelmora {
 
-std::string ErrorLine(std::string_view display_path, const LoadError& error) {
-  std::string line = "report-dump: " + std::string(display_path) + ": ";
-  line += FailureReason(error);
-  if (error.call) line += " (" + CallFailureDetail(error.call) + ")";
-  return line + "\n";
+const char* const kReportDumpUsage =
+    "usage: report-dump [--json | --summary] [--code-page auto|system|N] [--] FILE...\n"
+    "       report-dump --help | --version\n"
+    "\n"
+    "Reads reports saved by the DirectX Diagnostic Tool (dxdiag /t FILE) and prints\n"
+    "what the checker would show for each: the DirectX version and five lists.\n"
+    "The files are only read; \"-\" reads standard input.\n"
+    "\n"
+    "Output, UTF-8 with LF line ends:\n"
+    "  (text)     \"result: ok\" or \"result: error\", \"version: ...\", then for each\n"
+    "             list \"memoN: <count>\" and that many lines; with several files,\n"
+    "             each one's output follows \"file: <path as given>\".\n"
+    "  --json     JSON Lines, one object per file: \"file\", \"result\", [\"reason\",]\n"
+    "             \"version\", the five lists, then the facts: \"system\", \"notes\",\n"
+    "             \"display_devices\", \"sound_devices\", \"sound_capture_devices\".\n"
+    "  --summary  a few lines per file: Windows, machine, processor, memory,\n"
+    "             DirectX, each display and sound device with its driver, and\n"
+    "             the problems the tool found.\n"
+    "Why a file gave no result goes to standard error (with --json, to \"reason\"):\n"
+    "\"the file is missing\", \"the file cannot be read\", \"the file holds no text\"\n"
+    "or \"the report has no version line\", and what the system said, if anything.\n"
+    "\n"
+    "--code-page: how a file without a byte-order mark is read.\n"
+    "  auto    (the default) UTF-8 if its bytes are valid UTF-8, else the code\n"
+    "          page of the language that its \"Language:\" line names (Russian:\n"
+    "          1251, Japanese: 932, ...), else as system.\n"
+    "  system  as the checker on this machine reads its own report (Windows-1252\n"
+    "          where there is no Windows).\n"
+    "  N       code page N, whatever the report says: 1250, 1251, 932, ...\n"
+    "\n"
+    "A file that gives no result never stops the others.\n"
+    "Exit status: 0 every file had a version, 1 any did not, 2 wrong usage.\n";
+
+std::string VersionLine() {
+  return std::string("report-dump ") + QUELMORA_VERSION_TEXT + "\n";
 }
 
-DumpRequest ParseDumpArguments(const std::vector<std::string>& arguments) {
-  DumpRequest request;
-  bool options = true;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options && argument == "--") {
-      options = false;
-    } else if (options && argument == "--json") {
-      request.format = DumpFormat::kJson;
-    } else if (options && (argument == "--help" || argument == "-h")) {
-      request.help = true;
-    } else if (options && argument.size() > 1 && argument[0] == '-') {
-      request.error = "unknown option " + argument;
-      return request;
-    } else {
-      request.files.push_back(i);
-    }
-  }
-  if (request.files.empty() && !request.help) request.error = "no report file given";
-  return request;
-}
-
-int RunReportDump(DumpFormat format, const std::vector<NativePath>& paths,
-                  const std::vector<std::string>& display_paths, std::FILE* out, std::FILE* err) {
-  auto write = [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); };
-  ReportReader reader;
-  int status = 0;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    LoadError error;
-    const ReportResult result = reader.Read(paths[i], &error);
-    if (!result.ok()) status = 1;
-    if (format == DumpFormat::kJson) {
-      // JSON wants valid UTF-8: a path's bytes that are not become U+FFFD.
-      write(FormatJsonLine(ToUtf8(DecodeUtf8(display_paths[i])), result, error));
-    } else {
-      if (paths.size() > 1) write("file: " + display_paths[i] + "\n");
-      WriteDump(result, write);
-      if (!result.ok() && err) {
-        std::fflush(out);
-        std::fputs(ErrorLine(display_paths[i], error).c_str(), err);
-      }
-    }
-  }
-  std::fflush(out);
-  return status;
-}
-
-int ReportDumpMain(const std::vector<NativePath>& arguments,
-                   const std::vector<std::string>& display, std::FILE* out, std::FILE* err) {
-  const DumpRequest request = ParseDumpArguments(display);
+int ReportDumpMain(const std::vector<NativePath>& arguments, const std::vector<std::string>& shown,
+                   std::FILE* out, std::FILE* err) {
+  const DumpRequest request = ParseDumpArguments(arguments, shown);
   if (!request.error.empty()) {
-    std::fprintf(err, "report-dump: %s\n\n%s", request.error.c_str(), kReportDumpUsage);
+    std::fprintf(err, "report-dump: %s\n(report-dump --help says how to use it)\n",
+                 request.error.c_str());
     return 2;
   }
   if (request.help) {
     std::fputs(kReportDumpUsage, out);
     return 0;
   }
-  std::vector<NativePath> paths;
-  std::vector<std::string> display_paths;
-  for (size_t index : request.files) {
-    paths.push_back(arguments[index]);
-    display_paths.push_back(display[index]);
+  if (request.version) {
+    std::fputs(VersionLine().c_str(), out);
+    return 0;
   }
-  return RunReportDump(request.format, paths, display_paths, out, err);
+  switch (request.mode) {
+    case DumpMode::kRead:
+      return RunRead(request, out, err);
+    case DumpMode::kCheck:
+    case DumpMode::kDiff:
+      break;
+  }
+  std::fputs("report-dump: this build cannot do that yet\n", err);
+  return 2;
 }
 
 }  // namespace quelmora

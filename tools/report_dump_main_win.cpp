@@ -1,5 +1,6 @@
 // Windows entry: wide arguments, so that any file name can be given, and
-// standard output in binary mode, so that lines end with LF alone.
+// standard input and output in binary mode, so that a report on standard
+// input arrives byte for byte and lines end with LF alone.
 #include <fcntl.h>
 #include <io.h>
 
@@ -11,12 +12,13 @@
 #include "tools/report_dump.h"
 
 int wmain(int argc, wchar_t** argv) {
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   std::vector<std::wstring> arguments;
-  std::vector<std::string> display;
+  std::vector<std::string> shown;
   for (int i = 1; i < argc; ++i) {
     arguments.emplace_back(argv[i]);
-    display.push_back(quelmora::Narrow(arguments.back()));
+    shown.push_back(quelmora::Narrow(arguments.back()));
   }
-  return quelmora::ReportDumpMain(arguments, display, stdout, stderr);
+  return quelmora::ReportDumpMain(arguments, shown, stdout, stderr);
 }

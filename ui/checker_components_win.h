@@ -29,8 +29,11 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <cstddef>
 #include <iterator>
+
+#include "report/section_names.h"
 
 namespace quelmora {
 
@@ -127,6 +130,16 @@ struct Component {
   DesignFont font;
 };
 
+// The caption of the page that shows list `index`, from the report's one
+// table of sections, as wide text.
+template <size_t index>
+inline constexpr auto kListPageCaption = [] {
+  constexpr std::u16string_view caption = kListSections[index].caption;
+  std::array<wchar_t, caption.size() + 1> wide{};
+  for (size_t i = 0; i < caption.size(); ++i) wide[i] = static_cast<wchar_t>(caption[i]);
+  return wide;
+}();
+
 constexpr DWORD kLabelStyle = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
 // Hidden until selected. No WS_CLIPCHILDREN: a page must repaint what lies
 // under the group box (a hidden progress bar, say), which the box does not
@@ -152,15 +165,15 @@ inline constexpr Component kComponents[] = {
     {Control::TabSheet1, "TabSheet1", Kind::Page, Control::PageControl, 1001,
      kPageStyle, WS_EX_CONTROLPARENT, L"&1. DirectX Version", Fit::DisplayArea, {}, {}},
     {Control::TabSheet2, "TabSheet2", Kind::Page, Control::PageControl, 1002,
-     kPageStyle, WS_EX_CONTROLPARENT, L"&2. DirectX Debug Levels", Fit::DisplayArea, {}, {}},
+     kPageStyle, WS_EX_CONTROLPARENT, kListPageCaption<0>.data(), Fit::DisplayArea, {}, {}},
     {Control::TabSheet3, "TabSheet3", Kind::Page, Control::PageControl, 1003,
-     kPageStyle, WS_EX_CONTROLPARENT, L"&3. DirectInput Devices", Fit::DisplayArea, {}, {}},
+     kPageStyle, WS_EX_CONTROLPARENT, kListPageCaption<1>.data(), Fit::DisplayArea, {}, {}},
     {Control::TabSheet4, "TabSheet4", Kind::Page, Control::PageControl, 1004,
-     kPageStyle, WS_EX_CONTROLPARENT, L"&4. DirectShow Filters", Fit::DisplayArea, {}, {}},
+     kPageStyle, WS_EX_CONTROLPARENT, kListPageCaption<2>.data(), Fit::DisplayArea, {}, {}},
     {Control::TabSheet5, "TabSheet5", Kind::Page, Control::PageControl, 1005,
-     kPageStyle, WS_EX_CONTROLPARENT, L"&5. Video Compressors", Fit::DisplayArea, {}, {}},
+     kPageStyle, WS_EX_CONTROLPARENT, kListPageCaption<3>.data(), Fit::DisplayArea, {}, {}},
     {Control::TabSheet6, "TabSheet6", Kind::Page, Control::PageControl, 1006,
-     kPageStyle, WS_EX_CONTROLPARENT, L"&6. Audio Compressors", Fit::DisplayArea, {}, {}},
+     kPageStyle, WS_EX_CONTROLPARENT, kListPageCaption<4>.data(), Fit::DisplayArea, {}, {}},
     {Control::Label2, "Label2", Kind::Label, Control::TabSheet1, 1021,
      kLabelStyle, 0, kApplicationTitle,
      Fit::Design, {16, 19, 283, 33}, {27}},

@@ -1,14 +1,16 @@
 // libFuzzer entry for report-dump's JSON Lines: any bytes read as a report,
-// the first few taken as the file's name as well, formatted as a JSON line.
-// Aborts unless the line is one valid JSON object, ended by LF alone, whose
-// strings read back exactly as the name, the version and the five lists'
-// lines in UTF-8.
+// in the code page report-dump chooses, the first few taken as the file's
+// name as well, formatted as a JSON line. Aborts unless the line is one
+// valid JSON object, ended by LF alone, that reads back exactly as the name,
+// the result, the version, the five lists' lines and the facts, in UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/load_report.h"
@@ -26,33 +28,51 @@ void Check(bool condition, const char* broken_rule) {
   if (!condition) Fail(broken_rule);
 }
 
-// A reader of exactly the JSON the writer may produce: one object whose
-// values are strings or arrays of strings. Anything else fails the check.
+// A JSON value of the kinds the writer may produce: a string, an array, or
+// an object whose members keep their order.
+struct Value {
+  enum class Kind { kString, kArray, kObject } kind = Kind::kString;
+  std::string text;
+  std::vector<Value> items;
+  std::vector<std::pair<std::string, Value>> members;
+
+  bool operator==(const Value&) const = default;
+};
+
+Value String(std::string text) {
+  return {Value::Kind::kString, std::move(text), {}, {}};
+}
+
+// A reader of exactly that JSON: anything else fails the check.
 class JsonReader {
  public:
   explicit JsonReader(std::string_view text) : text_(text) {}
 
-  std::vector<std::pair<std::string, std::vector<std::string>>> Object() {
-    std::vector<std::pair<std::string, std::vector<std::string>>> members;
-    Expect('{');
-    do {
-      std::string key = String();
-      Expect(':');
-      std::vector<std::string> values;
-      if (Peek() == '[') {
-        Expect('[');
-        if (Peek() != ']') {
-          do values.push_back(String());
-          while (Take(','));
-        }
-        Expect(']');
-      } else {
-        values.push_back(String());
+  Value Read() {
+    if (Peek() == '{') {
+      Value object{Value::Kind::kObject, {}, {}, {}};
+      Expect('{');
+      if (!Take('}')) {
+        do {
+          std::string key = ReadString();
+          Expect(':');
+          object.members.emplace_back(std::move(key), Read());
+        } while (Take(','));
+        Expect('}');
       }
-      members.emplace_back(std::move(key), std::move(values));
-    } while (Take(','));
-    Expect('}');
-    return members;
+      return object;
+    }
+    if (Peek() == '[') {
+      Value array{Value::Kind::kArray, {}, {}, {}};
+      Expect('[');
+      if (!Take(']')) {
+        do array.items.push_back(Read());
+        while (Take(','));
+        Expect(']');
+      }
+      return array;
+    }
+    return String(ReadString());
   }
 
   bool AtEnd() const { return at_ == text_.size(); }
@@ -66,7 +86,7 @@ class JsonReader {
   }
   void Expect(char c) { Check(Take(c), "not the JSON expected"); }
 
-  std::string String() {
+  std::string ReadString() {
     Expect('"');
     std::string out;
     for (;;) {
@@ -99,13 +119,58 @@ class JsonReader {
   size_t at_ = 0;
 };
 
+Value Facts(const quelmora::FactList& list) {
+  Value object{Value::Kind::kObject, {}, {}, {}};
+  for (size_t i = 0; i < list.size(); ++i) {
+    object.members.emplace_back(quelmora::ToUtf8(list[i].label),
+                                String(quelmora::ToUtf8(list[i].value)));
+  }
+  return object;
+}
+
+// What the line must say, built from the result by another way than the
+// writer's.
+Value Expected(const std::string& name, const quelmora::ReportResult& result) {
+  Value line{Value::Kind::kObject, {}, {}, {}};
+  auto add = [&](const char* key, Value value) {
+    line.members.emplace_back(key, std::move(value));
+  };
+  add("file", String(name));
+  add("result", String(result.ok() ? "ok" : "error"));
+  if (!result.ok()) add("reason", String("the report has no version line"));
+  add("version", String(quelmora::ToUtf8(result.version)));
+  const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
+                         "audio_compressors"};
+  for (size_t s = 0; s < quelmora::kSectionCount; ++s) {
+    Value array{Value::Kind::kArray, {}, {}, {}};
+    for (size_t i = 0; i < result.sections[s].size(); ++i) {
+      array.items.push_back(String(quelmora::ToUtf8(result.sections[s][i])));
+    }
+    add(lists[s], std::move(array));
+  }
+  const char* facts[] = {"system", "notes", "display_devices", "sound_devices",
+                         "sound_capture_devices"};
+  for (size_t s = 0; s < quelmora::kFactSectionCount; ++s) {
+    const quelmora::FactObjects& objects = result.facts.sections[s];
+    if (s < 2) {
+      add(facts[s], objects.empty() ? Value{Value::Kind::kObject, {}, {}, {}} : Facts(objects[0]));
+      continue;
+    }
+    Value array{Value::Kind::kArray, {}, {}, {}};
+    for (size_t i = 0; i < objects.size(); ++i) array.items.push_back(Facts(objects[i]));
+    add(facts[s], std::move(array));
+  }
+  return line;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string_view name_bytes = bytes.substr(0, 16);
   const std::string name = quelmora::ToUtf8(quelmora::DecodeUtf8(name_bytes));
-  const quelmora::ReportResult result = quelmora::InterpretReportBytes(bytes);
+  const quelmora::ReportResult result =
+      quelmora::InterpretReportBytes(bytes, quelmora::CodePageChoice::Auto());
   const std::string line = quelmora::FormatJsonLine(
       name, result, result.ok() ? quelmora::LoadFailure::kNone : quelmora::LoadFailure::kNoVersion);
 
@@ -115,21 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Check(quelmora::ToUtf8(quelmora::DecodeUtf8(json)) == json, "not valid UTF-8");
 
   JsonReader reader(json);
-  const auto members = reader.Object();
+  const Value read = reader.Read();
   Check(reader.AtEnd(), "text after the object");
-  std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-      {"file", {name}}, {"result", {result.ok() ? "ok" : "error"}}};
-  if (!result.ok()) expected.push_back({"reason", {"the report has no version line"}});
-  expected.push_back({"version", {quelmora::ToUtf8(result.version)}});
-  const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
-                         "audio_compressors"};
-  for (size_t s = 0; s < quelmora::kSectionCount; ++s) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < result.sections[s].size(); ++i) {
-      lines.push_back(quelmora::ToUtf8(result.sections[s][i]));
-    }
-    expected.push_back({lists[s], lines});
-  }
-  Check(members == expected, "the JSON does not say what the result says");
+  Check(read == Expected(name, result), "the JSON does not say what the result says");
   return 0;
 }

@@ -1,13 +1,21 @@
-// libFuzzer entry: any bytes read as a report file, the way report-dump
-// reads them. Aborts when the result breaks a rule the window relies on:
+// libFuzzer entry: any bytes read as a report file, the way the window reads
+// them (the system's code page) and the way report-dump does (the code page
+// the report names). Aborts when the result breaks a rule the window or
+// report-dump's users rely on:
 //  - a result that is not ok() has all five sections empty;
 //  - no section ends with a line that is blank after trimming;
 //  - no line of the version or of a section holds CR, LF or NUL;
-//  - the dump has exactly one line per header, per count and per line.
+//  - the dump has exactly one line per header, per count and per line;
+//  - the facts: a section that was not found holds nothing; System
+//    Information and DxDiag Notes are one object at most, and no device is
+//    empty; no label holds CR, LF or NUL, or is blank at its ends; a value
+//    is lines joined by LF, each of them trimmed, with no CR or NUL; no
+//    label comes twice in one object.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,12 +41,36 @@ bool HasLineBreakOrNul(std::u16string_view text) {
   return text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos;
 }
 
-}  // namespace
+bool IsTrimmed(std::u16string_view text) {
+  return quelmora::Trim(text).size() == text.size();
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const quelmora::ReportResult result = quelmora::InterpretReportBytes(bytes);
+void CheckFacts(const quelmora::ReportFacts& facts) {
+  for (size_t s = 0; s < quelmora::kFactSectionCount; ++s) {
+    const quelmora::FactObjects& objects = facts.sections[s];
+    if (!objects.found()) Check(objects.empty(), "facts of a section that was not found");
+    if (!quelmora::kFactSections[s].devices) Check(objects.size() <= 1, "a section of objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const quelmora::FactList list = objects[i];
+      Check(!list.empty(), "an object without facts");
+      std::set<std::u16string_view> labels;
+      for (size_t f = 0; f < list.size(); ++f) {
+        const quelmora::Fact fact = list[f];
+        Check(!HasLineBreakOrNul(fact.label) && IsTrimmed(fact.label), "a label not as read");
+        Check(labels.insert(fact.label).second, "a label twice in one object");
+        for (size_t start = 0;;) {
+          const size_t end = fact.value.find(u'\n', start);
+          const std::u16string_view part = fact.value.substr(start, end - start);
+          Check(!HasLineBreakOrNul(part) && IsTrimmed(part), "a value not as read");
+          if (end == std::u16string_view::npos) break;
+          start = end + 1;
+        }
+      }
+    }
+  }
+}
 
+void CheckResult(const quelmora::ReportResult& result) {
   Check(!HasLineBreakOrNul(result.version), "line break or NUL in the version");
   size_t expected_dump_lines = 2;  // "result:" and "version:"
   for (int s = 0; s < static_cast<int>(quelmora::kSectionCount); ++s) {
@@ -56,5 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (char c : dump) dump_lines += c == '\n';
   Check(dump_lines == expected_dump_lines, "dump line count differs from the result");
   Check(!dump.empty() && dump.back() == '\n', "dump does not end with a line end");
+  CheckFacts(result.facts);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckResult(quelmora::InterpretReportBytes(bytes));
+  CheckResult(quelmora::InterpretReportBytes(bytes, quelmora::CodePageChoice::Auto()));
   return 0;
 }

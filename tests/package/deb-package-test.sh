@@ -30,18 +30,32 @@ maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 depends=$(field Depends)
 [[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends: $depends"
 
-# Exactly the program and the two files every Debian package carries.
+# Exactly the program, its manual page and the two files every Debian
+# package carries.
 held=$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print $NF }' | sort)
 expected="./usr/bin/report-dump
 ./usr/share/doc/$name/changelog.gz
-./usr/share/doc/$name/copyright"
+./usr/share/doc/$name/copyright
+./usr/share/man/man1/report-dump.1.gz"
 [ "$held" = "$expected" ] || fail "the package holds:"$'\n'"$held"
 
 dpkg --extract "$deb" "$work/root"
 installed=$work/root/usr/bin/report-dump
 "$installed" --help >"$work/help.txt" || fail "report-dump --help failed"
 grep -q '^usage: report-dump' "$work/help.txt" || fail "report-dump --help printed no usage"
+[ "$("$installed" --version)" = "report-dump $version" ] || fail "report-dump --version: $("$installed" --version)"
 "$built" "$fixture" >"$work/expected.txt" || fail "the built report-dump failed on $fixture"
 "$installed" "$fixture" >"$work/actual.txt" || fail "the installed report-dump failed on $fixture"
 cmp "$work/expected.txt" "$work/actual.txt" || fail "the installed report-dump prints otherwise"
+# A report on standard input, as "-" and as /dev/stdin, from a pipe and a file.
+"$installed" - <"$fixture" | cmp - "$work/expected.txt" || fail "report-dump - < file"
+cat "$fixture" | "$installed" - | cmp - "$work/expected.txt" || fail "cat file | report-dump -"
+cat "$fixture" | "$installed" /dev/stdin | cmp - "$work/expected.txt" ||
+  fail "cat file | report-dump /dev/stdin"
+
+# The manual page says what --help says, under the name man looks for.
+manual=$work/root/usr/share/man/man1/report-dump.1.gz
+gzip -t "$manual" || fail "the manual page is not gzip"
+zcat "$manual" | grep -q '^\.TH REPORT-DUMP 1 ' || fail "the manual page has no title line"
+zcat "$manual" | grep -qF 'reads standard input' || fail "the manual page lacks --help's text"
 echo "ok: $deb installs a working report-dump"

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "report/decode.h"
 #include "report/load_report.h"
 #include "report/text.h"
 #include "report/text_convert.h"
@@ -19,6 +21,7 @@ struct IndexedReport {
   std::string file;
   std::string version_line;  // as the index gives it, ASCII
   std::string sections;      // "(none)" or titles separated by ", "
+  std::string notes;
 };
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -41,11 +44,11 @@ std::vector<IndexedReport> ReadIndex(const std::string& dir) {
     return header.size();
   };
   const size_t file = column("file"), version = column("directx_version_line"),
-               sections = column("sections_present");
+               sections = column("sections_present"), notes = column("notes");
   while (std::getline(in, line)) {
     const std::vector<std::string> f = SplitTabs(line);
-    if (f.size() > std::max({file, version, sections})) {
-      reports.push_back({f[file], f[version], f[sections]});
+    if (f.size() > std::max({file, version, sections, notes})) {
+      reports.push_back({f[file], f[version], f[sections], f[notes]});
     }
   }
   return reports;
@@ -85,6 +88,105 @@ TEST(RealReports, EachGivesItsVersionAndItsSections) {
       }
     }
   }
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Read in the code page that each report names, none needs a character
+// that could not be decoded, unless the index says its bytes are damaged.
+TEST(RealReports, EachDecodesInItsOwnCodePage) {
+  const std::string dir = QUELMORA_SHARED_REPORTS_DIR;
+  const std::vector<IndexedReport> reports = ReadIndex(dir);
+  if (reports.empty()) GTEST_SKIP() << "no real reports at " << dir;
+  for (const IndexedReport& report : reports) {
+    SCOPED_TRACE(report.file);
+    if (report.notes.find("damaged") != std::string::npos) continue;
+    const std::u16string text =
+        DecodeReportText(ReadAll(dir + "/" + report.file), CodePageChoice::Auto());
+    EXPECT_EQ(text.find(u'\uFFFD'), std::u16string::npos);
+  }
+}
+
+// Written by hand from the files: how many display and sound devices each
+// has, its first card's name and driver version, and its Windows.
+TEST(RealReports, FactsOfReportsOfEachWindowsAndCodePage) {
+  const std::string dir = QUELMORA_SHARED_REPORTS_DIR;
+  if (ReadIndex(dir).empty()) GTEST_SKIP() << "no real reports at " << dir;
+  const struct {
+    const char* file;
+    size_t displays;
+    size_t sounds;
+    std::u16string card;
+    std::u16string driver;
+    std::u16string windows;
+  } cases[] = {
+      {"02-vista-cp932-ja.txt", 1, 1, u"ATI Radeon HD 4800 Series", u"8.17.0010.1129 (English)",
+       u"Windows Vista? Home Premium (6.0, Build 6002) Service Pack 2 "
+       u"(6002.lh_sp2rtm.090410-1830)"},
+      {"03-win7-ascii.txt", 1, 2, u"AMD Mobility Radeon HD 5800 Series", u"14.100.0.0",
+       u"Windows 7 Home Premium 64-bit (6.1, Build 7601) Service Pack 1 "
+       u"(7601.win7sp1_gdr.140303-2144)"},
+      {"05-win7-ansi1252-de.txt", 1, 3, u"NVIDIA GeForce GT 240M", u"8.16.11.8691",
+       u"Windows 7 Home Premium 64-bit (6.1, Build 7600) (7600.win7_gdr.130318-1532)"},
+      {"08-win7-gbk-zh.txt", 1, 1, u"", u"",
+       u"Windows 7 旗舰版 64-bit (6.1, Build 7601) Service Pack 1 (7601.win7sp1_gdr.130828-1532)"},
+      {"09-win81-ansi1252.txt", 1, 1, u"Intel(R) HD Graphics Family", u"10.18.10.3960",
+       u"Windows 8.1 Pro with Media Center 64-bit (6.3, Build 9600) "
+       u"(9600.winblue_gdr.131006-1505)"},
+      {"12-win10-ascii.txt", 2, 5, u"NVIDIA GeForce RTX 3090", u"31.0.15.3118",
+       u"Windows 10 Home 64-bit (10.0, Build 19045) (19041.vb_release.191206-1406)"},
+      {"17-win10-ansi1251-ru.txt", 2, 1, u"Intel(R) UHD Graphics 630", u"31.0.101.2134",
+       u"Windows 10 Корпоративная LTSC 64-bit (10.0, Build 19044) (19041.vb_release.191206-1406)"},
+      {"19-win10-ansi1250-cs.txt", 1, 5, u"NVIDIA GeForce RTX 2070", u"27.21.14.6611",
+       u"Windows 10 Home 64-bit (10.0, Build 19042) (19041.vb_release.191206-1406)"},
+      {"25-win11-utf8.txt", 3, 3, u"Intel(R) Iris(R) Xe Graphics", u"31.0.101.4502",
+       u"Windows 11 Enterprise 64-bit (10.0, Build 22621) (22621.ni_release.220506-1250)"},
+      {"31-win11-ansi1254-tr.txt", 2, 2, u"Intel(R) Iris(R) Xe Graphics", u"31.0.101.4032",
+       u"Windows 11 Pro 64-bit (10.0, Build 22631) (22621.ni_release.220506-1250)"},
+      {"32-win11-ansi1250-pl.txt", 1, 5, u"NVIDIA GeForce GT 1030", u"31.0.15.2802",
+       u"Windows 11 Home 64-bit (10.0, Build 22623) (22621.ni_release.220506-1250)"},
+      {"33-win11-cp932-ja.txt", 1, 4, u"NVIDIA GeForce RTX 4070", u"32.0.15.8115",
+       u"Windows 11 Home 64-bit (10.0, Build 26100) (26100.ge_release.240331-1435)"},
+      {"35-win11-cp950-zh-tw.txt", 1, 1, u"AMD Radeon(TM) Graphics", u"31.0.12002.92",
+       u"Windows 11 專業版 64-bit (10.0, Build 26200) (26100.ge_release.240331-1435)"},
+      {"36-win11-cp949-ko.txt", 3, 4, u"NVIDIA GeForce RTX 4070 Ti SUPER", u"32.0.15.9649",
+       u"Windows 11 Pro 64-bit (10.0, Build 26200) (26100.ge_release.240331-1435)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ReportResult r =
+        LoadReport(test::ToNativePath(dir + "/" + c.file), nullptr, CodePageChoice::Auto());
+    const FactObjects& displays = r.facts[FactSectionId::kDisplayDevices];
+    EXPECT_EQ(displays.size(), c.displays);
+    EXPECT_EQ(r.facts[FactSectionId::kSoundDevices].size(), c.sounds);
+    ASSERT_FALSE(displays.empty());
+    EXPECT_EQ(displays[0].Find(u"Card name"), c.card);
+    EXPECT_EQ(displays[0].Find(u"Driver Version"), c.driver);
+    ASSERT_FALSE(r.facts[FactSectionId::kSystem].empty());
+    EXPECT_EQ(r.facts[FactSectionId::kSystem][0].Find(u"Operating System"), c.windows);
+  }
+}
+
+// Device names in their own scripts, as the reports' machines showed them.
+TEST(RealReports, DeviceNamesReadInTheirOwnScript) {
+  const std::string dir = QUELMORA_SHARED_REPORTS_DIR;
+  if (ReadIndex(dir).empty()) GTEST_SKIP() << "no real reports at " << dir;
+  auto load = [&](const char* file) {
+    return LoadReport(test::ToNativePath(dir + "/" + file), nullptr, CodePageChoice::Auto());
+  };
+  auto sound = [&](const char* file, size_t device) {
+    const ReportResult r = load(file);
+    return std::u16string(
+        r.facts[FactSectionId::kSoundDevices][device].Find(u"Description").value_or(u""));
+  };
+  EXPECT_EQ(load("17-win10-ansi1251-ru.txt").sections[1][0], u"Device Name: Мышь");
+  EXPECT_EQ(sound("32-win11-ansi1250-pl.txt", 0), u"Głośniki (2 — G55)");
+  EXPECT_EQ(sound("33-win11-cp932-ja.txt", 1), u"スピーカー (Realtek(R) Audio)");
+  EXPECT_EQ(sound("08-win7-gbk-zh.txt", 0), u"扬声器 (Realtek High Definition Audio)");
+  EXPECT_EQ(sound("36-win11-cp949-ko.txt", 3), u"스피커(Realtek(R) Audio)");
 }
 
 }  // namespace

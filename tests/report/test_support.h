@@ -30,6 +30,16 @@ inline std::string Bytes(std::initializer_list<unsigned char> list) {
   return std::string(list.begin(), list.end());
 }
 
+// The text as UTF-16 little-endian bytes after its byte-order mark.
+inline std::string Utf16LeWithMark(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
 // Test paths are ASCII, so widening them unit by unit is exact.
 inline NativePath ToNativePath(const std::string& path) {
   return NativePath(path.begin(), path.end());

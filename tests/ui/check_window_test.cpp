@@ -250,8 +250,10 @@ std::vector<std::wstring> OnePerEncoding(std::vector<std::wstring> names) {
 void WindowTest::ExpectShowsWhatReportDumpReads(const std::wstring& report) {
   int dump_exit = -1;
   Reading expected;
-  const std::string dump =
-      RunAndCapture(Widen(QUELMORA_REPORT_DUMP), L"\"" + report + L"\"", &dump_exit);
+  // The window reads its own machine's report in the system's code page;
+  // report-dump is asked to read as it does.
+  const std::string dump = RunAndCapture(Widen(QUELMORA_REPORT_DUMP),
+                                         L"--code-page system \"" + report + L"\"", &dump_exit);
   const DWORD dump_error = GetLastError();
   ASSERT_TRUE(ParseDump(dump, &expected))
       << "report-dump exit " << dump_exit << ", error " << dump_error << ", output:\n"

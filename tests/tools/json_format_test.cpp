@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "report/load_report.h"
+#include "report/text_convert.h"
 #include "tests/report/test_support.h"
-#include "tools/report_dump.h"
+#include "tests/tools/tools_test_support.h"
 
 namespace quelmora {
 namespace {
@@ -40,20 +41,99 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlsOnly) {
   }
 }
 
+// The facts of a report without any of their sections.
+constexpr const char* kNoFacts =
+    R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
+    R"("sound_capture_devices":[]})";
+
+TEST(JsonString, Utf16TextIsWrittenAsUtf8) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::string json;
+  } cases[] = {
+      {"escapes as for UTF-8", u"a\"\\\n", R"("a\"\\\u000a")"},
+      {"two and three bytes", u"é€", "\"\xC3\xA9\xE2\x82\xAC\""},
+      {"a surrogate pair is one character", u"\U0001F600", "\"\xF0\x9F\x98\x80\""},
+      {"a lone surrogate becomes U+FFFD", std::u16string{u'a', 0xDC00}, "\"a\xEF\xBF\xBD\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    AppendJsonString(out, c.text);
+    EXPECT_EQ(out, c.json);
+    // The same text given as UTF-8 reads the same, but for the lone surrogate.
+    if (c.text.back() != 0xDC00) {
+      std::string from_utf8;
+      AppendJsonString(from_utf8, ToUtf8(c.text));
+      EXPECT_EQ(from_utf8, c.json);
+    }
+  }
+}
+
+TEST(JsonWriter, CommasBetweenMembersAndItemsOnly) {
+  std::string out;
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("a");
+  json.BeginArray();
+  json.EndArray();
+  json.Key("b");
+  json.BeginArray();
+  json.String("x");
+  json.BeginObject();
+  json.EndObject();
+  json.Number(12);
+  json.Bool(false);
+  json.EndArray();
+  json.Key(u"c");
+  json.String(u"y");
+  json.EndObject();
+  EXPECT_EQ(out, R"({"a":[],"b":["x",{},12,false],"c":"y"})");
+}
+
 TEST(JsonLine, OkResultWithItsListsEmptyOrNot) {
   const ReportResult r = InterpretReportBytes(
       "DirectX Version: 12 (x)\r\nAudio Compressors:\r\nSound \"One\",a.dll\r\n\r\n");
   EXPECT_EQ(FormatJsonLine("dir/a.txt", r, LoadFailure::kNone),
-            R"({"file":"dir/a.txt","result":"ok","version":"12","debug_levels":[],)"
-            R"("input_devices":[],"directshow_filters":[],"video_compressors":[],)"
-            R"("audio_compressors":["1. Sound \"One\"","a.dll"]})"
-            "\n");
+            std::string(R"({"file":"dir/a.txt","result":"ok","version":"12","debug_levels":[],)"
+                        R"("input_devices":[],"directshow_filters":[],"video_compressors":[],)"
+                        R"("audio_compressors":["1. Sound \"One\"","a.dll"],)") +
+                kNoFacts + "\n");
+}
+
+// The facts follow the lists: the two sections that are one object each,
+// then the three device sections, each device an object; keys are the
+// report's labels as written.
+TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
+  const ReportResult r = InterpretReportBytes(
+      "------------------\r\nSystem Information\r\n------------------\r\n"
+      "     Machine name: PC\r\n"
+      "  DirectX Version: DirectX 12\r\n"
+      "\r\n------------\r\nDxDiag Notes\r\n------------\r\n"
+      "  Input Tab: No problems found.\r\n"
+      "\r\n---------------\r\nDisplay Devices\r\n---------------\r\n"
+      "  Card name: \"A\"\r\n"
+      "     Driver: x\r\n"
+      "     Driver: y\r\n"
+      "\r\n"
+      "  Card name: B\r\n");
+  const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
+  EXPECT_NE(line.find(R"("audio_compressors":[],)"
+                      R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
+                      R"("notes":{"Input Tab":"No problems found."},)"
+                      R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
+                      R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[]})"
+                      "\n"),
+            std::string::npos)
+      << line;
 }
 
 TEST(JsonLine, ErrorCarriesItsReason) {
-  const std::string lists = R"("debug_levels":[],"input_devices":[],"directshow_filters":[],)"
-                            R"("video_compressors":[],"audio_compressors":[]})"
-                            "\n";
+  const std::string lists = std::string(R"("debug_levels":[],"input_devices":[],)"
+                                        R"("directshow_filters":[],"video_compressors":[],)"
+                                        R"("audio_compressors":[],)") +
+                            kNoFacts + "\n";
   const struct {
     LoadError failure;
     const char* reason;
@@ -61,6 +141,7 @@ TEST(JsonLine, ErrorCarriesItsReason) {
       {LoadFailure::kMissing, "the file is missing"},
       {LoadFailure::kUnreadable, "the file cannot be read"},
       {LoadFailure::kNoVersion, "the report has no version line"},
+      {LoadFailure::kNoText, "the file holds no text"},
       {{LoadFailure::kUnreadable, {"CreateFileW", ErrorCodes::kWindows, 5}},
        "the file cannot be read: access denied"},
       {{LoadFailure::kMissing, {"CreateFileW", ErrorCodes::kWindows, 3}},
@@ -86,24 +167,21 @@ TEST(JsonLine, LoneSurrogateBecomesTheReplacementCharacter) {
 // What report-dump --json prints for fixtures (the missing one in the
 // middle), whole line by whole line, and its exit status.
 TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
-  const std::vector<std::string> names = {"sample-report.txt", "not-there.txt", "no-version.txt",
-                                          "sample-report-utf16le.txt"};
-  std::vector<NativePath> paths;
-  for (const std::string& name : names) paths.push_back(test::FixturePath(name.c_str()));
-  std::FILE* out = std::tmpfile();
-  const int status = RunReportDump(DumpFormat::kJson, paths, names, out);
-  std::rewind(out);
+  const test::Printed printed = test::ReadAndPrint(test::ReadFixtures(
+      {"sample-report.txt", "not-there.txt", "no-version.txt", "sample-report-utf16le.txt"},
+      DumpFormat::kJson));
+  const int status = printed.status;
   std::vector<std::string> lines;
   std::string line;
-  for (int c; (c = std::fgetc(out)) != EOF;) {
+  for (const char c : printed.out) {
     if (c == '\n') {
       lines.push_back(line);
       line.clear();
     } else {
-      line.push_back(static_cast<char>(c));
+      line.push_back(c);
     }
   }
-  std::fclose(out);
+  EXPECT_EQ(printed.err, "") << "JSON tells why in the line itself";
   EXPECT_EQ(status, 1);
   EXPECT_EQ(line, "") << "the output does not end with a line end";
   // The sample report's lists, as the window's five memos show them.
@@ -115,10 +193,12 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
       R"j("directshow_filters":["1. Filter Alpha","alpha.dll,1.00.0001","","2. Filter Beta",)j"
       R"j("beta.dll"],)j"
       R"j("video_compressors":["1. Codec Video A","1.2","","2. Codec Video B"],)j"
-      R"j("audio_compressors":["1. Codec Audio A","auda.dll"]})j";
+      R"j("audio_compressors":["1. Codec Audio A","auda.dll"],)j" +
+      std::string(kNoFacts);
   const std::string nothing =
       R"("version":"","debug_levels":[],"input_devices":[],"directshow_filters":[],)"
-      R"("video_compressors":[],"audio_compressors":[]})";
+      R"("video_compressors":[],"audio_compressors":[],)" +
+      std::string(kNoFacts);
   const std::vector<std::string> expected = {
       R"({"file":"sample-report.txt","result":"ok",)" + sample,
       R"({"file":"not-there.txt","result":"error","reason":"the file is missing: file not found",)" +
@@ -128,34 +208,6 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
       R"({"file":"sample-report-utf16le.txt","result":"ok",)" + sample,
   };
   EXPECT_EQ(lines, expected);
-}
-
-TEST(ReportDumpArguments, OptionsFilesAndWrongUsage) {
-  const struct {
-    std::vector<std::string> arguments;
-    DumpFormat format;
-    bool help;
-    std::vector<size_t> files;
-    bool wrong;
-  } cases[] = {
-      {{"a.txt"}, DumpFormat::kText, false, {0}, false},
-      {{"--json", "a.txt", "b.txt"}, DumpFormat::kJson, false, {1, 2}, false},
-      {{"a.txt", "--json"}, DumpFormat::kJson, false, {0}, false},
-      {{"--", "--json", "-"}, DumpFormat::kText, false, {1, 2}, false},
-      {{"--help"}, DumpFormat::kText, true, {}, false},
-      {{}, DumpFormat::kText, false, {}, true},
-      {{"--json"}, DumpFormat::kJson, false, {}, true},
-      {{"--jsn", "a.txt"}, DumpFormat::kText, false, {}, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
-    const DumpRequest request = ParseDumpArguments(c.arguments);
-    EXPECT_EQ(!request.error.empty(), c.wrong);
-    if (c.wrong) continue;
-    EXPECT_EQ(request.format, c.format);
-    EXPECT_EQ(request.help, c.help);
-    EXPECT_EQ(request.files, c.files);
-  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "report/load_report.h"
 #include "tests/report/test_support.h"
-#include "tools/report_dump.h"
+#include "tests/tools/tools_test_support.h"
 
 namespace quelmora {
 namespace {
@@ -32,33 +32,8 @@ TEST(FormatDump, CountsAndLinesOfEachSection) {
 namespace quelmora {
 namespace {
 
-std::string ReadBack(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  std::fclose(file);
-  return text;
-}
-
-struct Dump {
-  std::string out;
-  int status;
-  std::string err;
-};
-
-// What report-dump prints for the files, its exit status, and what it
-// tells on standard error.
-Dump DumpFiles(const std::vector<std::string>& names) {
-  std::vector<NativePath> paths;
-  std::vector<std::string> shown;
-  for (const std::string& name : names) {
-    paths.push_back(test::FixturePath(name.c_str()));
-    shown.push_back(name);
-  }
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = RunReportDump(DumpFormat::kText, paths, shown, out, err);
-  return {ReadBack(out), status, ReadBack(err)};
+test::Printed DumpFiles(const std::vector<std::string>& names) {
+  return test::ReadAndPrint(test::ReadFixtures(names));
 }
 
 std::string DumpOf(const char* name) {
@@ -89,7 +64,7 @@ TEST(ReportDump, OneFilePrintsItsReadingAloneAndSeveralAreEachHeadedByTheirName)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Dump dump = DumpFiles(c.files);
+    const test::Printed dump = DumpFiles(c.files);
     EXPECT_EQ(dump.out, c.output);
     EXPECT_EQ(dump.status, c.status);
   }
@@ -103,10 +78,12 @@ TEST(ReportDump, WhyAFileGaveNoResultGoesToStandardError) {
 #else
   const std::string missing = "the file is missing: file not found (open, error 2)";
 #endif
-  const Dump dump = DumpFiles({"sample-report.txt", "not-there.txt", "no-version.txt"});
+  const test::Printed dump =
+      DumpFiles({"sample-report.txt", "not-there.txt", "no-version.txt", "empty.txt"});
   EXPECT_EQ(dump.err, "report-dump: not-there.txt: " + missing +
                           "\n"
-                          "report-dump: no-version.txt: the report has no version line\n");
+                          "report-dump: no-version.txt: the report has no version line\n"
+                          "report-dump: empty.txt: the file holds no text\n");
   EXPECT_EQ(DumpFiles({"sample-report.txt"}).err, "");
 }
 

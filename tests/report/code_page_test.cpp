@@ -1,0 +1,154 @@
+// The code page of a report without a byte-order mark: chosen by its bytes
+// and its "Language:" line, or given; and decoded as Windows decodes it.
+#include "report/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/decode.h"
+#include "tests/report/test_support.h"
+
+namespace quelmora {
+namespace {
+
+using test::Bytes;
+
+TEST(CodePageOfLanguage, EachLanguageItsWindowsCodePage) {
+  const struct {
+    const char* language;
+    std::uint32_t code_page;
+  } cases[] = {
+      {"Japanese (Regional Setting: Japanese)", 932},
+      {"Chinese (Simplified) (Regional Setting: Chinese (Simplified))", 936},
+      {"Chinese (Traditional) (Regional Setting: Chinese (Traditional))", 950},
+      {"Korean (Regional Setting: Korean)", 949},
+      {"Thai (Regional Setting: Thai)", 874},
+      {"Vietnamese (Regional Setting: Vietnamese)", 1258},
+      {"Polish (Regional Setting: Polish)", 1250},
+      {"Czech", 1250},
+      {"Hungarian (Regional Setting: Hungarian)", 1250},
+      {"Serbian (Latin) (Regional Setting: Serbian (Latin))", 1250},
+      {"Bosnian (Latin)", 1250},
+      {"Russian (Regional Setting: Russian)", 1251},
+      {"Ukrainian", 1251},
+      {"Serbian (Cyrillic) (Regional Setting: Serbian (Cyrillic))", 1251},
+      {"Macedonian (Regional Setting: Macedonian)", 1251},
+      {"Greek (Regional Setting: Greek)", 1253},
+      {"Turkish (Regional Setting: Turkish)", 1254},
+      {"Azerbaijani (Latin)", 1254},
+      {"Hebrew", 1255},
+      {"Arabic (Regional Setting: Arabic)", 1256},
+      {"Persian", 1256},
+      {"Estonian", 1257},
+      {"Lithuanian (Regional Setting: Lithuanian)", 1257},
+      // Every other language, and a line that names none.
+      {"English (Regional Setting: English)", 1252},
+      {"German (Regional Setting: German)", 1252},
+      {"Russianish", 1252},
+      {"", 1252},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(CodePageOfLanguage(c.language), c.code_page);
+  }
+}
+
+TEST(ChooseCodePage, AutoTakesUtf8ThenTheLanguageLineThenTheSystem) {
+  const std::string russian = "                 Language: Russian (Regional Setting: Russian)\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t code_page;  // 0: the system's
+  } cases[] = {
+      {"valid UTF-8 with a high byte", russian + "\xC2\xAE\n", kUtf8CodePage},
+      {"UTF-8 cut short at the end still counts", "\xC2\xAE \xE2\x82", kUtf8CodePage},
+      {"but a lone high byte at the end is no evidence", "a \xE9", 0},
+      {"ASCII only says nothing: the language", russian + "plain", 1251},
+      {"not UTF-8: the language", russian + "\xCC\xFB\xF8\xFC", 1251},
+      {"an overlong form is not UTF-8", russian + "\xC0\xAF", 1251},
+      {"a surrogate is not UTF-8", russian + "\xED\xA0\x80", 1251},
+      {"the first Language line counts", "Language: Polish\nLanguage: Greek\n\xB3", 1250},
+      {"Language: must start its line", "Preferred Language: Greek\n\xE9", 0},
+      {"no Language line: the system's", "Operating System: x\n\xE9", 0},
+      {"nothing at all", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChooseCodePage(c.bytes, CodePageChoice::Auto()), c.code_page);
+  }
+  EXPECT_EQ(ChooseCodePage(russian, CodePageChoice::System()), 0u);
+  EXPECT_EQ(ChooseCodePage(russian + "\xC2\xAE", CodePageChoice::Fixed(1253)), 1253u);
+}
+
+TEST(DecodeCodePage, EachCodePageAsWindowsDecodesIt) {
+  const struct {
+    std::uint32_t code_page;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {1251, Bytes({0xCC, 0xFB, 0xF8, 0xFC}), u"Мышь"},
+      {1250, "G\xB3o\x9Cniki", u"Głośniki"},
+      {932, "\x83X\x83s\x81[\x83J\x81[", u"スピーカー"},
+      {936, "\xD1\xEF\xC9\xF9\xC6\xF7", u"扬声器"},
+      {949, "\xBD\xBA\xC7\xC7\xC4\xBF", u"스피커"},
+      {950, "\xB1M\xB7~\xAA\xA9", u"專業版"},
+      {1254, "Hoparl\xF6r", u"Hoparlör"},
+      {1252, "\x80\x81\xAE", u"\u20AC\u0081\u00AE"},
+      {kUtf8CodePage, "\xC2\xAE", u"\u00AE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page);
+    std::u16string text;
+    DecodeCodePage(c.bytes, c.code_page, text);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(DecodeCodePage, ABytesThatCannotBeDecodedBecomesTheReplacementCharacter) {
+  const struct {
+    const char* name;
+    std::uint32_t code_page;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"a lead byte at the end", 932, "a\x83", u"a\uFFFD"},
+      {"a lead byte before a line end", 936, "\xD1\n", u"\uFFFD\n"},
+      {"the byte after a bad lead byte is read anew", 949,
+       "\xFF"
+       "a",
+       u"\uFFFDa"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string text;
+    DecodeCodePage(c.bytes, c.code_page, text);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(DecodeReportText, TheChoiceReadsOnlyWhatHasNoMark) {
+  const std::string unmarked = "Language: Russian\n" + Bytes({0xCC, 0xFB, 0xF8, 0xFC});
+  EXPECT_EQ(DecodeReportText(unmarked, CodePageChoice::Auto()), u"Language: Russian\nМышь");
+  EXPECT_EQ(DecodeReportText(unmarked, CodePageChoice::Fixed(1251)), u"Language: Russian\nМышь");
+  // A mark decides whatever was chosen; the text still ends at its NUL.
+  EXPECT_EQ(DecodeReportText("\xEF\xBB\xBF\xC2\xAE", CodePageChoice::Fixed(1251)), u"\u00AE");
+  EXPECT_EQ(DecodeReportText(unmarked + std::string("\0\xC2\xAE", 3), CodePageChoice::Auto()),
+            u"Language: Russian\nМышь");
+#ifndef _WIN32
+  // Where there is no Windows, the system's code page is Windows-1252.
+  EXPECT_EQ(DecodeReportText(unmarked, CodePageChoice::System()),
+            u"Language: Russian\n\u00CC\u00FB\u00F8\u00FC");
+#endif
+}
+
+TEST(IsCodePageKnown, TheCodePagesReportsAreWrittenIn) {
+  for (std::uint32_t code_page : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u,
+                                  1255u, 1256u, 1257u, 1258u, kUtf8CodePage}) {
+    EXPECT_TRUE(IsCodePageKnown(code_page)) << code_page;
+  }
+  EXPECT_FALSE(IsCodePageKnown(12345));
+}
+
+}  // namespace
+}  // namespace quelmora

@@ -1,0 +1,130 @@
+// report-dump's command line: modes, formats, code pages, files, and every
+// kind of wrong usage.
+#include "tools/dump_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/report/test_support.h"
+
+namespace quelmora {
+namespace {
+
+DumpRequest Parse(const std::vector<std::string>& arguments) {
+  std::vector<NativePath> native;
+  for (const std::string& argument : arguments) native.push_back(test::ToNativePath(argument));
+  return ParseDumpArguments(native, arguments);
+}
+
+std::vector<std::string> Shown(const DumpRequest& request) {
+  std::vector<std::string> shown;
+  for (const DumpInput& input : request.inputs) shown.push_back(input.shown);
+  return shown;
+}
+
+TEST(DumpArguments, ModesFormatsAndFiles) {
+  const struct {
+    std::vector<std::string> arguments;
+    DumpMode mode;
+    DumpFormat format;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{"a.txt"}, DumpMode::kRead, DumpFormat::kText, {"a.txt"}},
+      {{"--json", "a.txt", "b.txt"}, DumpMode::kRead, DumpFormat::kJson, {"a.txt", "b.txt"}},
+      {{"a.txt", "--summary"}, DumpMode::kRead, DumpFormat::kSummary, {"a.txt"}},
+      {{"--json", "--json", "a.txt"}, DumpMode::kRead, DumpFormat::kJson, {"a.txt"}},
+      {{"--", "--json", "-"}, DumpMode::kRead, DumpFormat::kText, {"--json", "-"}},
+      {{"-"}, DumpMode::kRead, DumpFormat::kText, {"-"}},
+      {{"--check", "--json"}, DumpMode::kCheck, DumpFormat::kJson, {}},
+      {{"--check", "--keep-report", "r.txt", "--timeout=20"},
+       DumpMode::kCheck,
+       DumpFormat::kText,
+       {}},
+      {{"--diff", "old.txt", "new.txt", "--all"},
+       DumpMode::kDiff,
+       DumpFormat::kText,
+       {"old.txt", "new.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    const DumpRequest request = Parse(c.arguments);
+    ASSERT_EQ(request.error, "");
+    EXPECT_EQ(request.mode, c.mode);
+    EXPECT_EQ(request.format, c.format);
+    EXPECT_EQ(Shown(request), c.files);
+  }
+  EXPECT_TRUE(Parse({"-"}).inputs[0].standard_input);
+  EXPECT_FALSE(Parse({"./-"}).inputs[0].standard_input);
+  const DumpRequest check = Parse({"--check", "--keep-report=kept.txt", "--timeout", "20"});
+  EXPECT_TRUE(check.keep_report);
+  EXPECT_EQ(check.kept_report.shown, "kept.txt");
+  EXPECT_EQ(check.kept_report.path, test::ToNativePath("kept.txt"));
+  EXPECT_EQ(check.timeout_seconds, 20u);
+  EXPECT_EQ(Parse({"--check"}).timeout_seconds, 300u);
+  EXPECT_TRUE(Parse({"--diff", "a", "b", "--all"}).all);
+}
+
+TEST(DumpArguments, CodePageIsAutoUnlessToldOtherwise) {
+  const struct {
+    std::vector<std::string> arguments;
+    CodePageChoice choice;
+  } cases[] = {
+      {{"a.txt"}, CodePageChoice::Auto()},
+      {{"--code-page", "auto", "a.txt"}, CodePageChoice::Auto()},
+      {{"--code-page=system", "a.txt"}, CodePageChoice::System()},
+      {{"--code-page", "1251", "a.txt"}, CodePageChoice::Fixed(1251)},
+      {{"a.txt", "--code-page=932"}, CodePageChoice::Fixed(932)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    const DumpRequest request = Parse(c.arguments);
+    ASSERT_EQ(request.error, "");
+    EXPECT_EQ(request.code_page, c.choice);
+  }
+}
+
+TEST(DumpArguments, WrongUsageIsSaidInALine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{}, "no report file given"},
+      {{"--json"}, "no report file given"},
+      {{"--jsn", "a.txt"}, "unknown option --jsn"},
+      {{"--json", "--summary", "a.txt"}, "--json and --summary cannot be used together"},
+      {{"--code-page", "a.txt"},
+       "--code-page takes auto, system or a code page number, not \"a.txt\""},
+      {{"a.txt", "--code-page"}, "--code-page needs a value"},
+      {{"--code-page", "cyrillic", "a.txt"},
+       "--code-page takes auto, system or a code page number, not \"cyrillic\""},
+      {{"--code-page=0", "a.txt"},
+       "--code-page takes auto, system or a code page number, not \"0\""},
+      {{"--code-page=12345", "a.txt"}, "code page 12345 is not known on this system"},
+      {{"--json=yes", "a.txt"}, "--json takes no value"},
+      {{"--check", "a.txt"}, "--check reads no files: it checks this machine"},
+      {{"--check", "--diff"}, "--check and --diff cannot be used together"},
+      {{"--check", "--code-page", "1251"}, "--code-page goes with reading files or --diff only"},
+      {{"--check", "--timeout", "0"},
+       "--timeout takes a whole number of seconds above 0, not \"0\""},
+      {{"--check", "--timeout", "5s"},
+       "--timeout takes a whole number of seconds above 0, not \"5s\""},
+      {{"--keep-report", "k.txt", "a.txt"}, "--keep-report goes with --check only"},
+      {{"--diff", "a.txt"}, "--diff takes two report files"},
+      {{"--diff", "a.txt", "b.txt", "--summary"},
+       "--summary goes with reading files or --check only"},
+      {{"--all", "a.txt"}, "--all goes with --diff only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    EXPECT_EQ(Parse(c.arguments).error, c.error);
+  }
+  // Asking for help or the version is never wrong.
+  EXPECT_EQ(Parse({"--help"}).error, "");
+  EXPECT_EQ(Parse({"--version"}).error, "");
+  EXPECT_EQ(Parse({"--all", "--help"}).error, "");
+}
+
+}  // namespace
+}  // namespace quelmora

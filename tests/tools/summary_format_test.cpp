@@ -1,0 +1,144 @@
+// report-dump --summary: the few lines a person reads first, every missing
+// fact left out.
+#include "tools/summary_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/load_report.h"
+
+namespace quelmora {
+namespace {
+
+constexpr const char* kSystem =
+    "------------------\n"
+    "System Information\n"
+    "------------------\n"
+    "   Operating System: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+    "System Manufacturer: Maker\n"
+    "       System Model: Model 7\n"
+    "          Processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+    "             Memory: 32768MB RAM\n"
+    "    DirectX Version: DirectX 12\n"
+    "\n";
+constexpr const char* kVersionLine = "DirectX Version: DirectX 12\n";
+constexpr const char* kDevices =
+    "---------------\n"
+    "Display Devices\n"
+    "---------------\n"
+    "        Card name: Card A\n"
+    "   Driver Version: 31.0.101.2134\n"
+    " Driver Date/Size: 20.11.2024 7:00:00, 1790616 bytes\n"
+    "     Current Mode: 1920 x 1080 (32 bit) (59Hz)\n"
+    "\n"
+    "        Card name: Card B\n"
+    "\n"
+    "-------------\n"
+    "Sound Devices\n"
+    "-------------\n"
+    "    Description: SAMSUNG\n"
+    "        (HD Audio)\n"
+    " Driver Version: 6.0.1.8186 (English)\n"
+    "\n"
+    "    Description: \n"
+    " Driver Version: \n";
+constexpr const char* kNotesFine =
+    "------------\n"
+    "DxDiag Notes\n"
+    "------------\n"
+    "  Display Tab 1: No problems found.\n"
+    "      Input Tab: No problems found.\n";
+constexpr const char* kNotesWithAProblem =
+    "------------\n"
+    "DxDiag Notes\n"
+    "------------\n"
+    "  Display Tab 1: No problems found.\n"
+    "    Sound Tab 1: No sound card was found.\n"
+    "      Input Tab: No problems found.\n";
+
+std::string Summary(const std::string& bytes, LoadError error = {}) {
+  const ReportResult result = InterpretReportBytes(bytes);
+  if (!result.ok() && error.failure == LoadFailure::kNone) error = LoadFailure::kNoVersion;
+  std::string out;
+  WriteSummary(result, error, [&](std::string_view text) { out += text; });
+  return out;
+}
+
+TEST(Summary, AWholeReportInAFewLines) {
+  EXPECT_EQ(
+      Summary(std::string(kSystem) + kNotesFine + kDevices),
+      "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+      "machine: Maker Model 7\n"
+      "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+      "memory: 32768MB RAM\n"
+      "directx: DirectX 12\n"
+      "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+      "display: Card B\n"
+      "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+      "notes: no problems found\n");
+}
+
+TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    LoadError error;
+    std::string summary;
+  } cases[] = {
+      {"notes that name a problem",
+       std::string(kSystem) + kNotesWithAProblem + kDevices,
+       {},
+       "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+       "machine: Maker Model 7\n"
+       "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+       "memory: 32768MB RAM\n"
+       "directx: DirectX 12\n"
+       "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+       "display: Card B\n"
+       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+       "note: Sound Tab 1: No sound card was found.\n"},
+      {"no System Information",
+       std::string(kVersionLine) + kDevices,
+       {},
+       "directx: DirectX 12\n"
+       "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+       "display: Card B\n"
+       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+       "partial: this looks like part of a report: it has no System Information\n"},
+      {"no device section",
+       std::string(kSystem) + kNotesFine,
+       {},
+       "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+       "machine: Maker Model 7\n"
+       "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+       "memory: 32768MB RAM\n"
+       "directx: DirectX 12\n"
+       "notes: no problems found\n"
+       "partial: this looks like part of a report: it has no device section\n"},
+      {"a pasted fragment",
+       std::string("   Memory: 1 MB\n") + kVersionLine,
+       {},
+       "directx: DirectX 12\n"
+       "partial: this looks like part of a report: it has no System Information and no device "
+       "section\n"},
+      {"no version line",
+       std::string(kNotesFine) + kDevices,
+       {},
+       "error: the report has no version line\n"
+       "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+       "display: Card B\n"
+       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+       "notes: no problems found\n"
+       "partial: this looks like part of a report: it has no System Information\n"},
+      {"a missing file", "", {LoadFailure::kMissing}, "error: the file is missing\n"},
+      {"an empty file", "", {LoadFailure::kNoText}, "error: the file holds no text\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Summary(c.bytes, c.error), c.summary);
+  }
+}
+
+}  // namespace
+}  // namespace quelmora

@@ -1,0 +1,65 @@
+// Running report-dump's jobs inside a test: what they print on standard
+// output and standard error, and the exit status.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/report/test_support.h"
+#include "tools/dump_arguments.h"
+#include "tools/read_mode.h"
+#include "tools/report_dump.h"
+
+namespace quelmora::test {
+
+struct Printed {
+  std::string out;
+  int status = -1;
+  std::string err;
+};
+
+inline std::string ReadBack(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return text;
+}
+
+// Runs `job` with two scratch files as standard output and standard error.
+template <typename Job>
+Printed Capture(Job job) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Printed printed;
+  printed.status = job(out, err);
+  printed.out = ReadBack(out);
+  printed.err = ReadBack(err);
+  return printed;
+}
+
+// A request to read fixtures, each shown by its bare name.
+inline DumpRequest ReadFixtures(const std::vector<std::string>& names,
+                                DumpFormat format = DumpFormat::kText) {
+  DumpRequest request;
+  request.format = format;
+  for (const std::string& name : names) {
+    request.inputs.push_back({FixturePath(name.c_str()), name, false});
+  }
+  return request;
+}
+
+inline Printed ReadAndPrint(const DumpRequest& request) {
+  return Capture([&](std::FILE* out, std::FILE* err) { return RunRead(request, out, err); });
+}
+
+// The whole command with these arguments (ASCII).
+inline Printed RunReportDump(const std::vector<std::string>& arguments) {
+  std::vector<NativePath> native;
+  for (const std::string& argument : arguments) native.push_back(ToNativePath(argument));
+  return Capture(
+      [&](std::FILE* out, std::FILE* err) { return ReportDumpMain(native, arguments, out, err); });
+}
+
+}  // namespace quelmora::test

@@ -1,0 +1,50 @@
+// report-dump's command line: which job it is to do (read saved reports,
+// check this machine, compare two reports), in which form, on what.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/code_page.h"
+#include "report/read_file.h"
+
+namespace quelmora {
+
+enum class DumpMode { kRead, kCheck, kDiff };
+enum class DumpFormat { kText, kJson, kSummary };
+
+// A file named on the command line: as the platform takes it, and as it is
+// shown (UTF-8). "-" is standard input.
+struct DumpInput {
+  NativePath path;
+  std::string shown;
+  bool standard_input = false;
+};
+
+struct DumpRequest {
+  DumpMode mode = DumpMode::kRead;
+  DumpFormat format = DumpFormat::kText;
+  CodePageChoice code_page = CodePageChoice::Auto();
+  std::vector<DumpInput> inputs;
+  // --check
+  bool keep_report = false;
+  DumpInput kept_report;
+  std::uint32_t timeout_seconds = 300;
+  // --diff
+  bool all = false;
+
+  bool help = false;
+  bool version = false;
+  std::string error;  // wrong usage, said in a line; empty when fine
+};
+
+// Reads the arguments after the program's name: `arguments` as the platform
+// gives them, `shown` the same in UTF-8. Options may come before, between
+// and after the files, as "--option value" or "--option=value"; "--" ends
+// them, so that a file may start with '-'. An option that belongs to
+// another mode than the one asked for is wrong usage.
+DumpRequest ParseDumpArguments(const std::vector<NativePath>& arguments,
+                               const std::vector<std::string>& shown);
+
+}  // namespace quelmora

@@ -1,0 +1,21 @@
+// Why a report gave no result, in the same words wherever report-dump says
+// it: in the JSON's "reason", in --summary, and on standard error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "report/load_report.h"
+
+namespace quelmora {
+
+// The words of DescribeLoadError; a reading that failed without saying why
+// had no version line.
+std::string FailureReason(const LoadError& error);
+
+// The line that tells why a report gave no result, ended by LF:
+// "report-dump: <shown>: <reason> (<call>, error <code>)", the part in
+// brackets only when a call failed.
+std::string ErrorLine(std::string_view shown, const LoadError& error);
+
+}  // namespace quelmora
