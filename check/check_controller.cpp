@@ -23,11 +23,14 @@ void CheckController::SetStatus(std::u16string text) {
 void CheckController::StartCheck() {
   if (!FVersion.empty()) return;
   failure_.clear();
+  outcome_ = {};
 
   CallFailure failed;
   FReportFile = system_.MakeTempFileName(ReportExtension(), failed);
+  outcome_.report = FReportFile;
   if (FReportFile.empty()) {
-    ShowError(DescribeCallFailure(failed));
+    outcome_.call = failed;
+    ShowError(CheckFailure::kNoReportName);
     return;
   }
   // An old report is removed first; if it cannot be, the launch goes ahead,
@@ -39,7 +42,8 @@ void CheckController::StartCheck() {
   }
 
   if (!system_.LaunchTool(FReportFile, failed)) {
-    ShowError(DescribeCallFailure(failed));
+    outcome_.call = failed;
+    ShowError(CheckFailure::kToolNotStarted);
     return;
   }
   tool_launched_ = true;
@@ -51,7 +55,7 @@ void CheckController::StartCheck() {
     // check ends in the error state, and the failure goes on to the window,
     // which tells of it.
     FormDestroy();
-    ShowError("the poll timer could not be started");
+    ShowError(CheckFailure::kTimerNotStarted);
     throw;
   }
   polling_ = true;
@@ -98,7 +102,8 @@ void CheckController::TimerTimer() {
       // in the error state rather than half shown; the failure itself goes
       // on to the window, which tells of it.
       FVersion.clear();
-      ShowError("the results could not be shown");
+      outcome_.reading = {};
+      ShowError(CheckFailure::kNotShown);
       throw;
     }
   }
@@ -110,8 +115,10 @@ bool CheckController::ReportIsStale() {
   return now && *now == *stale_report_time_;
 }
 
-void CheckController::ShowError(std::string why) {
-  failure_ = std::move(why);
+void CheckController::ShowError(CheckFailure failure) {
+  outcome_.ended = true;
+  outcome_.failure = failure;
+  failure_ = DescribeCheckFailure(outcome_);
   SetStatus(u"Error!");
   display_.ShowProgress(false);
   FReportFile.clear();
@@ -124,25 +131,27 @@ void CheckController::ParseReport() {
   FVersion.clear();
   display_.ClearSections();
   if (!system_.FileExists(FReportFile)) {
-    ShowError("the tool left no report");
+    ShowError(CheckFailure::kNoReport);
     return;
   }
   if (ReportIsStale()) {
-    ShowError("the tool left the old report as it was");
+    ShowError(CheckFailure::kOldReport);
     return;
   }
-  LoadError error;
-  const ReportResult result = system_.ReadReport(FReportFile, error);
+  ReportResult result = system_.ReadReport(FReportFile, outcome_.load);
   if (!result.ok()) {
     // The error state forgets the path, so the report stays for a look.
-    ShowError(error.call ? DescribeCallFailure(error.call) : DescribeLoadError(error));
+    ShowError(CheckFailure::kReportNotRead);
     return;
   }
   FVersion = result.version;
-  for (size_t i = 0; i < kSectionCount; ++i) display_.SetSection(i, result.sections[i]);
-  if (!FReportFile.empty() && system_.FileExists(FReportFile)) {
+  outcome_.reading = std::move(result);
+  display_.ShowReading(outcome_.reading);
+  if (after_reading_ == ReportAfterReading::kRemove && !FReportFile.empty() &&
+      system_.FileExists(FReportFile)) {
     system_.DeleteFileQuietly(FReportFile);
   }
+  outcome_.ended = true;
   SetStatus(FVersion);
   display_.ProcessPendingMessages();
   display_.AnnounceStatus();

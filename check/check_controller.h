@@ -12,18 +12,25 @@
 #include <string>
 
 #include "check/check_display.h"
+#include "check/check_outcome.h"
 #include "check/check_system.h"
 #include "report/read_file.h"
 
 namespace quelmora {
+
+// What becomes of the report once it is read: the window removes it at
+// once; report-dump --check keeps it for a moment, to copy it when asked,
+// and removes it itself, whatever the outcome.
+enum class ReportAfterReading : std::uint8_t { kRemove, kLeave };
 
 class CheckController {
  public:
   // The progress bar runs from 1 to this and starts again at 1.
   static constexpr int kProgressMax = 20;
 
-  CheckController(CheckDisplay& display, CheckSystem& system)
-      : display_(display), system_(system) {}
+  CheckController(CheckDisplay& display, CheckSystem& system,
+                  ReportAfterReading after_reading = ReportAfterReading::kRemove)
+      : display_(display), system_(system), after_reading_(after_reading) {}
   CheckController(const CheckController&) = delete;
   CheckController& operator=(const CheckController&) = delete;
   ~CheckController() = default;
@@ -38,6 +45,10 @@ class CheckController {
 
   const std::u16string& Version() const { return FVersion; }
   const NativePath& ReportFile() const { return FReportFile; }
+  // From the launch until a tick finds the tool ended.
+  bool Polling() const { return polling_; }
+  // How the last check ended: its reading, its failure, its report's path.
+  const CheckOutcome& Outcome() const { return outcome_; }
   // Why the last check ended in "Error!", which is all the window shows:
   // the call that failed with its code ("CreateProcessW: file not found"),
   // or what was wrong with the report ("the report has no version line").
@@ -45,16 +56,18 @@ class CheckController {
   const std::string& Failure() const { return failure_; }
 
  private:
-  void ShowError(std::string why);
+  void ShowError(CheckFailure failure);
   void ParseReport();
   bool ReportIsStale();
   void SetStatus(std::u16string text);
 
   CheckDisplay& display_;
   CheckSystem& system_;
+  ReportAfterReading after_reading_;
   NativePath FReportFile;
   std::u16string FVersion;
   std::string failure_;
+  CheckOutcome outcome_;
 
   bool tool_launched_ = false;
   // From the launch until a tick finds the tool ended.

@@ -21,8 +21,9 @@ class CheckDisplay {
   virtual void ShowProgress(bool visible) = 0;
 
   virtual void ClearSections() = 0;
-  // Section i goes to output i (0 to 4).
-  virtual void SetSection(size_t index, const TextLines& lines) = 0;
+  // The reading of a report that gave a version: its section i goes to
+  // output i (0 to 4).
+  virtual void ShowReading(const ReportResult& reading) = 0;
 
   // The poll timer, with its period of 500 ms. Throws when it cannot be
   // started, saying why.

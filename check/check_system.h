@@ -41,6 +41,9 @@ class CheckSystem {
   // True while the launched tool runs; false once it has ended, and when
   // that cannot be found out.
   virtual bool ToolStillRuns() = 0;
+  // Waits up to `milliseconds` for the launched tool to end, returning as
+  // soon as it does (at once when none runs).
+  virtual void WaitForTool(int milliseconds) = 0;
   // Ends the tool with exit code 0, ignoring failures; with `wait`, waits a
   // moment for it to let go of its report.
   virtual void TerminateTool(bool wait) = 0;

@@ -73,9 +73,12 @@ NativePath WindowsCheckSystem::MakeTempFileName(const NativePath& extension, Cal
     return {};
   }
   // With a non-zero unique number the name is only composed: no file is
-  // created or tested, so it is "~10.tmp" on every run.
+  // created or tested, so it is "~10.tmp" on every run. With zero, the
+  // system finds a name that no file has and creates the file, so that no
+  // one else takes the name; the check removes it before the launch.
   std::array<wchar_t, MAX_PATH + 1> name{};
-  if (GetTempFileNameW(dir.data(), L"~", 16, name.data()) == 0) {
+  const bool unique = caller_ == CheckCaller::kCommandLine;
+  if (GetTempFileNameW(dir.data(), unique ? L"qrd" : L"~", unique ? 0 : 16, name.data()) == 0) {
     failure = LastError("GetTempFileNameW");
     return {};
   }
@@ -113,10 +116,16 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report, CallFailure& failu
   startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
   startup.wShowWindow = SW_HIDE;
 
+  // The window's tool inherits the window's inheritable handles, as it was
+  // designed. A command line's must not: it would inherit the caller's
+  // output pipe (Ansible's, a scheduled task's), and where the job cannot
+  // hold it, a tool outliving report-dump would keep that pipe open, and
+  // the caller would wait for its end forever.
+  const BOOL inherit = caller_ == CheckCaller::kWindow;
   FSecurityAttributes = {};
   FSecurityAttributes.nLength = sizeof(FSecurityAttributes);
   FSecurityAttributes.lpSecurityDescriptor = nullptr;
-  FSecurityAttributes.bInheritHandle = TRUE;
+  FSecurityAttributes.bInheritHandle = inherit;
 
   // The tool takes everything after "/t " as the path and removes no quotes,
   // so the path goes in unquoted. CreateProcessW may write into the command
@@ -129,8 +138,8 @@ bool WindowsCheckSystem::LaunchTool(const NativePath& report, CallFailure& failu
   // anything of its own.
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(application.c_str(), command_buffer.data(), &FSecurityAttributes,
-                      &FSecurityAttributes, TRUE, NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr,
-                      nullptr, &startup, &info)) {
+                      &FSecurityAttributes, inherit, NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED,
+                      nullptr, nullptr, &startup, &info)) {
     failure = LastError("CreateProcessW");
     return false;
   }
@@ -158,6 +167,12 @@ bool WindowsCheckSystem::ToolStillRuns() {
   // code (a tool may well end with 259, the value of STILL_ACTIVE). A failed
   // wait counts as an ended tool.
   return FProcessInfo.process && WaitForSingleObject(FProcessInfo.process.get(), 0) == WAIT_TIMEOUT;
+}
+
+void WindowsCheckSystem::WaitForTool(int milliseconds) {
+  if (FProcessInfo.process) {
+    WaitForSingleObject(FProcessInfo.process.get(), static_cast<DWORD>(milliseconds));
+  }
 }
 
 void WindowsCheckSystem::TerminateTool(bool wait) {

@@ -10,9 +10,15 @@
 
 namespace quelmora {
 
+// Who runs the check. The window, as it was designed: the report under a
+// fixed name, the tool inheriting the caller's inheritable handles. A
+// command line: a report of a name of its own, so that it never meets the
+// window's or another run's, and nothing inherited.
+enum class CheckCaller : std::uint8_t { kWindow, kCommandLine };
+
 class WindowsCheckSystem final : public CheckSystem {
  public:
-  WindowsCheckSystem() = default;
+  explicit WindowsCheckSystem(CheckCaller caller = CheckCaller::kWindow) : caller_(caller) {}
   WindowsCheckSystem(const WindowsCheckSystem&) = delete;
   WindowsCheckSystem& operator=(const WindowsCheckSystem&) = delete;
   ~WindowsCheckSystem() override = default;
@@ -24,6 +30,7 @@ class WindowsCheckSystem final : public CheckSystem {
   ReportResult ReadReport(const NativePath& path, LoadError& error) override;
   bool LaunchTool(const NativePath& report, CallFailure& failure) override;
   bool ToolStillRuns() override;
+  void WaitForTool(int milliseconds) override;
   void TerminateTool(bool wait) override;
   void ReleaseTool() override;
 
@@ -34,6 +41,7 @@ class WindowsCheckSystem final : public CheckSystem {
   bool ToolInJob() const { return static_cast<bool>(job_); }
 
  private:
+  CheckCaller caller_;
   SECURITY_ATTRIBUTES FSecurityAttributes{};
   // The launch's PROCESS_INFORMATION, its handles owned. The thread handle
   // is closed as soon as the tool runs; the ids are never needed.

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "check/check_ticks.h"
 #include "report/section_names.h"
 
 namespace quelmora {
@@ -42,7 +43,7 @@ constexpr wchar_t kCheckerFormClass[] = L"QuelmoraCheckerForm";
 constexpr wchar_t kTabSheetClass[] = L"QuelmoraTabSheet";
 
 constexpr unsigned kTimerId = 1;
-constexpr unsigned kTimerPeriodMs = 500;
+constexpr unsigned kTimerPeriodMs = kPollPeriodMs;
 
 // The components by their design names, in the table's order.
 enum class Control {

@@ -46,18 +46,21 @@ void TCheckerForm::ClearSections() {
   for (int i = 0; i < kMemoCount; ++i) SetWindowTextW(Child(Memo(i)), L"");
 }
 
-void TCheckerForm::SetSection(size_t index, const TextLines& lines) {
-  if (index == 2 && TestSwitchOn(kFailShowingResultsSwitch)) {
-    throw std::runtime_error("The results cannot be shown (a test switch says so).");
+void TCheckerForm::ShowReading(const ReportResult& reading) {
+  for (size_t index = 0; index < kSectionCount; ++index) {
+    if (index == 2 && TestSwitchOn(kFailShowingResultsSwitch)) {
+      throw std::runtime_error("The results cannot be shown (a test switch says so).");
+    }
+    // Each line followed by a line break, as a memo holds its lines.
+    const TextLines& lines = reading.sections[index];
+    std::wstring text;
+    text.reserve(lines.TextSize() + 2 * lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      AppendWide(lines[i], text);
+      text.append(L"\r\n");
+    }
+    SetWindowTextW(Child(Memo(static_cast<int>(index))), text.c_str());
   }
-  // Each line followed by a line break, as a memo holds its lines.
-  std::wstring text;
-  text.reserve(lines.TextSize() + 2 * lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    AppendWide(lines[i], text);
-    text.append(L"\r\n");
-  }
-  SetWindowTextW(Child(Memo(static_cast<int>(index))), text.c_str());
 }
 
 void TCheckerForm::EnableTimer(bool enabled) {

@@ -57,7 +57,7 @@ class TCheckerForm final : public CheckDisplay {
   void SetProgressPosition(int position) override;
   void ShowProgress(bool visible) override;
   void ClearSections() override;
-  void SetSection(size_t index, const TextLines& lines) override;
+  void ShowReading(const ReportResult& reading) override;
   void EnableTimer(bool enabled) override;
   void ProcessPendingMessages() override;
   void AnnounceStatus() override;

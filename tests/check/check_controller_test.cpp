@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "check/check_ticks.h"
 #include "tests/check/recording_display.h"
 #include "tests/check/scripted_system.h"
 
@@ -382,6 +385,101 @@ TEST(CheckController, ATickDuringAnotherTickDoesNothing) {
   EXPECT_GT(nested, 0);
   EXPECT_EQ(check.display.status, u"Build 7");
   EXPECT_EQ(check.system.log, (Log{"launch", "read", "delete", "terminate"}));
+}
+
+// The check hands out how it ended as one value: what it read, why it
+// failed, and the report's path, kept although the error state forgets it.
+TEST(CheckController, TheOutcomeIsOneValue) {
+  const struct {
+    const char* name;
+    std::optional<std::string> leaves;
+    bool launches;
+    CheckFailure failure;
+    const char16_t* version;
+  } cases[] = {
+      {"a version", kReport, true, CheckFailure::kNone, u"Build 7"},
+      {"no report", std::nullopt, true, CheckFailure::kNoReport, u""},
+      {"no version", kNoVersion, true, CheckFailure::kReportNotRead, u""},
+      {"no launch", kReport, false, CheckFailure::kToolNotStarted, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check check;
+    check.system.leaves = c.leaves;
+    check.system.launch_succeeds = c.launches;
+    EXPECT_FALSE(check.controller.Outcome().ended);
+    check.Run({S, T});
+    const CheckOutcome& outcome = check.controller.Outcome();
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.ok(), c.failure == CheckFailure::kNone);
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(outcome.reading.version, c.version);
+    EXPECT_EQ(outcome.report, Path("T:/temp/~10.tmp"));
+    EXPECT_EQ(DescribeCheckFailure(outcome), check.controller.Failure());
+  }
+  Check no_version;
+  no_version.system.leaves = kNoVersion;
+  no_version.Run({S, T});
+  EXPECT_EQ(no_version.controller.Outcome().load.failure, LoadFailure::kNoVersion);
+  Check good;
+  good.system.leaves = kReport;
+  good.Run({S, T});
+  const TextLines& audio = good.controller.Outcome().reading.sections[4];
+  ASSERT_EQ(audio.size(), 2u);
+  EXPECT_EQ(audio[0], u"1. Sound");
+}
+
+// A command line copies the report before it goes, so the check leaves it
+// to its caller, who removes it.
+TEST(CheckController, AReportLeftAfterReadingIsTheCallersToRemove) {
+  RecordingDisplay display;
+  ScriptedSystem system;
+  system.leaves = kReport;
+  CheckController controller(display, system, ReportAfterReading::kLeave);
+  controller.StartCheck();
+  controller.TimerTimer();
+  EXPECT_TRUE(controller.Outcome().ok());
+  EXPECT_EQ(system.files.count(controller.Outcome().report), 1u);
+  EXPECT_EQ(system.log, (Log{"launch", "read", "terminate"}));
+}
+
+// The loop that ticks a check without a window: until the check ends, the
+// limit passes, or it is told to stop.
+TEST(TickUntilEnded, EndsWithTheCheckOrItsLimitOrWhenStopped) {
+  using std::chrono::milliseconds;
+  {
+    Check check;
+    check.system.polls_running = 3;
+    check.system.leaves = kReport;
+    check.Run({S});
+    EXPECT_EQ(TickUntilEnded(check.controller, check.system, milliseconds(1), milliseconds(10000)),
+              TicksEnded::kCheckEnded);
+    EXPECT_EQ(check.display.status, u"Build 7");
+  }
+  {
+    Check check;
+    check.system.polls_running = 1000000000;
+    check.Run({S});
+    EXPECT_EQ(TickUntilEnded(check.controller, check.system, milliseconds(1), milliseconds(30)),
+              TicksEnded::kTimedOut);
+    EXPECT_TRUE(check.controller.Polling());
+  }
+  {
+    Check check;
+    check.system.polls_running = 1000000000;
+    check.Run({S});
+    int asked = 0;
+    EXPECT_EQ(TickUntilEnded(check.controller, check.system, milliseconds(1), milliseconds(10000),
+                             [&] { return ++asked == 3; }),
+              TicksEnded::kStopped);
+    EXPECT_EQ(asked, 3);
+  }
+  // A check that ended at its start (no launch) has nothing to tick.
+  Check failed;
+  failed.system.launch_succeeds = false;
+  failed.Run({S});
+  EXPECT_EQ(TickUntilEnded(failed.controller, failed.system, milliseconds(1), milliseconds(0)),
+            TicksEnded::kCheckEnded);
 }
 
 }  // namespace

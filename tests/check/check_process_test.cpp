@@ -40,10 +40,7 @@ TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
     SetTool(c.mode, c.fixture);
     controller.StartCheck();
     EXPECT_TRUE(display.timer_enabled);
-    for (int waited = 0; display.timer_enabled && waited < 20000; waited += 50) {
-      Sleep(50);
-      controller.TimerTimer();
-    }
+    TickUntilEnded(controller, system, kTestTickPeriod, std::chrono::seconds(20));
     EXPECT_FALSE(display.timer_enabled);
     EXPECT_EQ(display.status, c.status);
     EXPECT_EQ(controller.Failure(), c.failure);
@@ -232,10 +229,7 @@ TEST_F(CheckTest, TheToolRunsInAJobThatNeverStopsTheCheck) {
     }
     std::printf("%s: the tool is %sin a job of the check's own\n", c.name,
                 system.ToolInJob() ? "" : "not ");
-    for (int waited = 0; display.timer_enabled && waited < 20000; waited += 50) {
-      Sleep(50);
-      controller.TimerTimer();
-    }
+    TickUntilEnded(controller, system, kTestTickPeriod, std::chrono::seconds(20));
     EXPECT_EQ(display.status, u"Build 99.1");
     controller.FormDestroy();
     EXPECT_FALSE(PathExists(ReportPath()));

@@ -62,10 +62,7 @@ bool CheckTest::WaitUntilWritten(int limit_ms) const {
 }
 
 void CheckTest::TickUntilDone(int limit_ms) {
-  for (int waited = 0; display_.timer_enabled && waited < limit_ms; waited += 50) {
-    Sleep(50);
-    controller_.TimerTimer();
-  }
+  TickUntilEnded(controller_, system_, kTestTickPeriod, std::chrono::milliseconds(limit_ms));
 }
 
 std::vector<std::string> CheckTest::ToolLog() const {

@@ -13,12 +13,17 @@
 
 #include "check/check_controller.h"
 #include "check/check_system_win.h"
+#include "check/check_ticks.h"
 #include "tests/check/recording_display.h"
 #include "tests/support/scratch_folders.h"
 #include "tests/support/stand_in_tool.h"
 #include "tests/support/win_text.h"
 
 namespace quelmora::test {
+
+// Ticks come faster in the tests than the check's own period: a test waits
+// for an outcome, not for the status's animation.
+constexpr std::chrono::milliseconds kTestTickPeriod{50};
 
 std::wstring FixturePath(const char* name);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
@@ -36,11 +41,14 @@ class CheckTest : public testing::Test {
   // Waits until the stand-in has written all it writes; false when it has
   // not within `limit_ms`.
   bool WaitUntilWritten(int limit_ms = 10000) const;
-  // Ticks until the timer is off, at most about `limit_ms`.
+  // Ticks until the check has ended, at most about `limit_ms`.
   void TickUntilDone(int limit_ms = 20000);
   std::wstring ReportPath() const { return temp_dir_ + L"~10.tmp"; }
   // The lines the fake tool logged: "<its own path>|<its command line>".
   std::vector<std::string> ToolLog() const;
+  // The test's own folder, beside its temporary folder; ends with a
+  // backslash.
+  const std::wstring& Root() const { return root_; }
 
   RecordingDisplay display_;
   WindowsCheckSystem system_;

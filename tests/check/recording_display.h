@@ -26,7 +26,7 @@ class RecordingDisplay : public CheckDisplay {
   // Runs inside ProcessPendingMessages, as a message handled there would.
   std::function<void()> on_pending_messages;
   std::vector<std::u16string> announced;  // the status at each announcement
-  bool fail_showing_sections = false;     // SetSection throws, as when memory runs out
+  bool fail_showing_sections = false;     // ShowReading throws, as when memory runs out
   bool fail_starting_timer = false;       // EnableTimer(true) throws, as when no timers are left
 
   void SetStatusText(std::u16string_view text) override {
@@ -41,10 +41,13 @@ class RecordingDisplay : public CheckDisplay {
   void ClearSections() override {
     for (auto& section : sections) section.clear();
   }
-  void SetSection(size_t index, const TextLines& lines) override {
-    if (fail_showing_sections && index == 2) throw std::runtime_error("cannot show the section");
-    sections[index].clear();
-    for (size_t i = 0; i < lines.size(); ++i) sections[index].emplace_back(lines[i]);
+  void ShowReading(const ReportResult& reading) override {
+    for (size_t index = 0; index < kSectionCount; ++index) {
+      if (fail_showing_sections && index == 2) throw std::runtime_error("cannot show the section");
+      const TextLines& lines = reading.sections[index];
+      sections[index].clear();
+      for (size_t i = 0; i < lines.size(); ++i) sections[index].emplace_back(lines[i]);
+    }
   }
   void EnableTimer(bool enabled) override {
     if (enabled && fail_starting_timer) throw std::runtime_error("cannot start the timer");

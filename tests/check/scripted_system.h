@@ -102,6 +102,8 @@ class ScriptedSystem : public CheckSystem {
     }
     return false;
   }
+  // The script's time is its polls: nothing to wait for.
+  void WaitForTool(int) override {}
   void TerminateTool(bool wait) override {
     log.push_back(wait ? "terminate and wait" : "terminate");
     running_ = false;  // killed: it writes nothing more
