@@ -73,6 +73,13 @@ if(NOT WIN32)
   target_link_libraries(check_logic_tests PRIVATE quelmora_check GTest::gtest_main)
   quelmora_add_gtests(TARGET check_logic_tests SOURCES ${CHECK_LOGIC_TEST_SOURCES}
                       LABELS native TIMEOUT 30)
+  # The fleet's playbook: Ansible's syntax check, ansible-lint, and its
+  # gathering play on stand-in results.
+  add_test(NAME ansible_playbook_passes_lint_and_gathers_one_line_per_machine
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/ansible-playbook-test.sh
+                   ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/ansible-test)
+  set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
+                       PROPERTIES LABELS native TIMEOUT 120)
   # The wrapper that starts the Windows test programs under Wine.
   add_test(NAME wine_run_tries_again_only_a_start_that_printed_nothing
            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run-test.sh)
@@ -103,9 +110,12 @@ if(WIN32)
   add_executable(check_tests ${CHECK_TEST_SOURCES})
   target_link_libraries(check_tests PRIVATE quelmora_check GTest::gtest_main)
   quelmora_test_path(LINK_TREE_DIR "${CMAKE_BINARY_DIR}/link-tree")
+  # report-dump --check is run as a script runs it.
+  quelmora_test_path(CHECK_REPORT_DUMP "$<TARGET_FILE:report-dump>")
   target_compile_definitions(check_tests PRIVATE QUELMORA_FIXTURE_DIR="${FIXTURE_DIR}"
-                             QUELMORA_LINK_TREE_DIR="${LINK_TREE_DIR}")
-  add_dependencies(check_tests fake_dxdiag)
+                             QUELMORA_LINK_TREE_DIR="${LINK_TREE_DIR}"
+                             QUELMORA_REPORT_DUMP="${CHECK_REPORT_DUMP}")
+  add_dependencies(check_tests fake_dxdiag report-dump)
 
   set(REPEATED_CHECKS_SOURCES tests/resources/repeated_checks_test.cpp)
   add_executable(repeated_checks_test ${REPEATED_CHECKS_SOURCES})
@@ -123,7 +133,8 @@ if(QUELMORA_WINE_TESTS)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT ${prefix_timeout}
                        ENVIRONMENT "${QUELMORA_WINE_ENV}")
   quelmora_add_gtests(TARGET check_tests SOURCES ${CHECK_TEST_SOURCES}
-                      LABELS wine TIMEOUT 30 WINE)
+                      LABELS wine TIMEOUT 30 WINE
+                      SHIPPED CheckCommandTest.AVersionIsReadAndNothingIsLeft)
   # Wine makes no links, so the folder with one is made on this side.
   add_test(NAME link_tree
            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/make-link-tree.sh ${CMAKE_BINARY_DIR}/link-tree)

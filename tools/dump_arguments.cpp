@@ -181,6 +181,10 @@ class Parser {
         if (request_.inputs.empty()) request_.error = "no report file given";
         break;
       case DumpMode::kCheck:
+#ifndef _WIN32
+        request_.error = "--check runs Windows' DirectX Diagnostic Tool: it works on Windows only";
+        break;
+#endif
         if (!request_.inputs.empty()) {
           request_.error = "--check reads no files: it checks this machine";
         }

@@ -6,10 +6,18 @@ std::string FailureReason(const LoadError& error) {
   return DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
 }
 
+std::string WithCallWords(std::string reason, const CallFailure& call) {
+  if (call) reason += ": " + ErrorWords(call.codes, call.code);
+  return reason;
+}
+
 std::string ErrorLine(std::string_view shown, const LoadError& error) {
-  std::string line = "report-dump: " + std::string(shown) + ": ";
-  line += FailureReason(error);
-  if (error.call) line += " (" + CallFailureDetail(error.call) + ")";
+  return ErrorLine(shown, FailureReason(error), error.call);
+}
+
+std::string ErrorLine(std::string_view shown, std::string_view reason, const CallFailure& call) {
+  std::string line = "report-dump: " + std::string(shown) + ": " + std::string(reason);
+  if (call) line += " (" + CallFailureDetail(call) + ")";
   return line + "\n";
 }
 

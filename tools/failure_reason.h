@@ -13,9 +13,15 @@ namespace quelmora {
 // had no version line.
 std::string FailureReason(const LoadError& error);
 
+// "<reason>: <the call's code in words>", or the reason alone when no call
+// failed.
+std::string WithCallWords(std::string reason, const CallFailure& call);
+
 // The line that tells why a report gave no result, ended by LF:
 // "report-dump: <shown>: <reason> (<call>, error <code>)", the part in
 // brackets only when a call failed.
 std::string ErrorLine(std::string_view shown, const LoadError& error);
+// The same for any reason, with the call that failed when one did.
+std::string ErrorLine(std::string_view shown, std::string_view reason, const CallFailure& call);
 
 }  // namespace quelmora

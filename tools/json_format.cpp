@@ -37,7 +37,7 @@ void WriteFactSection(JsonWriter& json, const FactSection& section, const FactOb
 }  // namespace
 
 void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
-                    const ReportResult& result, const LoadError& error) {
+                    const ReportResult& result, std::string_view reason) {
   JsonWriter json(out);
   json.BeginObject();
   for (const JsonHead& member : head) {
@@ -48,7 +48,7 @@ void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
   json.String(result.ok() ? "ok" : "error");
   if (!result.ok()) {
     json.Key("reason");
-    json.String(FailureReason(error));
+    json.String(reason);
   }
   json.Key("version");
   json.String(result.version);
@@ -69,7 +69,7 @@ void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
 std::string FormatJsonLine(std::string_view file, const ReportResult& result,
                            const LoadError& error) {
   std::string out;
-  AppendJsonLine(out, {{"file", file}}, result, error);
+  AppendJsonLine(out, {{"file", file}}, result, result.ok() ? "" : FailureReason(error));
   return out;
 }
 

@@ -24,12 +24,14 @@ struct JsonHead {
 //    "system":{...},"notes":{...},"display_devices":[{...},...],
 //    "sound_devices":[...],"sound_capture_devices":[...]}
 // The lists hold the lines the window's five memos would show; the facts
-// are objects of the report's labels and values (docs/report-facts.md). An
-// error carries a short reason in the words of FailureReason.
+// are objects of the report's labels and values (docs/report-facts.md). A
+// result that is not ok() carries `reason`, in a few words that a filter
+// can match by their start.
 void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
-                    const ReportResult& result, const LoadError& error);
+                    const ReportResult& result, std::string_view reason);
 
-// The line for a file: its head is {"file": the path as given, in UTF-8}.
+// The line for a file: its head is {"file": the path as given, in UTF-8},
+// its reason in the words of FailureReason.
 std::string FormatJsonLine(std::string_view file, const ReportResult& result,
                            const LoadError& error);
 

@@ -27,7 +27,8 @@ int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err) {
       case DumpFormat::kJson:
         // JSON wants valid UTF-8: a name's bytes that are not become U+FFFD.
         line.clear();
-        AppendJsonLine(line, {{"file", ToUtf8(DecodeUtf8(input.shown))}}, result, error);
+        AppendJsonLine(line, {{"file", ToUtf8(DecodeUtf8(input.shown))}}, result,
+                       result.ok() ? "" : FailureReason(error));
         write(line);
         continue;
       case DumpFormat::kText:
@@ -36,7 +37,7 @@ int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err) {
         break;
       case DumpFormat::kSummary:
         if (several) write((i > 0 ? "\nfile: " : "file: ") + input.shown + "\n");
-        WriteSummary(result, error, write);
+        WriteSummary(result, SummaryStatusOf(result, error), write);
         break;
     }
     if (!result.ok() && err) {

@@ -1,5 +1,6 @@
 #include "tools/report_dump.h"
 
+#include "tools/check_mode.h"
 #include "tools/dump_arguments.h"
 #include "tools/read_mode.h"
 #include "version.h"
@@ -8,6 +9,8 @@ namespace quelmora {
 
 const char* const kReportDumpUsage =
     "usage: report-dump [--json | --summary] [--code-page auto|system|N] [--] FILE...\n"
+    "       report-dump --check [--json | --summary] [--keep-report FILE]\n"
+    "                   [--timeout SECONDS]\n"
     "       report-dump --help | --version\n"
     "\n"
     "Reads reports saved by the DirectX Diagnostic Tool (dxdiag /t FILE) and prints\n"
@@ -36,8 +39,15 @@ const char* const kReportDumpUsage =
     "          where there is no Windows).\n"
     "  N       code page N, whatever the report says: 1250, 1251, 932, ...\n"
     "\n"
+    "--check (Windows) runs the diagnostic tool on this machine as the checker\n"
+    "does, reads its report and prints it as above, \"computer\" and \"checked_at\"\n"
+    "(UTC) in place of \"file\"; text and --summary start with \"computer:\". The\n"
+    "report is removed; --keep-report copies it to FILE first. After --timeout\n"
+    "(300 s) the tool is ended: \"the diagnostic tool did not finish ...\".\n"
+    "\n"
     "A file that gives no result never stops the others.\n"
-    "Exit status: 0 every file had a version, 1 any did not, 2 wrong usage.\n";
+    "Exit status: 0 every file (or the check) had a version, 1 any did not,\n"
+    "2 wrong usage.\n";
 
 std::string VersionLine() {
   return std::string("report-dump ") + QUELMORA_VERSION_TEXT + "\n";
@@ -63,6 +73,11 @@ int ReportDumpMain(const std::vector<NativePath>& arguments, const std::vector<s
     case DumpMode::kRead:
       return RunRead(request, out, err);
     case DumpMode::kCheck:
+#ifdef _WIN32
+      return RunCheck(request, out, err);
+#else
+      break;  // refused as wrong usage already
+#endif
     case DumpMode::kDiff:
       break;
   }

@@ -1,6 +1,7 @@
 // Windows entry: wide arguments, so that any file name can be given, and
-// standard input and output in binary mode, so that a report on standard
-// input arrives byte for byte and lines end with LF alone.
+// the standard streams in binary mode, so that a report on standard input
+// arrives byte for byte and every line printed ends with LF alone, as on
+// Linux.
 #include <fcntl.h>
 #include <io.h>
 
@@ -14,6 +15,7 @@
 int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::wstring> arguments;
   std::vector<std::string> shown;
   for (int i = 1; i < argc; ++i) {

@@ -130,17 +130,20 @@ void WriteWhetherPartial(const ReportFacts& facts, SummaryLines& lines) {
 
 }  // namespace
 
-void WriteSummary(const ReportResult& result, const LoadError& error,
+SummaryStatus SummaryStatusOf(const ReportResult& result, const LoadError& error) {
+  // Only a report whose text was read can be told whole or partial.
+  return {result.ok() ? std::string() : FailureReason(error),
+          error.failure == LoadFailure::kNone || error.failure == LoadFailure::kNoVersion};
+}
+
+void WriteSummary(const ReportResult& result, const SummaryStatus& status,
                   const std::function<void(std::string_view)>& write) {
   SummaryLines lines(write);
-  if (!result.ok()) lines.Line("error", FailureReason(error));
-  // Only a report whose text was read can be told whole or partial.
-  const bool text_read =
-      error.failure == LoadFailure::kNone || error.failure == LoadFailure::kNoVersion;
+  if (!result.ok()) lines.Line("error", status.reason);
   WriteSystem(result.facts, result, lines);
   WriteDevices(result.facts, lines);
   WriteNotes(result.facts, lines);
-  if (text_read) WriteWhetherPartial(result.facts, lines);
+  if (status.text_read) WriteWhetherPartial(result.facts, lines);
 }
 
 }  // namespace quelmora

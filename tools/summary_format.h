@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "report/load_report.h"
@@ -20,7 +21,14 @@ namespace quelmora {
 //   partial: ...                 (when the text lacks System Information
 //                                 or every device section)
 // A value on several lines of the report is joined into one.
-void WriteSummary(const ReportResult& result, const LoadError& error,
+struct SummaryStatus {
+  std::string reason;      // why there is no result; empty when there is one
+  bool text_read = false;  // a text was read, whole or partial
+};
+void WriteSummary(const ReportResult& result, const SummaryStatus& status,
                   const std::function<void(std::string_view)>& write);
+
+// The status of a saved report's reading.
+SummaryStatus SummaryStatusOf(const ReportResult& result, const LoadError& error);
 
 }  // namespace quelmora

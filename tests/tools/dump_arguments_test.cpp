@@ -37,11 +37,6 @@ TEST(DumpArguments, ModesFormatsAndFiles) {
       {{"--json", "--json", "a.txt"}, DumpMode::kRead, DumpFormat::kJson, {"a.txt"}},
       {{"--", "--json", "-"}, DumpMode::kRead, DumpFormat::kText, {"--json", "-"}},
       {{"-"}, DumpMode::kRead, DumpFormat::kText, {"-"}},
-      {{"--check", "--json"}, DumpMode::kCheck, DumpFormat::kJson, {}},
-      {{"--check", "--keep-report", "r.txt", "--timeout=20"},
-       DumpMode::kCheck,
-       DumpFormat::kText,
-       {}},
       {{"--diff", "old.txt", "new.txt", "--all"},
        DumpMode::kDiff,
        DumpFormat::kText,
@@ -57,14 +52,33 @@ TEST(DumpArguments, ModesFormatsAndFiles) {
   }
   EXPECT_TRUE(Parse({"-"}).inputs[0].standard_input);
   EXPECT_FALSE(Parse({"./-"}).inputs[0].standard_input);
+  EXPECT_TRUE(Parse({"--diff", "a", "b", "--all"}).all);
+}
+
+#ifdef _WIN32
+TEST(DumpArguments, CheckWithItsOptions) {
+  const DumpRequest json = Parse({"--check", "--json"});
+  ASSERT_EQ(json.error, "");
+  EXPECT_EQ(json.mode, DumpMode::kCheck);
+  EXPECT_EQ(json.format, DumpFormat::kJson);
+  EXPECT_EQ(json.timeout_seconds, 300u);
+  EXPECT_FALSE(json.keep_report);
+
   const DumpRequest check = Parse({"--check", "--keep-report=kept.txt", "--timeout", "20"});
+  ASSERT_EQ(check.error, "");
   EXPECT_TRUE(check.keep_report);
   EXPECT_EQ(check.kept_report.shown, "kept.txt");
   EXPECT_EQ(check.kept_report.path, test::ToNativePath("kept.txt"));
   EXPECT_EQ(check.timeout_seconds, 20u);
-  EXPECT_EQ(Parse({"--check"}).timeout_seconds, 300u);
-  EXPECT_TRUE(Parse({"--diff", "a", "b", "--all"}).all);
+  EXPECT_EQ(Parse({"--check", "--keep-report", "k.txt"}).kept_report.shown, "k.txt");
+  EXPECT_EQ(Parse({"--check", "a.txt"}).error, "--check reads no files: it checks this machine");
 }
+#else
+TEST(DumpArguments, CheckIsWrongUsageWhereThereIsNoWindows) {
+  EXPECT_EQ(Parse({"--check", "--json"}).error,
+            "--check runs Windows' DirectX Diagnostic Tool: it works on Windows only");
+}
+#endif
 
 TEST(DumpArguments, CodePageIsAutoUnlessToldOtherwise) {
   const struct {
@@ -103,7 +117,6 @@ TEST(DumpArguments, WrongUsageIsSaidInALine) {
        "--code-page takes auto, system or a code page number, not \"0\""},
       {{"--code-page=12345", "a.txt"}, "code page 12345 is not known on this system"},
       {{"--json=yes", "a.txt"}, "--json takes no value"},
-      {{"--check", "a.txt"}, "--check reads no files: it checks this machine"},
       {{"--check", "--diff"}, "--check and --diff cannot be used together"},
       {{"--check", "--code-page", "1251"}, "--code-page goes with reading files or --diff only"},
       {{"--check", "--timeout", "0"},

@@ -61,7 +61,7 @@ std::string Summary(const std::string& bytes, LoadError error = {}) {
   const ReportResult result = InterpretReportBytes(bytes);
   if (!result.ok() && error.failure == LoadFailure::kNone) error = LoadFailure::kNoVersion;
   std::string out;
-  WriteSummary(result, error, [&](std::string_view text) { out += text; });
+  WriteSummary(result, SummaryStatusOf(result, error), [&](std::string_view text) { out += text; });
   return out;
 }
 

@@ -1,0 +1,154 @@
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "check/check_controller.h"
+#include "check/check_system_win.h"
+#include "check/check_ticks.h"
+#include "report/text_convert.h"
+#include "tools/check_mode.h"
+#include "tools/check_reason.h"
+#include "tools/console_progress_win.h"
+#include "tools/console_stop_win.h"
+#include "tools/dump_format.h"
+#include "tools/failure_reason.h"
+#include "tools/json_format.h"
+#include "tools/summary_format.h"
+
+namespace quelmora {
+
+namespace {
+
+// A check without a window shows nothing while it runs; it only needs to
+// know whether its poll timer would run.
+class QuietDisplay final : public CheckDisplay {
+ public:
+  void SetStatusText(std::u16string_view) override {}
+  void SetProgressPosition(int) override {}
+  void ShowProgress(bool) override {}
+  void ClearSections() override {}
+  void ShowReading(const ReportResult&) override {}
+  void EnableTimer(bool) override {}
+  void ProcessPendingMessages() override {}
+  void AnnounceStatus() override {}
+};
+
+std::string ComputerName() {
+  wchar_t name[256];
+  DWORD size = 256;
+  if (GetComputerNameExW(ComputerNameDnsHostname, name, &size)) return Narrow({name, size});
+  size = 256;
+  if (GetComputerNameW(name, &size)) return Narrow({name, size});
+  return {};
+}
+
+// Now, in UTC, as ISO 8601: "2026-12-16T03:21:07Z".
+std::string UtcNow() {
+  SYSTEMTIME now{};
+  GetSystemTime(&now);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", now.wYear, now.wMonth,
+                now.wDay, now.wHour, now.wMinute, now.wSecond);
+  return text;
+}
+
+bool Exists(const NativePath& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Copies the report for --keep-report; false, with the call's failure,
+// when it cannot.
+bool KeepReport(const NativePath& report, const DumpInput& kept, CallFailure& failure) {
+  if (!Exists(report)) {
+    failure = {"CopyFileW", ErrorCodes::kWindows, ERROR_FILE_NOT_FOUND};
+    return false;
+  }
+  if (!CopyFileW(report.c_str(), kept.path.c_str(), FALSE)) {
+    failure = {"CopyFileW", ErrorCodes::kWindows, GetLastError()};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
+  ConsoleStop console_stop;
+  const std::string computer = ComputerName();
+  QuietDisplay display;
+  WindowsCheckSystem system(CheckCaller::kCommandLine);
+  CheckController controller(display, system, ReportAfterReading::kLeave);
+
+  CheckStop stop = CheckStop::kNone;
+  std::string checked_at;
+  {
+    ConsoleProgress progress;
+    const auto started = std::chrono::steady_clock::now();
+    progress.Show(0);
+    controller.StartCheck();
+    const TicksEnded ended = TickUntilEnded(
+        controller, system, std::chrono::milliseconds(kPollPeriodMs),
+        std::chrono::seconds(request.timeout_seconds), [&] {
+          progress.Show(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - started)
+                                             .count()));
+          return console_stop.Requested();
+        });
+    checked_at = UtcNow();
+    if (ended == TicksEnded::kTimedOut) stop = CheckStop::kTimedOut;
+    if (ended == TicksEnded::kStopped) stop = CheckStop::kStopped;
+  }
+  const CheckOutcome& outcome = controller.Outcome();
+  int status = outcome.ok() && stop == CheckStop::kNone ? 0 : 1;
+  // A report the tool finished is copied first when asked; then the tool,
+  // and through its job whatever it started, ends if it still runs, and
+  // the report goes.
+  CallFailure copy_failure;
+  const bool copy_failed = request.keep_report && stop == CheckStop::kNone &&
+                           !KeepReport(outcome.report, request.kept_report, copy_failure);
+  controller.FormDestroy();
+  if (!outcome.report.empty()) DeleteFileW(outcome.report.c_str());
+  console_stop.CleanedUp();
+
+  const CheckReason reason = ReasonOf(outcome, stop, request.timeout_seconds);
+  static const ReportResult kNothing;
+  const ReportResult& reading = stop == CheckStop::kNone ? outcome.reading : kNothing;
+  auto write = [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); };
+  switch (request.format) {
+    case DumpFormat::kJson: {
+      std::string line;
+      AppendJsonLine(line, {{"computer", computer}, {"checked_at", checked_at}}, reading,
+                     reason.words);
+      write(line);
+      break;
+    }
+    case DumpFormat::kText:
+      write("computer: " + computer + "\n");
+      WriteDump(reading, write);
+      break;
+    case DumpFormat::kSummary: {
+      write("computer: " + computer + "\n");
+      const bool text_read = outcome.failure == CheckFailure::kNone ||
+                             (outcome.failure == CheckFailure::kReportNotRead &&
+                              outcome.load.failure == LoadFailure::kNoVersion);
+      WriteSummary(reading, {reason.words, text_read && stop == CheckStop::kNone}, write);
+      break;
+    }
+  }
+  std::fflush(out);
+  if (!reason.words.empty()) {
+    std::fputs(ErrorLine(computer, reason.words, reason.call).c_str(), err);
+  }
+  if (copy_failed) {
+    status = 1;
+    std::fputs(ErrorLine(request.kept_report.shown,
+                         WithCallWords("the report could not be kept", copy_failure), copy_failure)
+                   .c_str(),
+               err);
+  }
+  return status;
+}
+
+}  // namespace quelmora
