@@ -16,6 +16,9 @@ packages=(
   xvfb xauth x11-apps imagemagick
   python3
   dpkg-dev
+  # The fleet's Ansible playbook is checked with Ansible's own tools
+  # (tests/examples); the package "ansible" brings the Windows modules.
+  ansible ansible-lint
   # The emulated machine that runs the shipped 32-bit program where this
   # kernel cannot (scripts/test-shipped.sh); its kernel package is only
   # downloaded and unpacked there, never installed.
