@@ -1,6 +1,7 @@
 #include "tools/report_dump.h"
 
 #include "tools/check_mode.h"
+#include "tools/diff_mode.h"
 #include "tools/dump_arguments.h"
 #include "tools/read_mode.h"
 #include "version.h"
@@ -11,6 +12,7 @@ const char* const kReportDumpUsage =
     "usage: report-dump [--json | --summary] [--code-page auto|system|N] [--] FILE...\n"
     "       report-dump --check [--json | --summary] [--keep-report FILE]\n"
     "                   [--timeout SECONDS]\n"
+    "       report-dump --diff [--json] [--all] [--code-page ...] OLD NEW\n"
     "       report-dump --help | --version\n"
     "\n"
     "Reads reports saved by the DirectX Diagnostic Tool (dxdiag /t FILE) and prints\n"
@@ -44,6 +46,11 @@ const char* const kReportDumpUsage =
     "(UTC) in place of \"file\"; text and --summary start with \"computer:\". The\n"
     "report is removed; --keep-report copies it to FILE first. After --timeout\n"
     "(300 s) the tool is ended: \"the diagnostic tool did not finish ...\".\n"
+    "\n"
+    "--diff prints what changed from OLD to NEW, a line for each change (--json:\n"
+    "one object): the version, labels of System Information and DxDiag Notes\n"
+    "(--all: also those that change on every run), devices by name, list entries.\n"
+    "Exit status 0 no change, 1 changes, 2 trouble.\n"
     "\n"
     "A file that gives no result never stops the others.\n"
     "Exit status: 0 every file (or the check) had a version, 1 any did not,\n"
@@ -79,9 +86,8 @@ int ReportDumpMain(const std::vector<NativePath>& arguments, const std::vector<s
       break;  // refused as wrong usage already
 #endif
     case DumpMode::kDiff:
-      break;
+      return RunDiff(request, out, err);
   }
-  std::fputs("report-dump: this build cannot do that yet\n", err);
   return 2;
 }
 

@@ -1,0 +1,185 @@
+// What changed between two reports: parts, devices matched by name, list
+// entries by name, and the labels that change on every run.
+#include "report/report_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "report/load_report.h"
+#include "report/text_convert.h"
+#include "tests/report/test_support.h"
+
+namespace quelmora {
+namespace {
+
+// A small report: its System Information, one display device, one sound
+// device and a list of filters, each part replaceable.
+struct Parts {
+  std::string version = "DirectX 12";
+  std::string system = "Operating System: Windows 10\nTime of this report: 1/1/2026, 10:00:00\n";
+  std::string displays = "Card name: Card A\nDriver Version: 1.0\n";
+  std::string sounds = "Description: Speakers\nDriver Version: 6.0\n";
+  std::string filters = "Filter A,0x1,0,1,a.dll,1.0\nFilter B,0x1,0,1,b.dll,2.0\n";
+};
+
+std::string Report(const Parts& p) {
+  return "-----\nSystem Information\n-----\n" + p.system + "DirectX Version: " + p.version +
+         "\n\n-----\nDisplay Devices\n-----\n" + p.displays + "\n-----\nSound Devices\n-----\n" +
+         p.sounds + "\n-----\nDirectShow Filters\n-----\n\nDirectShow Filters:\n" + p.filters +
+         "\n";
+}
+
+// Each change as "part|device|label|kind|old|new".
+std::vector<std::string> Listed(const std::vector<ReportChange>& changes) {
+  std::vector<std::string> listed;
+  for (const ReportChange& c : changes) {
+    const char* kind = c.kind == ChangeKind::kChanged ? "changed"
+                       : c.kind == ChangeKind::kAdded ? "added"
+                                                      : "removed";
+    listed.push_back(std::string(DiffPartKey(c.part)) + "|" + ToUtf8(c.device) + "|" +
+                     ToUtf8(c.label) + "|" + kind + "|" + ToUtf8(c.old_value) + "|" +
+                     ToUtf8(c.new_value));
+  }
+  return listed;
+}
+
+std::vector<std::string> Changes(const Parts& old_parts, const Parts& new_parts, bool all = false) {
+  return Listed(CompareReports(InterpretReportBytes(Report(old_parts)),
+                               InterpretReportBytes(Report(new_parts)), all));
+}
+
+using Listing = std::vector<std::string>;
+
+TEST(CompareReports, EachKindOfChangeInItsPart) {
+  const Parts base;
+  Parts version = base;
+  version.version = "DirectX 12 Ultimate";
+  Parts value = base;
+  value.system = "Operating System: Windows 11\nTime of this report: 1/1/2026, 10:00:00\n";
+  Parts device_added = base;
+  device_added.sounds += "\nDescription: Headset\nDriver Version: 1.1\n";
+  Parts twins_old = base;
+  twins_old.displays = "Card name: Twin\nDriver Version: 1\n\nCard name: Twin\nDriver Version: 1\n";
+  Parts twins_new = base;
+  twins_new.displays = "Card name: Twin\nDriver Version: 1\n\nCard name: Twin\nDriver Version: 2\n";
+  Parts entries = base;
+  entries.filters =
+      "Filter A,0x1,0,1,a.dll,1.1\nFilter B,0x1,0,1,b.dll,2.0\nFilter C,0x1,0,1,c.dll,3\n";
+  Parts label_gone = base;
+  label_gone.displays = "Card name: Card A\n";
+  Parts every_run = base;
+  every_run.system = "Operating System: Windows 10\nTime of this report: 2/2/2026, 11:00:00\n";
+
+  const struct {
+    const char* name;
+    const Parts& old_parts;
+    const Parts& new_parts;
+    Listing changes;
+  } cases[] = {
+      {"the same report", base, base, {}},
+      // The version the window shows, and the label it comes from.
+      {"the version",
+       base,
+       version,
+       {"version|||changed|DirectX 12|DirectX 12 Ultimate",
+        "system||DirectX Version|changed|DirectX 12|DirectX 12 Ultimate"}},
+      {"a value", base, value, {"system||Operating System|changed|Windows 10|Windows 11"}},
+      {"a device added", base, device_added, {"sound_devices|Headset||added||"}},
+      {"a device removed", device_added, base, {"sound_devices|Headset||removed||"}},
+      {"two devices of one name, the second with a new driver",
+       twins_old,
+       twins_new,
+       {"display_devices|Twin|Driver Version|changed|1|2"}},
+      {"a list entry whose version changed, and one added",
+       base,
+       entries,
+       {"directshow_filters||Filter A|changed|a.dll,1.0|a.dll,1.1",
+        "directshow_filters||Filter C|added||c.dll,3"}},
+      {"a label gone from a device",
+       base,
+       label_gone,
+       {"display_devices|Card A|Driver Version|removed|1.0|"}},
+      {"a label that changes on every run", base, every_run, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Changes(c.old_parts, c.new_parts), c.changes);
+  }
+  EXPECT_EQ(Changes(base, every_run, /*all=*/true),
+            (Listing{"system||Time of this report|changed|1/1/2026, 10:00:00|2/2/2026, 11:00:00"}));
+}
+
+TEST(CompareReports, PartsComeInOrderAndEachInReportOrder) {
+  Parts old_parts;
+  old_parts.system = "A: 1\nB: 2\nC: 3\n";
+  Parts new_parts;
+  new_parts.version = "DirectX 11";
+  new_parts.system = "C: 30\nD: 4\nA: 1\n";
+  new_parts.sounds = "Description: Speakers\nDriver Version: 6.1\n";
+  EXPECT_EQ(
+      Changes(old_parts, new_parts),
+      (Listing{"version|||changed|DirectX 12|DirectX 11", "system||C|changed|3|30",
+               "system||D|added||4", "system||DirectX Version|changed|DirectX 12|DirectX 11",
+               "system||B|removed|2|", "sound_devices|Speakers|Driver Version|changed|6.0|6.1"}));
+}
+
+std::string RealReport(const std::string& name) {
+  std::ifstream in(std::string(QUELMORA_SHARED_REPORTS_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+// A real report with three things changed shows those three and nothing
+// else.
+TEST(CompareReports, ARealReportWithThreeChangesShowsThoseThree) {
+  const std::string old_bytes = RealReport("23-win11-ascii.txt");
+  if (old_bytes.empty()) GTEST_SKIP() << "no real reports";
+  std::string new_bytes = old_bytes;
+  Replace(new_bytes, "Driver Version: 32.0.15.6109", "Driver Version: 32.0.15.9174");
+  Replace(new_bytes, "Windows 11 Pro 64-bit (10.0, Build 22631)",
+          "Windows 11 Pro 64-bit (10.0, Build 26100)");
+  Replace(new_bytes, "WMSpeech Decoder DMO,0x00600800,1,1,WMSPDMOD.DLL,10.00.22621.2506",
+          "WMSpeech Decoder DMO,0x00600800,1,1,WMSPDMOD.DLL,10.00.22621.3000");
+  const ReportResult old_report = InterpretReportBytes(old_bytes, CodePageChoice::Auto());
+  const ReportResult new_report = InterpretReportBytes(new_bytes, CodePageChoice::Auto());
+  const Listing changes = Listed(CompareReports(old_report, new_report));
+  // The first of two cards of one name got the new driver.
+  EXPECT_EQ(
+      changes,
+      (Listing{"system||Operating System|changed|Windows 11 Pro 64-bit (10.0, Build 22631) "
+               "(22621.ni_release.220506-1250)|Windows 11 Pro 64-bit (10.0, Build 26100) "
+               "(22621.ni_release.220506-1250)",
+               "display_devices|NVIDIA GeForce RTX 4080|Driver Version|changed|32.0.15.6109|"
+               "32.0.15.9174",
+               "directshow_filters||WMSpeech Decoder DMO|changed|WMSPDMOD.DLL,10.00.22621.2506|"
+               "WMSPDMOD.DLL,10.00.22621.3000"}));
+}
+
+TEST(CompareReports, EveryRealReportAgainstItselfShowsNoChange) {
+  const std::string dir = QUELMORA_SHARED_REPORTS_DIR;
+  int compared = 0;
+  for (const char* name : {"01-xp-utf8.txt", "05-win7-ansi1252-de.txt", "13-win10-ascii.txt",
+                           "17-win10-ansi1251-ru.txt", "25-win11-utf8.txt",
+                           "29-win11-ansi1252-es.txt", "33-win11-cp932-ja.txt"}) {
+    const std::string bytes = RealReport(name);
+    if (bytes.empty()) continue;
+    SCOPED_TRACE(name);
+    const ReportResult a = InterpretReportBytes(bytes, CodePageChoice::Auto());
+    const ReportResult b = InterpretReportBytes(bytes, CodePageChoice::Auto());
+    EXPECT_TRUE(CompareReports(a, b, /*all=*/true).empty());
+    ++compared;
+  }
+  if (compared == 0) GTEST_SKIP() << "no real reports at " << dir;
+}
+
+}  // namespace
+}  // namespace quelmora
