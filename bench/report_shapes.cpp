@@ -45,6 +45,13 @@ std::string TinyLinesInDashSection(size_t size) {
 std::string EmptyLinesInDashSection(size_t size) {
   return Fill(kDebugLevels, "\n", kDashLine, size);
 }
+std::string LfCrLinesInDashSection(size_t size) {
+  return Fill(kDebugLevels, "\n\r", kDashLine, size);
+}
+std::string ManyTinyDevices(size_t size) {
+  return Fill("DirectX Version: 1\r\n-------------\r\nSound Devices\r\n-------------\r\n",
+              "Description: d\n\n", "", size);
+}
 std::string EmptyLinesOnly(size_t size) {
   return Fill(kVersion, "\n", "", size);
 }
@@ -64,7 +71,7 @@ std::string SpaceLineInDashSection(size_t size) {
   return out;
 }
 
-constexpr std::array<HostileShape, 8> kHostileShapes = {{
+constexpr std::array<HostileShape, 10> kHostileShapes = {{
     {"long-line-spaces-commas",
      "one line of \", ,  ,,   \" repeated, inside Video Compressors (numbered)",
      LongLineOfSpacesAndCommas},
@@ -72,6 +79,12 @@ constexpr std::array<HostileShape, 8> kHostileShapes = {{
      TinyLinesInDashSection},
     {"empty-lines-dash", "size LF-only empty lines inside DirectX Debug Levels (dash-ended)",
      EmptyLinesInDashSection},
+    {"lf-cr-lines-dash",
+     "size/2 pairs of line ends LF CR, two empty lines each, inside DirectX Debug Levels "
+     "(dash-ended)",
+     LfCrLinesInDashSection},
+    {"many-tiny-devices", "size/16 sound devices \"Description: d\", a blank line after each",
+     ManyTinyDevices},
     {"empty-lines-only", "size LF-only empty lines after the version line, no section",
      EmptyLinesOnly},
     {"many-entries-numbered", "size/4 entries \"e,f\" inside Video Compressors (numbered)",

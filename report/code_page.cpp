@@ -1,6 +1,8 @@
 #include "report/code_page.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace quelmora {
 
@@ -71,8 +73,14 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool IsContinuationByte(unsigned char b) {
-  return (b & 0xC0) == 0x80;
+// Whether only blanks stand between the last line end in `bytes` (or, when
+// it has none, their start, where `before` tells) and their end.
+bool OnlyBlanksSinceLineEnd(bool before, std::string_view bytes) {
+  size_t k = bytes.size();
+  while (k > 0 && !IsLineEndByte(bytes[k - 1])) --k;
+  bool blank = k > 0 || before;
+  for (; k < bytes.size() && blank; ++k) blank = IsBlankByte(bytes[k]);
+  return blank;
 }
 
 }  // namespace
@@ -106,29 +114,22 @@ std::uint32_t CodePageOfLanguage(std::string_view language) {
   return 1252;
 }
 
-std::optional<std::string_view> FindLanguageLine(std::string_view bytes) {
-  for (size_t at = bytes.find(kLanguageLabel); at != std::string_view::npos;
-       at = bytes.find(kLanguageLabel, at + 1)) {
-    // Only blanks may stand between the start of the line and the label.
-    size_t start = at;
-    while (start > 0 && !IsLineEndByte(bytes[start - 1]) && IsBlankByte(bytes[start - 1])) {
-      --start;
-    }
-    if (start > 0 && !IsLineEndByte(bytes[start - 1])) continue;
-    const size_t value = at + kLanguageLabel.size();
-    size_t end = value;
-    while (end < bytes.size() && !IsLineEndByte(bytes[end])) ++end;
-    return TrimBytes(bytes.substr(value, end - value));
-  }
-  return std::nullopt;
-}
-
-bool IsUtf8WithHighBytes(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
-  bool high = false;
+void CodePageScan::ValidateUtf8(std::string_view piece) {
+  const auto* data = reinterpret_cast<const unsigned char*>(piece.data());
+  const size_t n = piece.size();
   size_t i = 0;
-  while (i < n) {
+  while (i < n && utf8_) {
+    if (needed_ > 0) {
+      const unsigned char b = data[i++];
+      if (b < low_ || b > top_) {
+        utf8_ = false;
+        return;
+      }
+      low_ = 0x80;
+      top_ = 0xBF;
+      if (--needed_ == 0) high_ = true;
+      continue;
+    }
     // Plain ASCII eight bytes at a time: most of a report is.
     if (i + 8 <= n) {
       std::uint64_t word;
@@ -138,39 +139,76 @@ bool IsUtf8WithHighBytes(std::string_view bytes) {
         continue;
       }
     }
-    const unsigned char lead = data[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
+    const unsigned char lead = data[i++];
+    if (lead < 0x80) continue;
     // The length, and the range of the second byte that rules out overlong
     // forms, surrogates and code points above U+10FFFF.
-    size_t length = 0;
-    unsigned char low = 0x80, top = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
+      needed_ = 1;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) top = 0x9F;
+      needed_ = 2;
+      if (lead == 0xE0) low_ = 0xA0;
+      if (lead == 0xED) top_ = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) top = 0x8F;
+      needed_ = 3;
+      if (lead == 0xF0) low_ = 0x90;
+      if (lead == 0xF4) top_ = 0x8F;
     } else {
-      return false;
+      utf8_ = false;
     }
-    for (size_t k = 1; k < length; ++k) {
-      // Cut short by the end of the bytes: valid so far, but no evidence.
-      if (i + k == n) return high;
-      const unsigned char b = data[i + k];
-      const bool fits = k == 1 ? (b >= low && b <= top) : IsContinuationByte(b);
-      if (!fits) return false;
-    }
-    high = true;
-    i += length;
   }
-  return high;
+}
+
+void CodePageScan::TakeValue(std::string_view piece, size_t from) {
+  language_found_ = true;
+  size_t end = from;
+  while (end < piece.size() && !IsLineEndByte(piece[end])) ++end;
+  language_.append(piece.substr(from, end - from));
+  value_open_ = end == piece.size();
+}
+
+void CodePageScan::FindLanguage(std::string_view piece) {
+  if (language_found_) {
+    // The value goes on to the end of its line.
+    if (value_open_) TakeValue(piece, 0);
+    return;
+  }
+  const bool blank_at_start = OnlyBlanksSinceLineEnd(blank_before_tail_, tail_);
+  if (!tail_.empty()) {
+    // A label that begins at the end of the last piece: the tail is
+    // shorter than the label, so none lies wholly inside it.
+    const std::string joined = tail_ + std::string(piece.substr(0, kLanguageLabel.size()));
+    for (size_t at = joined.find(kLanguageLabel); at != std::string::npos && at < tail_.size();
+         at = joined.find(kLanguageLabel, at + 1)) {
+      if (OnlyBlanksSinceLineEnd(blank_before_tail_, std::string_view(joined).substr(0, at))) {
+        return TakeValue(piece, at + kLanguageLabel.size() - tail_.size());
+      }
+    }
+  }
+  for (size_t at = piece.find(kLanguageLabel); at != std::string_view::npos;
+       at = piece.find(kLanguageLabel, at + 1)) {
+    // Only blanks may stand between the start of the line and the label.
+    if (OnlyBlanksSinceLineEnd(blank_at_start, piece.substr(0, at))) {
+      return TakeValue(piece, at + kLanguageLabel.size());
+    }
+  }
+  // The last few bytes wait for the next piece.
+  const std::string joined = tail_ + std::string(piece);
+  const size_t keep = std::min(joined.size(), kLanguageLabel.size() - 1);
+  blank_before_tail_ = OnlyBlanksSinceLineEnd(
+      blank_before_tail_, std::string_view(joined).substr(0, joined.size() - keep));
+  tail_ = joined.substr(joined.size() - keep);
+}
+
+void CodePageScan::Feed(std::string_view piece) {
+  if (utf8_) ValidateUtf8(piece);
+  FindLanguage(piece);
+}
+
+std::uint32_t CodePageScan::Choice() const {
+  if (utf8_ && high_) return kUtf8CodePage;
+  if (language_found_) return CodePageOfLanguage(language_);
+  return 0;
 }
 
 std::uint32_t ChooseCodePage(std::string_view bytes, CodePageChoice choice) {
@@ -182,11 +220,9 @@ std::uint32_t ChooseCodePage(std::string_view bytes, CodePageChoice choice) {
     case CodePageChoice::Kind::kAuto:
       break;
   }
-  if (IsUtf8WithHighBytes(bytes)) return kUtf8CodePage;
-  if (const std::optional<std::string_view> language = FindLanguageLine(bytes)) {
-    return CodePageOfLanguage(*language);
-  }
-  return 0;
+  CodePageScan scan;
+  scan.Feed(bytes);
+  return scan.Choice();
 }
 
 }  // namespace quelmora

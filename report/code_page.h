@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,18 +38,47 @@ constexpr std::uint32_t kUtf8CodePage = 65001;
 // language that has no other.
 std::uint32_t CodePageOfLanguage(std::string_view language);
 
-// The value of the first line whose text, blanks aside, starts with
-// "Language:", taken from the raw bytes: the line and the language names
-// are ASCII in every code page a report is written in. Nothing when no line
-// does.
-std::optional<std::string_view> FindLanguageLine(std::string_view bytes);
+// --code-page auto's choice, made from a report's bytes read piece by
+// piece (the text's bytes, before its first NUL, without a mark):
+//  - bytes that are valid UTF-8 and hold at least one byte of 0x80 or more
+//    are UTF-8 (plain ASCII says nothing about its code page). A sequence
+//    cut short by the end of the bytes still counts as valid, so that a
+//    truncated file is read for what it holds, but only a whole sequence
+//    counts as a high byte: a single byte of another code page at the very
+//    end is no UTF-8;
+//  - else the language of the first line whose text, blanks aside, starts
+//    with "Language:" gives the code page (the line and the language names
+//    are ASCII in every code page a report is written in);
+//  - else the system's.
+class CodePageScan {
+ public:
+  void Feed(std::string_view piece);
+  // True once more bytes cannot change the choice.
+  bool Decided() const { return !utf8_ && language_found_; }
+  // The choice after the last piece: kUtf8CodePage, the language's code
+  // page, or 0 for the system's.
+  std::uint32_t Choice() const;
 
-// True when the bytes are valid UTF-8 and at least one of them is 0x80 or
-// more (plain ASCII says nothing about its code page). A sequence cut short
-// by the end of the bytes still counts as valid, so that a truncated file
-// is read for what it holds, but only a whole sequence counts as a high
-// byte: a single byte of another code page at the very end is no UTF-8.
-bool IsUtf8WithHighBytes(std::string_view bytes);
+ private:
+  void ValidateUtf8(std::string_view piece);
+  void FindLanguage(std::string_view piece);
+  void TakeValue(std::string_view piece, size_t from);
+
+  // UTF-8 so far, and what the sequence under way still needs.
+  bool utf8_ = true;
+  bool high_ = false;
+  unsigned needed_ = 0;                    // continuation bytes still to come
+  unsigned char low_ = 0x80, top_ = 0xBF;  // the range of the next one
+  // The "Language:" line: found, its value so far, whether the value goes
+  // on in the next piece; the end of the last piece, for a label that two
+  // pieces share, and whether only blanks stand between the start of its
+  // line and that end.
+  bool language_found_ = false;
+  bool value_open_ = false;
+  std::string language_;
+  std::string tail_;
+  bool blank_before_tail_ = true;
+};
 
 // The code page that `choice` reads these bytes (without a mark) in; 0
 // means the system's own conversion.

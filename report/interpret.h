@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
+#include "report/numbered_list.h"
 #include "report/report_facts.h"
 #include "report/section_names.h"
 #include "report/text_lines.h"
@@ -33,12 +36,47 @@ struct ReportResult {
 // line or its value is blank.
 std::u16string_view VersionFromLine(std::u16string_view trimmed_line);
 
-// Applies `rule` at line `index` (whose trimmed text is `current`) and
-// writes into `output`, which the caller keeps empty until a capture sticks.
-void ExtractSection(const SectionRule& rule, const TextLines& lines, size_t index,
-                    std::u16string_view current, TextLines& output);
+// The version and the five sections, read a line at a time in one pass.
+//
+// The rules are those of the whole text: after the version line, a line
+// equal to a rule's title starts a capture that many lines below it and
+// runs to the rule's stop; the first capture that keeps a line is the
+// section, and a capture of blank lines only leaves the rule open for a
+// later title. Here a capture runs as the lines come. Whether it keeps a
+// line is known once it has taken a line that is not blank (a title inside
+// it is such a line), so at most a rule's offset of captures wait to learn
+// whether an earlier one keeps nothing, and only the first of them ever
+// holds a line.
+class ReportInterpreter {
+ public:
+  void OnLine(std::u16string_view line);
+  // The version and the sections; the interpreter is left empty.
+  void Finish(ReportResult& result);
 
-// The version and the five sections; the facts are left to ReadFacts.
+ private:
+  struct Capture {
+    explicit Capture(size_t start_line) : start(start_line) {}
+    size_t start;            // the line it starts at
+    size_t held_blanks = 0;  // blank lines not yet known to be inside it
+    bool keeps = false;      // it has taken a line that is not blank
+    TextLines output;
+    size_t number = 0;  // entries numbered so far
+  };
+  struct RuleState {
+    bool decided = false;          // a capture that keeps a line is the section
+    std::deque<Capture> captures;  // in the order of their starts
+  };
+  void Feed(size_t s, std::u16string_view line, std::u16string_view captured);
+  void Decide(size_t s, Capture& capture);
+
+  size_t index_ = 0;  // of the line being read
+  std::u16string version_;
+  std::array<RuleState, kSectionCount> rules_;
+  std::array<TextLines, kSectionCount> sections_;
+  std::u16string collapsed_;  // kept from line to line
+};
+
+// The same for lines already split.
 ReportResult InterpretReport(const TextLines& lines);
 
 }  // namespace quelmora

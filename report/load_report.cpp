@@ -4,24 +4,19 @@
 #include <utility>
 
 #include "report/decode.h"
-#include "report/split_lines.h"
+#include "report/report_stream.h"
 
 namespace quelmora {
 
 namespace {
 
-// Buffers up to this size are kept for the next report: real reports are
-// below it (the largest seen is 190 KB); above it the memory matters more
-// than the time, and a large report's raw bytes must not stay while it is
-// interpreted.
-constexpr size_t kKeptBufferBytes = size_t{512} << 10;
+// The pieces a report is read in: large enough that reading costs few
+// calls, small enough to stay in the caches and never to matter.
+constexpr size_t kPieceBytes = size_t{256} << 10;
 
-template <typename Buffer>
-void GiveBackIfLarge(Buffer& buffer) {
-  if (buffer.capacity() * sizeof(typename Buffer::value_type) > kKeptBufferBytes) {
-    Buffer().swap(buffer);
-  }
-}
+// A whole input held in memory (standard input, a pipe) is given back
+// after the reading when it is larger than this.
+constexpr size_t kKeptBytes = size_t{512} << 10;
 
 void Set(LoadError* error, LoadError why) {
   if (error) *error = why;
@@ -46,10 +41,11 @@ std::string_view FailureWords(LoadFailure failure) {
 }  // namespace
 
 ReportResult InterpretReportBytes(std::string_view bytes, CodePageChoice code_page) {
-  const TextLines lines = SplitLines(DecodeReportText(bytes, code_page));
-  ReportResult result = InterpretReport(lines);
-  result.facts = ReadFacts(lines);
-  return result;
+  CodePageDecoder decoder;
+  const TextEncoding encoding = ChooseEncoding(bytes, code_page);
+  ReportStream stream(encoding, decoder);
+  stream.Feed(bytes.substr(DetectByteOrderMark(bytes).size));
+  return stream.Finish();
 }
 
 std::string DescribeLoadError(const LoadError& error) {
@@ -59,46 +55,127 @@ std::string DescribeLoadError(const LoadError& error) {
 }
 
 ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
-  return ReadWith([&](CallFailure& failed) { return ReadFileBytes(path, bytes_, &failed); }, error);
+  Set(error, LoadFailure::kNone);
+  FileReader file;
+  CallFailure failed;
+  if (!file.Open(path, &failed)) {
+    Set(error, {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
+    return {};
+  }
+  return ReadFrom(file, error);
 }
 
 ReportResult ReportReader::ReadStandardInput(LoadError* error) {
-  return ReadWith([&](CallFailure& failed) { return quelmora::ReadStandardInput(bytes_, &failed); },
-                  error);
+  Set(error, LoadFailure::kNone);
+  FileReader input;
+  CallFailure failed;
+  if (!input.OpenStandardInput(&failed)) {
+    Set(error, {LoadFailure::kUnreadable, failed});
+    return {};
+  }
+  return ReadFrom(input, error);
 }
 
-template <typename ReadBytes>
-ReportResult ReportReader::ReadWith(ReadBytes read_bytes, LoadError* error) {
-  Set(error, LoadFailure::kNone);
+ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
   try {
     CallFailure failed;
-    if (!read_bytes(failed)) {
-      Set(error, {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
-      GiveBackIfLarge(bytes_);
-      return {};
+    auto unreadable = [&] {
+      Set(error, {LoadFailure::kUnreadable, failed});
+      return ReportResult{};
+    };
+    buffer_.resize(kPieceBytes);
+    // The first piece: at least as much as the longest mark, unless the
+    // file is shorter.
+    size_t have = 0;
+    for (size_t got = 1; have < 3 && got > 0;) {
+      if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) {
+        return unreadable();
+      }
+      have += got;
     }
-    DecodeReportText(bytes_, code_page_, decoder_, text_);
-    // The raw bytes are let go before interpreting a large report, to keep
-    // the peak low.
-    GiveBackIfLarge(bytes_);
-    if (text_.empty()) {
+    std::string_view first(buffer_.data(), have);
+    const ByteOrderMark mark = DetectByteOrderMark(first);
+    TextEncoding encoding{mark.encoding, 0};
+    bool whole_in_memory = false;
+    if (mark.encoding == Encoding::kAnsi) {
+      if (code_page_.kind != CodePageChoice::Kind::kAuto) {
+        encoding.code_page = ChooseCodePage({}, code_page_);
+      } else {
+        // The choice looks at the bytes before the first NUL, all of them
+        // unless it is made sooner: a first pass, then the reading from the
+        // start. An input that cannot be read twice is held whole.
+        CodePageScan scan;
+        bool ended = false;
+        auto look = [&](std::string_view piece) {
+          const size_t nul = piece.find('\0');
+          scan.Feed(piece.substr(0, nul));
+          ended = nul != std::string_view::npos;
+        };
+        look(first);
+        if (!scan.Decided() && !ended) {
+          if (!file.CanRewind()) {
+            bytes_.assign(first);
+            whole_in_memory = true;
+          }
+          // Whether the first piece is still in the buffer: a report of
+          // one piece is not read twice.
+          bool first_kept = true;
+          for (size_t got = 1; got > 0 && !ended && !scan.Decided();) {
+            if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
+            if (got > 0) first_kept = false;
+            const std::string_view piece(buffer_.data(), got);
+            if (whole_in_memory) bytes_.append(piece);
+            look(piece);
+          }
+          if (whole_in_memory) {
+            // What the choice did not need to see is still to be read.
+            for (size_t got = 1; got > 0;) {
+              if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
+              bytes_.append(buffer_.data(), got);
+            }
+          } else if (!first_kept) {
+            if (!file.Rewind(&failed)) return unreadable();
+            have = 0;
+            first = {};
+          }
+        }
+        encoding.code_page = scan.Choice();
+      }
+    }
+
+    ReportStream stream(encoding, decoder_);
+    if (whole_in_memory) {
+      stream.Feed(std::string_view(bytes_));
+      if (bytes_.capacity() > kKeptBytes) std::string().swap(bytes_);
+    } else {
+      bool more = true;
+      if (have == 0) {
+        // Read again from the start: the mark is read anew.
+        for (size_t got = 1; have < 3 && got > 0;) {
+          if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) {
+            return unreadable();
+          }
+          have += got;
+        }
+        first = std::string_view(buffer_.data(), have);
+      }
+      more = stream.Feed(first.substr(mark.size));
+      for (size_t got = 1; more && got > 0;) {
+        if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
+        if (got > 0) more = stream.Feed(std::string_view(buffer_.data(), got));
+      }
+    }
+    if (whole_in_memory) bytes_.clear();
+    ReportResult result = stream.Finish();
+    if (!stream.HadText()) {
       Set(error, LoadFailure::kNoText);
       return {};
     }
-    SplitLinesInPlace(text_, ends_);
-    TextLines lines(std::move(text_), std::move(ends_));
-    ReportResult result = InterpretReport(lines);
-    result.facts = ReadFacts(lines);
-    lines.Release(text_, ends_);
-    GiveBackIfLarge(text_);
-    GiveBackIfLarge(ends_);
     if (!result.ok()) Set(error, LoadFailure::kNoVersion);
     return result;
   } catch (const std::exception&) {
-    // Out of memory for a huge file and the like: the reading failed.
+    // Out of memory for a huge report and the like: the reading failed.
     bytes_ = {};
-    text_ = {};
-    ends_ = {};
     Set(error, LoadFailure::kUnreadable);
     return {};
   }

@@ -43,11 +43,11 @@ struct LoadError {
 // "the file cannot be read: access denied". Empty for none.
 std::string DescribeLoadError(const LoadError& error);
 
-// Reads reports one after another. Its buffers are kept from one report to
-// the next, so that a run over many reports does not take fresh memory (and
-// pay for its first touch) for each; those of a report larger than half a
-// megabyte are given back as soon as they are done with, so that reading a
-// large report never holds more than reading it alone would.
+// Reads reports one after another, each in one pass through one buffer of
+// a fixed size (two passes when --code-page auto must first look at all of
+// a report's bytes), so that reading a report takes no fresh memory for
+// its text; the buffer is kept from one report to the next. Only what is
+// read out of a report (the version, the lists, the facts) grows with it.
 class ReportReader {
  public:
   // `code_page` decides how a report without a byte-order mark is read.
@@ -62,15 +62,12 @@ class ReportReader {
   ReportResult ReadStandardInput(LoadError* error = nullptr);
 
  private:
-  // Fills bytes_ with `read_bytes`, then decodes and interprets them.
-  template <typename ReadBytes>
-  ReportResult ReadWith(ReadBytes read_bytes, LoadError* error);
+  ReportResult ReadFrom(FileReader& file, LoadError* error);
 
   CodePageChoice code_page_;
   CodePageDecoder decoder_;
-  std::string bytes_;
-  std::u16string text_;
-  std::vector<std::uint32_t> ends_;
+  std::string buffer_;  // the pieces read, one at a time
+  std::string bytes_;   // a whole input that cannot be read twice
 };
 
 // One report read by a reader of its own.

@@ -1,9 +1,5 @@
 #include "report/numbered_list.h"
 
-#include <string>
-
-#include "report/text.h"
-
 namespace quelmora {
 
 namespace {
@@ -12,13 +8,16 @@ std::u16string_view AfterFirstComma(std::u16string_view text) {
   return text.substr(text.find(u',') + 1);
 }
 
-std::u16string NumberPrefix(size_t number) {
-  std::u16string digits;
+// "12. " for entry 12, in `buffer`.
+std::u16string_view NumberPrefix(size_t number, char16_t (&buffer)[kMaxNumberPrefix]) {
+  size_t at = kMaxNumberPrefix;
+  buffer[--at] = u' ';
+  buffer[--at] = u'.';
   do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+    buffer[--at] = static_cast<char16_t>(u'0' + number % 10);
     number /= 10;
   } while (number != 0);
-  return digits + u". ";
+  return std::u16string_view(buffer + at, kMaxNumberPrefix - at);
 }
 
 }  // namespace
@@ -29,7 +28,8 @@ void NumberedListWriter::Add(std::u16string_view entry) {
     return;
   }
   ++number_;
-  output_.Append(NumberPrefix(number_));
+  char16_t prefix[kMaxNumberPrefix];
+  output_.Append(NumberPrefix(number_, prefix));
   const size_t comma = entry.find(u',');
   if (comma == std::u16string_view::npos) {
     output_.ExtendLast(entry);
@@ -47,9 +47,22 @@ void NumberedListWriter::Add(std::u16string_view entry) {
   }
   if (rest.empty() && !saved_rest.empty()) rest = saved_rest;
   if (rest == u"," && !saved_rest.empty()) rest = saved_rest;
-  std::u16string detail = ReplaceAll(rest, u",,", u",");
-  if (!detail.empty() && detail.back() == u',') detail.pop_back();
-  output_.Append(detail);
+  // Every ",," becomes ",", in one pass from the left without overlap, and
+  // a comma at the end of what is left goes.
+  output_.Append(u"");
+  bool ends_with_comma = false;
+  for (size_t from = 0; from < rest.size();) {
+    const size_t pair = rest.find(u",,", from);
+    if (pair == std::u16string_view::npos) {
+      output_.ExtendLast(rest.substr(from));
+      ends_with_comma = rest.back() == u',';
+      break;
+    }
+    output_.ExtendLast(rest.substr(from, pair + 1 - from));
+    from = pair + 2;
+    ends_with_comma = from == rest.size();
+  }
+  if (ends_with_comma) output_.RemoveLastCharacter();
   output_.Append(u"");
 }
 

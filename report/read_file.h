@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,35 @@ bool ReadStandardInput(std::string& bytes, CallFailure* failure = nullptr);
 // More than this is refused as too large, wherever it comes from: every
 // offset of the reading must fit in 32 bits.
 constexpr size_t kMaxReportBytes = 0x7FFFFFFF;
+
+// A file read a piece at a time into a buffer of the caller's, and, when it
+// is a regular file, read again from its start. On Windows the file is
+// shared with readers only, so the opening fails while a writer still
+// holds it. Refuses more than kMaxReportBytes, as ReadFileBytes does.
+class FileReader {
+ public:
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+
+  // False, with the call that failed, when it is missing (IsNotFound tells)
+  // or a directory or cannot be opened.
+  bool Open(const NativePath& path, CallFailure* failure = nullptr);
+  // Standard input, which is read but never again.
+  bool OpenStandardInput(CallFailure* failure = nullptr);
+  // Reads up to `capacity` bytes into `buffer`; `got` is 0 at the end.
+  bool Read(char* buffer, size_t capacity, size_t& got, CallFailure* failure = nullptr);
+  // Whether the file can be read again from its start (a regular file).
+  bool CanRewind() const { return regular_; }
+  bool Rewind(CallFailure* failure = nullptr);
+
+ private:
+  std::intptr_t handle_ = -1;  // the platform's: a descriptor, or a HANDLE
+  bool owned_ = true;          // standard input is not closed here
+  bool regular_ = false;
+  std::uint64_t read_ = 0;  // bytes read since the start
+};
 
 // The same as a value: the bytes, or nothing.
 inline std::optional<std::string> ReadFileBytes(const NativePath& path) {

@@ -92,3 +92,57 @@ bool ReadStandardInput(std::string& bytes, CallFailure* failure) {
 }
 
 }  // namespace quelmora
+
+namespace quelmora {
+
+FileReader::~FileReader() {
+  if (handle_ >= 0 && owned_) close(static_cast<int>(handle_));
+}
+
+bool FileReader::Open(const NativePath& path, CallFailure* failure) {
+  if (failure) *failure = {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(failure, "open", errno);
+  handle_ = fd;
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return Fail(failure, "fstat", errno);
+  // A directory opens here but cannot be read; refused with read(2)'s code.
+  if (S_ISDIR(info.st_mode)) return Fail(failure, "read", EISDIR);
+  regular_ = S_ISREG(info.st_mode);
+  if (regular_ && static_cast<std::uint64_t>(info.st_size) > kMaxReportBytes) {
+    return Fail(failure, "read", EFBIG);
+  }
+  return true;
+}
+
+bool FileReader::OpenStandardInput(CallFailure* failure) {
+  if (failure) *failure = {};
+  handle_ = STDIN_FILENO;
+  owned_ = false;
+  regular_ = false;
+  return true;
+}
+
+bool FileReader::Read(char* buffer, size_t capacity, size_t& got, CallFailure* failure) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = read(static_cast<int>(handle_), buffer, capacity);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(failure, "read", errno);
+    }
+    got = static_cast<size_t>(n);
+    break;
+  }
+  read_ += got;
+  if (read_ > kMaxReportBytes) return Fail(failure, "read", EFBIG);
+  return true;
+}
+
+bool FileReader::Rewind(CallFailure* failure) {
+  if (lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) return Fail(failure, "lseek", errno);
+  read_ = 0;
+  return true;
+}
+
+}  // namespace quelmora

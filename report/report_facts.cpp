@@ -16,8 +16,8 @@ namespace {
 // object rather than cleared slot by slot.
 constexpr size_t kKeptSlots = 4096;
 
-// " #" and ten digits.
-constexpr size_t kMostANumberAdds = 12;
+// Blocks of 64 KiB of text: a device's facts fit in one many times over.
+constexpr size_t kBlockUnits = size_t{32} << 10;
 
 bool IsDashLine(std::u16string_view line) {
   const std::u16string_view text = Trim(line);
@@ -39,82 +39,6 @@ std::u16string NumberText(size_t number) {
   return digits;
 }
 
-struct SectionSpan {
-  size_t section;     // index into kFactSections
-  size_t body_begin;  // the line after the closing dashes
-  size_t body_end;    // the next title's opening dashes, or the end
-};
-
-// A title is a line right after a line of dashes, closed by another line
-// of dashes within the next two lines ("Video Capture Devices" has
-// "Number of Devices: 0" between); its body runs to the next title's
-// opening dashes. A title's closing dashes open no other: else a section
-// of one line, a blank line and the next section's dashes would read as
-// a title with a line below it.
-std::vector<SectionSpan> FindFactSections(const TextLines& lines) {
-  std::vector<SectionSpan> spans;
-  const size_t n = lines.size();
-  for (size_t i = 0; i + 2 < n; ++i) {
-    if (!IsDashLine(lines[i])) continue;
-    const std::u16string_view title = Trim(lines[i + 1]);
-    if (title.empty() || IsDashLine(title)) continue;
-    size_t close = i + 2;
-    if (!IsDashLine(lines[close])) {
-      if (++close == n || !IsDashLine(lines[close])) continue;
-    }
-    // Every title ends the body of the one before it, read or not.
-    if (!spans.empty() && spans.back().body_end == n) spans.back().body_end = i;
-    size_t section = kFactSectionCount;
-    for (size_t s = 0; s < kFactSectionCount; ++s) {
-      if (kFactSections[s].title == title) section = s;
-    }
-    spans.push_back({section, close + 1, n});
-    i = close;
-  }
-  return spans;
-}
-
-// The labelled lines of one body. In a device section a run of non-blank
-// lines is one device; in the others all runs make one object.
-void ReadBody(const TextLines& lines, size_t begin, size_t end, bool devices,
-              FactObjects& objects) {
-  bool object_open = !devices && !objects.empty();
-  bool value_above = false;     // a fact of this run that a line may continue
-  size_t colon_above = 0;       // where the colon of that fact's line is
-  bool labelled_above = false;  // whether that fact had a label at all
-  for (size_t k = begin; k < end; ++k) {
-    const std::u16string_view line = lines[k];
-    if (IsDashLine(line)) continue;
-    if (IsBlank(line)) {
-      value_above = false;
-      if (devices) object_open = false;
-      continue;
-    }
-    if (!object_open) {
-      objects.BeginObject();
-      object_open = true;
-    }
-    const size_t colon = line.find(u':');
-    const bool has_colon = colon != std::u16string_view::npos;
-    // A line without a colon, or one indented past the colon of the
-    // labelled line above (the report aligns labels on their colons),
-    // continues the value above.
-    if (value_above && (!has_colon || (labelled_above && Indent(line) > colon_above))) {
-      objects.Continue(Trim(line));
-      continue;
-    }
-    if (has_colon) {
-      objects.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
-    } else {
-      // A run that starts without a label: kept under the empty label.
-      objects.Add(u"", Trim(line));
-    }
-    value_above = true;
-    labelled_above = has_colon;
-    colon_above = colon;
-  }
-}
-
 }  // namespace
 
 Fact FactList::operator[](size_t index) const {
@@ -134,33 +58,23 @@ FactList FactObjects::operator[](size_t index) const {
 }
 
 std::u16string_view FactObjects::Label(size_t field) const {
-  const size_t begin = field == 0 ? 0 : fields_[field - 1].value_end;
-  return std::u16string_view(text_).substr(begin, fields_[field].label_end - begin);
+  const Field& f = fields_[field];
+  return std::u16string_view(blocks_[f.block]).substr(f.begin, f.label_size);
 }
 
 std::u16string_view FactObjects::Value(size_t field) const {
-  const size_t begin = fields_[field].label_end;
-  return std::u16string_view(text_).substr(begin, fields_[field].value_end - begin);
+  const Field& f = fields_[field];
+  return std::u16string_view(blocks_[f.block]).substr(f.begin + f.label_size, f.value_size);
 }
 
-void FactObjects::Append(std::u16string_view text) {
+std::u16string& FactObjects::BlockFor(size_t units) {
   // Offsets are 32-bit: refuse to grow past them rather than wrap.
-  if (text_.size() + text.size() > UINT32_MAX) throw std::length_error("facts too long");
-  text_.append(text);
-}
-
-// Grows `buffer` so that `more` fit without moving it again, by at least
-// doubling: a report that repeats a section ten thousand times must not
-// copy its facts ten thousand times.
-template <typename Buffer>
-void MakeRoom(Buffer& buffer, size_t more) {
-  const size_t needed = buffer.size() + more;
-  if (needed > buffer.capacity()) buffer.reserve(std::max(needed, 2 * buffer.capacity()));
-}
-
-void FactObjects::Reserve(size_t characters, size_t lines) {
-  MakeRoom(text_, characters);
-  MakeRoom(fields_, lines);
+  if (units > UINT32_MAX / 2) throw std::length_error("facts too long");
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < units) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(kBlockUnits, 2 * units));
+  }
+  return blocks_.back();
 }
 
 size_t FactObjects::FindSlot(std::u16string_view label) const {
@@ -206,10 +120,13 @@ void FactObjects::BeginObject() {
 }
 
 void FactObjects::AddField(std::u16string_view label, std::u16string_view value) {
-  Append(label);
-  const auto label_end = static_cast<std::uint32_t>(text_.size());
-  Append(value);
-  fields_.push_back({label_end, static_cast<std::uint32_t>(text_.size())});
+  std::u16string& block = BlockFor(label.size() + value.size());
+  const auto begin = static_cast<std::uint32_t>(block.size());
+  block.append(label);
+  block.append(value);
+  fields_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), begin,
+                     static_cast<std::uint32_t>(label.size()),
+                     static_cast<std::uint32_t>(value.size())});
   object_ends_.back() = static_cast<std::uint32_t>(fields_.size());
   times_seen_.push_back(1);
   Index(static_cast<std::uint32_t>(fields_.size() - 1));
@@ -235,25 +152,138 @@ void FactObjects::Add(std::u16string_view label, std::u16string_view value) {
 }
 
 void FactObjects::Continue(std::u16string_view more) {
-  Append(u"\n");
-  Append(more);
-  fields_.back().value_end = static_cast<std::uint32_t>(text_.size());
+  Field& last = fields_.back();
+  const size_t field_size = last.label_size + last.value_size;
+  std::u16string& block = blocks_.back();
+  if (block.capacity() - block.size() < 1 + more.size()) {
+    // The field moves whole to a block with room for it: a label and its
+    // value stay together. The new block is twice as large as needed, so
+    // that a value that goes on for many lines moves seldom.
+    const std::u16string_view old = std::u16string_view(block).substr(last.begin, field_size);
+    std::u16string& moved = BlockFor(field_size + 1 + more.size());
+    last.begin = static_cast<std::uint32_t>(moved.size());
+    last.block = static_cast<std::uint32_t>(blocks_.size() - 1);
+    moved.append(old);
+  }
+  std::u16string& target = blocks_.back();
+  target.push_back(u'\n');
+  target.append(more);
+  last.value_size += static_cast<std::uint32_t>(1 + more.size());
+}
+
+// A title is a line right after a line of dashes, closed by another line
+// of dashes within the next two lines ("Video Capture Devices" has
+// "Number of Devices: 0" between); its body runs to the next title's
+// opening dashes. A title's closing dashes open no other: else a section
+// of one line, a blank line and the next section's dashes would read as a
+// title with a line below it.
+void FactsReader::OnLine(std::u16string_view line) {
+  const bool dashes = IsDashLine(line);
+  switch (pending_) {
+    case Pending::kNone:
+      break;
+    case Pending::kAfterDashes:
+      if (!dashes && !IsBlank(line)) {
+        waiting_[0].assign(line);
+        pending_ = Pending::kTitle;
+        return;
+      }
+      pending_ = Pending::kNone;
+      break;
+    case Pending::kTitle:
+      if (dashes) {
+        StartSection(Trim(waiting_[0]));
+        return;
+      }
+      waiting_[1].assign(line);
+      pending_ = Pending::kTitleAndLine;
+      return;
+    case Pending::kTitleAndLine:
+      if (dashes) {
+        StartSection(Trim(waiting_[0]));
+        return;
+      }
+      Flush();
+      break;
+  }
+  if (dashes) {
+    // Lines of dashes are no part of a body; this one may open a title.
+    pending_ = Pending::kAfterDashes;
+    return;
+  }
+  BodyLine(line);
+}
+
+void FactsReader::Flush() {
+  const Pending pending = pending_;
+  pending_ = Pending::kNone;
+  if (pending == Pending::kTitle || pending == Pending::kTitleAndLine) BodyLine(waiting_[0]);
+  if (pending == Pending::kTitleAndLine) BodyLine(waiting_[1]);
+}
+
+void FactsReader::StartSection(std::u16string_view title) {
+  pending_ = Pending::kNone;
+  section_ = kFactSectionCount;
+  for (size_t s = 0; s < kFactSectionCount; ++s) {
+    if (kFactSections[s].title == title) section_ = s;
+  }
+  if (section_ == kFactSectionCount) return;
+  FactObjects& objects = facts_.sections[section_];
+  objects.MarkFound();
+  // A section that comes again adds to its one object, or its devices.
+  object_open_ = !kFactSections[section_].devices && !objects.empty();
+  value_above_ = false;
+  labelled_above_ = false;
+  colon_above_ = 0;
+}
+
+// In a device section a run of non-blank lines is one device; in the
+// others all runs make one object.
+void FactsReader::BodyLine(std::u16string_view line) {
+  if (section_ == kFactSectionCount) return;
+  FactObjects& objects = facts_.sections[section_];
+  const bool devices = kFactSections[section_].devices;
+  if (IsBlank(line)) {
+    value_above_ = false;
+    if (devices) object_open_ = false;
+    return;
+  }
+  if (!object_open_) {
+    objects.BeginObject();
+    object_open_ = true;
+  }
+  const size_t colon = line.find(u':');
+  const bool has_colon = colon != std::u16string_view::npos;
+  // A line without a colon, or one indented past the colon of the
+  // labelled line above (the report aligns labels on their colons),
+  // continues the value above.
+  if (value_above_ && (!has_colon || (labelled_above_ && Indent(line) > colon_above_))) {
+    objects.Continue(Trim(line));
+    return;
+  }
+  if (has_colon) {
+    objects.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+  } else {
+    // A run that starts without a label: kept under the empty label.
+    objects.Add(u"", Trim(line));
+  }
+  value_above_ = true;
+  labelled_above_ = has_colon;
+  colon_above_ = colon;
+}
+
+ReportFacts FactsReader::Finish() {
+  // Lines that waited for closing dashes that never came.
+  Flush();
+  ReportFacts facts = std::move(facts_);
+  *this = FactsReader();
+  return facts;
 }
 
 ReportFacts ReadFacts(const TextLines& lines) {
-  ReportFacts facts;
-  for (const SectionSpan& span : FindFactSections(lines)) {
-    if (span.section == kFactSectionCount) continue;
-    FactObjects& objects = facts.sections[span.section];
-    objects.MarkFound();
-    size_t characters = 0;
-    for (size_t k = span.body_begin; k < span.body_end; ++k) characters += lines[k].size();
-    const size_t body_lines = span.body_end - std::min(span.body_begin, span.body_end);
-    // A numbered label's " #n" is the most a line can grow by.
-    objects.Reserve(characters + kMostANumberAdds * body_lines, body_lines);
-    ReadBody(lines, span.body_begin, span.body_end, kFactSections[span.section].devices, objects);
-  }
-  return facts;
+  FactsReader reader;
+  for (size_t i = 0; i < lines.size(); ++i) reader.OnLine(lines[i]);
+  return reader.Finish();
 }
 
 }  // namespace quelmora

@@ -43,8 +43,9 @@ class FactList {
   size_t end_;
 };
 
-// The objects read from one section, kept in one buffer: a report of a
-// million devices must not cost a million allocations.
+// The objects read from one section, their text kept in blocks that are
+// filled and never moved: a report of a million devices costs no million
+// allocations, and facts that grow are never copied to grow.
 class FactObjects {
  public:
   FactObjects() = default;
@@ -53,10 +54,6 @@ class FactObjects {
   FactObjects(const FactObjects&) = delete;
   FactObjects& operator=(const FactObjects&) = delete;
   ~FactObjects() = default;
-
-  // Makes room for what a body of `characters` characters on `lines` lines
-  // can give at most, so that the buffers never move while they fill.
-  void Reserve(size_t characters, size_t lines);
 
   // True when the report had the section, even if nothing is in it.
   bool found() const { return found_; }
@@ -75,13 +72,17 @@ class FactObjects {
 
  private:
   friend class FactList;
-  struct FieldEnds {
-    std::uint32_t label_end;
-    std::uint32_t value_end;
+  // A label and its value, back to back in one block.
+  struct Field {
+    std::uint32_t block;
+    std::uint32_t begin;
+    std::uint32_t label_size;
+    std::uint32_t value_size;
   };
   std::u16string_view Label(size_t field) const;
   std::u16string_view Value(size_t field) const;
-  void Append(std::u16string_view text);
+  // The block that `units` more fit in: the last one, or a new one.
+  std::u16string& BlockFor(size_t units);
   void AddField(std::u16string_view label, std::u16string_view value);
 
   // Labels of the object being built: an open-addressing table of field
@@ -94,8 +95,8 @@ class FactObjects {
   void ClearIndex();
 
   bool found_ = false;
-  std::u16string text_;  // labels and values back to back
-  std::vector<FieldEnds> fields_;
+  std::vector<std::u16string> blocks_;  // each filled up to its capacity, no further
+  std::vector<Field> fields_;
   std::vector<std::uint32_t> object_ends_;  // one past each object's last field
   std::vector<std::uint32_t> slots_;
   std::vector<std::uint32_t> used_slots_;
@@ -111,7 +112,34 @@ struct ReportFacts {
   FactObjects& operator[](FactSectionId id) { return sections[static_cast<size_t>(id)]; }
 };
 
-// Reads the five sections of kFactSections from the report's lines.
+// Reads the five sections of kFactSections a line at a time, in one pass.
+// A title is known two or three lines after the dashes before it: the
+// lines in between wait, and the rest go straight to their section.
+class FactsReader {
+ public:
+  void OnLine(std::u16string_view line);
+  // The facts; the reader is left empty.
+  ReportFacts Finish();
+
+ private:
+  enum class Pending : std::uint8_t { kNone, kAfterDashes, kTitle, kTitleAndLine };
+  void StartSection(std::u16string_view title);
+  void BodyLine(std::u16string_view line);
+  void Flush();  // the lines that waited were no title: they are body lines
+
+  ReportFacts facts_;
+  Pending pending_ = Pending::kNone;
+  std::u16string waiting_[2];  // a title that may be one, and the line after it
+  // The section whose body is being read (kFactSectionCount: none of the
+  // five), and what its last labelled line leaves for the next.
+  size_t section_ = kFactSectionCount;
+  bool object_open_ = false;
+  bool value_above_ = false;     // a fact of this run that a line may continue
+  bool labelled_above_ = false;  // whether that fact had a label at all
+  size_t colon_above_ = 0;       // where the colon of its line is
+};
+
+// The same for lines already split.
 ReportFacts ReadFacts(const TextLines& lines);
 
 }  // namespace quelmora

@@ -40,6 +40,11 @@ void TextLines::ExtendLast(std::u16string_view more) {
   ends_.back() = static_cast<std::uint32_t>(text_.size());
 }
 
+void TextLines::RemoveLastCharacter() {
+  text_.pop_back();
+  ends_.back() = static_cast<std::uint32_t>(text_.size());
+}
+
 void TextLines::RemoveLast() {
   ends_.pop_back();
   text_.resize(ends_.empty() ? 0 : ends_.back());

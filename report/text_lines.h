@@ -28,6 +28,8 @@ class TextLines {
   void Append(std::u16string_view line);
   // Appends to the last line; there must be one.
   void ExtendLast(std::u16string_view more);
+  // Takes the last character of the last line away; there must be one.
+  void RemoveLastCharacter();
   void RemoveLast();
 
   // Characters of all lines together, without line ends.

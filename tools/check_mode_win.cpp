@@ -119,8 +119,8 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   switch (request.format) {
     case DumpFormat::kJson: {
       std::string line;
-      AppendJsonLine(line, {{"computer", computer}, {"checked_at", checked_at}}, reading,
-                     reason.words);
+      WriteJsonLine(line, write, {{"computer", computer}, {"checked_at", checked_at}}, reading,
+                    reason.words);
       write(line);
       break;
     }

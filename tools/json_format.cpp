@@ -36,9 +36,10 @@ void WriteFactSection(JsonWriter& json, const FactSection& section, const FactOb
 
 }  // namespace
 
-void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
-                    const ReportResult& result, std::string_view reason) {
-  JsonWriter json(out);
+void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>& write,
+                   std::initializer_list<JsonHead> head, const ReportResult& result,
+                   std::string_view reason) {
+  JsonWriter json(out, write);
   json.BeginObject();
   for (const JsonHead& member : head) {
     json.Key(member.key);
@@ -69,8 +70,11 @@ void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
 std::string FormatJsonLine(std::string_view file, const ReportResult& result,
                            const LoadError& error) {
   std::string out;
-  AppendJsonLine(out, {{"file", file}}, result, result.ok() ? "" : FailureReason(error));
-  return out;
+  std::string line;
+  WriteJsonLine(
+      line, [&](std::string_view text) { out += text; }, {{"file", file}}, result,
+      result.ok() ? "" : FailureReason(error));
+  return out + line;
 }
 
 }  // namespace quelmora

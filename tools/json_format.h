@@ -1,6 +1,7 @@
 // The JSON Lines report-dump prints with --json: one object per report.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ struct JsonHead {
   std::string_view value;
 };
 
-// Appends one line, ended by LF:
+// Writes one line, ended by LF, through `buffer` to `write` (in pieces of a
+// few dozen kilobytes, the rest left in `buffer` for the caller to write):
 //   {<head>,"result":"ok"|"error"[,"reason":...],"version":...,
 //    "debug_levels":[...],"input_devices":[...],"directshow_filters":[...],
 //    "video_compressors":[...],"audio_compressors":[...],
@@ -27,8 +29,9 @@ struct JsonHead {
 // are objects of the report's labels and values (docs/report-facts.md). A
 // result that is not ok() carries `reason`, in a few words that a filter
 // can match by their start.
-void AppendJsonLine(std::string& out, std::initializer_list<JsonHead> head,
-                    const ReportResult& result, std::string_view reason);
+void WriteJsonLine(std::string& buffer, const std::function<void(std::string_view)>& write,
+                   std::initializer_list<JsonHead> head, const ReportResult& result,
+                   std::string_view reason);
 
 // The line for a file: its head is {"file": the path as given, in UTF-8},
 // its reason in the words of FailureReason.

@@ -92,6 +92,7 @@ void JsonWriter::Open(char bracket) {
 void JsonWriter::Close(char bracket) {
   out_.push_back(bracket);
   has_member_.pop_back();
+  AfterValue();
 }
 
 void JsonWriter::Key(std::string_view key) {
@@ -111,11 +112,13 @@ void JsonWriter::Key(std::u16string_view key) {
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
   AppendJsonString(out_, text);
+  AfterValue();
 }
 
 void JsonWriter::String(std::u16string_view text) {
   BeforeValue();
   AppendJsonString(out_, text);
+  AfterValue();
 }
 
 void JsonWriter::Number(std::uint64_t number) {

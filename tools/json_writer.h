@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ void AppendJsonString(std::string& out, std::u16string_view text);
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out) : out_(out) {}
+  // Hands what is written to `drain` whenever a value has taken the buffer
+  // past a few dozen kilobytes, and empties it: a line of many megabytes is
+  // never held whole.
+  JsonWriter(std::string& out, const std::function<void(std::string_view)>& drain)
+      : out_(out), drain_(&drain) {}
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -40,8 +46,16 @@ class JsonWriter {
   void Close(char bracket);
   // A comma before any value but a container's first, or one after a key.
   void BeforeValue();
+  void AfterValue() {
+    if (drain_ && out_.size() >= kDrainBytes) {
+      (*drain_)(out_);
+      out_.clear();
+    }
+  }
 
+  static constexpr size_t kDrainBytes = size_t{64} << 10;
   std::string& out_;
+  const std::function<void(std::string_view)>* drain_ = nullptr;
   // For each open container: whether it has a member yet.
   std::vector<bool> has_member_;
   bool after_key_ = false;

@@ -27,8 +27,8 @@ int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err) {
       case DumpFormat::kJson:
         // JSON wants valid UTF-8: a name's bytes that are not become U+FFFD.
         line.clear();
-        AppendJsonLine(line, {{"file", ToUtf8(DecodeUtf8(input.shown))}}, result,
-                       result.ok() ? "" : FailureReason(error));
+        WriteJsonLine(line, write, {{"file", ToUtf8(DecodeUtf8(input.shown))}}, result,
+                      result.ok() ? "" : FailureReason(error));
         write(line);
         continue;
       case DumpFormat::kText:

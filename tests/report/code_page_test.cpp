@@ -152,3 +152,36 @@ TEST(IsCodePageKnown, TheCodePagesReportsAreWrittenIn) {
 
 }  // namespace
 }  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+// The choice is the same however the bytes come in pieces: a label, a
+// language or a UTF-8 sequence split between two.
+TEST(CodePageScan, PiecesGiveTheChoiceOfTheWhole) {
+  const std::string inputs[] = {
+      "System Information\n   Language: Russian (Regional Setting: Russian)\n\xCC\xFB",
+      "x\r\n\tLanguage: Greek\r\nmore \xE9",
+      "Preferred Language: Greek\nLanguage: Polish\n\xB3",
+      "\xC2\xAE Language: Japanese\n",
+      "ab\nLanguage:Thai",
+      "plain \xE2\x82\xAC text\n  Language: Korean\n",
+      "a \xE2\x82",
+  };
+  for (const std::string& bytes : inputs) {
+    SCOPED_TRACE(bytes);
+    const std::uint32_t whole = ChooseCodePage(bytes, CodePageChoice::Auto());
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      for (size_t second = cut; second <= bytes.size(); second += 3) {
+        CodePageScan scan;
+        scan.Feed(std::string_view(bytes).substr(0, cut));
+        scan.Feed(std::string_view(bytes).substr(cut, second - cut));
+        scan.Feed(std::string_view(bytes).substr(second));
+        EXPECT_EQ(scan.Choice(), whole) << "cut at " << cut << " and " << second;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quelmora

@@ -1,0 +1,70 @@
+// Splits text into lines as it comes, piece by piece. CR LF ends one line;
+// every other CR or LF ends a line by itself. A text that ends with a line
+// end has no empty line after it; a last line without one still counts.
+// The text ends at its first NUL.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelmora {
+
+class LineSplitter {
+ public:
+  // Hands each line that ends in `text` to `on_line`, a view valid for the
+  // call only. False once a NUL has ended the text: what follows is no
+  // part of it.
+  template <typename OnLine>
+  bool Feed(std::u16string_view text, OnLine&& on_line) {
+    size_t i = 0;
+    if (after_cr_ && !text.empty()) {
+      // A CR at the end of the last piece and an LF here end one line.
+      after_cr_ = false;
+      if (text[0] == u'\n') i = 1;
+    }
+    while (i < text.size()) {
+      size_t end = i;
+      while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != 0) {
+        ++end;
+      }
+      if (end == text.size()) {
+        partial_.append(text.substr(i));
+        return true;
+      }
+      if (text[end] == 0) {
+        partial_.append(text.substr(i, end - i));
+        return false;
+      }
+      if (partial_.empty()) {
+        on_line(text.substr(i, end - i));
+      } else {
+        partial_.append(text.substr(i, end - i));
+        on_line(std::u16string_view(partial_));
+        partial_.clear();
+      }
+      if (text[end] == u'\r') {
+        if (end + 1 == text.size()) {
+          after_cr_ = true;
+        } else if (text[end + 1] == u'\n') {
+          ++end;
+        }
+      }
+      i = end + 1;
+    }
+    return true;
+  }
+
+  // The last line, when it had no line end.
+  template <typename OnLine>
+  void Finish(OnLine&& on_line) {
+    if (!partial_.empty()) on_line(std::u16string_view(partial_));
+    partial_.clear();
+    after_cr_ = false;
+  }
+
+ private:
+  std::u16string partial_;  // a line that a piece cut
+  bool after_cr_ = false;   // the last piece ended with CR
+};
+
+}  // namespace quelmora

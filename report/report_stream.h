@@ -1,0 +1,62 @@
+// One report read as its bytes come, in one pass: decoded a piece at a
+// time, split into lines, and each line handed to the interpretation of
+// the five lists and to the facts. No piece, decoded text or line is kept
+// longer than it takes to read it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "report/code_page.h"
+#include "report/decode.h"
+#include "report/interpret.h"
+#include "report/line_splitter.h"
+
+namespace quelmora {
+
+// The encoding of a report's text, once its mark and its code page are
+// known.
+struct TextEncoding {
+  Encoding encoding = Encoding::kAnsi;
+  std::uint32_t code_page = 0;  // for kAnsi: 0 the system's, else this one
+};
+
+// The encoding of `bytes` (from their start): the mark's, or for bytes
+// without one the code page `choice` reads them in, which for
+// CodePageChoice::Auto() looks at all of them.
+TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice);
+
+class ReportStream {
+ public:
+  // `decoder` keeps what a code page needs from one report to the next.
+  ReportStream(TextEncoding encoding, CodePageDecoder& decoder)
+      : encoding_(encoding), decoder_(decoder) {}
+
+  // The text's bytes that follow those fed before, the mark left out.
+  // False once the text has ended (its first NUL): feed no more.
+  bool Feed(std::string_view bytes);
+  // The version, the five lists and the facts.
+  ReportResult Finish();
+  // False when no character came before the end: an empty file, a mark
+  // alone, or a NUL first.
+  bool HadText() const { return had_text_; }
+
+ private:
+  // Decoded text, which may end inside a line.
+  bool Text(std::u16string_view text);
+  // Bytes that end at a line end, or at the text's end.
+  bool DecodeWhole(std::string_view bytes);
+
+  TextEncoding encoding_;
+  CodePageDecoder& decoder_;
+  std::string carry_;  // bytes of a line not yet ended, or an odd byte
+  std::u16string units_;
+  LineSplitter splitter_;
+  ReportInterpreter interpreter_;
+  FactsReader facts_;
+  bool had_text_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace quelmora
