@@ -4,7 +4,6 @@
 set(QUELMORA_MAINTAINER "Quelmora maintainers <maintainers@quelmora.example>" CACHE STRING
     "Maintainer named in the Debian package: name <address>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads saved DirectX diagnostic reports")
-set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -17,8 +16,18 @@ if(WIN32)
   install(FILES ${CMAKE_BINARY_DIR}/release/README.txt DESTINATION . COMPONENT release
           EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};release;/")
+  # Not stripped again: the programs are linked stripped, and strip would
+  # stamp them with the time. Signed when asked, the commit's time on every
+  # file (cmake/CPackStage.cmake); beside the shipped build's zip, its
+  # Windows Installer package (cmake/CPackMsi.cmake).
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CPackStage.cmake)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CPackMsi.cmake)
+    set(CPACK_QUELMORA_HOME_PAGE "http://${QUELMORA_HOME_PAGE}")
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_PACKAGE_NAME quelmora-report-dump)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUELMORA_MAINTAINER}")

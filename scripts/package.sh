@@ -1,11 +1,69 @@
 #!/usr/bin/env bash
 # Makes this version's packages in build/packages/: the Debian package of
-# report-dump, which lintian must pass without errors, and the Windows
-# release zip, Quelmora-<version>-win32.zip (the 32-bit build). Nothing is
-# uploaded or signed.
+# report-dump, which lintian must pass without errors, and from the 32-bit
+# Windows build the release zip, Quelmora-<version>-win32.zip, and the
+# Windows Installer package, Quelmora-<version>-win32.msi. Nothing is
+# uploaded.
+#
+#   scripts/package.sh [--sign CERT.pfx [--password-file FILE] [--timestamp URL]]
+#
+# --sign signs both programs (in the zip and in the package) and the package
+# with the certificate and key in CERT.pfx (Authenticode, osslsigncode). Its
+# password comes from FILE, else from QUELMORA_SIGN_PASSWORD, else there is
+# none. --timestamp has each signature time-stamped by that RFC 3161 server,
+# so that it stays valid after the certificate expires.
+#
+# The files' times in the packages are the commit's (SOURCE_DATE_EPOCH, set
+# from git unless given): two builds of one commit give the same bytes
+# (scripts/reproduce.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+fail() {
+  echo "package.sh: $*" >&2
+  exit 2
+}
+certificate="" password_file="" timestamp=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sign) certificate=${2:?--sign needs a .pfx file}; shift 2 ;;
+    --password-file) password_file=${2:?--password-file needs a file}; shift 2 ;;
+    --timestamp) timestamp=${2:?--timestamp needs a URL}; shift 2 ;;
+    *) fail "unknown argument $1 (usage: package.sh [--sign CERT.pfx [--password-file FILE] [--timestamp URL]])" ;;
+  esac
+done
+
+# Wrong signing input fails here, before anything is built.
+sign_options=()
+secret=""
+trap 'rm -f "$secret"' EXIT
+if [ -n "$certificate" ]; then
+  [ -f "$certificate" ] && [ -r "$certificate" ] || fail "cannot read the certificate $certificate"
+  certificate=$(realpath "$certificate")
+  secret=$(mktemp)
+  if [ -n "$password_file" ]; then
+    [ -r "$password_file" ] || fail "cannot read the password file $password_file"
+    head -n 1 "$password_file" >"$secret"
+  else
+    printf '%s\n' "${QUELMORA_SIGN_PASSWORD:-}" >"$secret"
+  fi
+  command -v openssl >/dev/null || scripts/setup.sh --packaging
+  if ! reason=$(openssl pkcs12 -in "$certificate" -passin "file:$secret" -noout 2>&1); then
+    fail "cannot open $certificate with the password given (wrong password, or not a .pfx file): $(head -n 1 <<<"$reason")"
+  fi
+  sign_options=(-D "QUELMORA_SIGN_PKCS12=$certificate" -D "QUELMORA_SIGN_PASSWORD_FILE=$secret")
+  if [ -n "$timestamp" ]; then
+    sign_options+=(-D "QUELMORA_SIGN_TIMESTAMP=$timestamp")
+  fi
+elif [ -n "$password_file$timestamp" ]; then
+  fail "--password-file and --timestamp go with --sign"
+fi
+
 scripts/setup.sh --packaging
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+fi
 jobs=$(nproc)
 out=$PWD/build/packages
 rm -rf "$out"
@@ -15,9 +73,14 @@ for preset in native windows; do
   # cpack brings the whole build up to date before it installs, but on one
   # core: build first with all of them.
   cmake --build --preset "$preset" -j"$jobs"
-  (cd "build/$preset" && cpack -B "$out")
+  if [ "$preset" = windows ]; then
+    (cd "build/$preset" && cpack -B "$out" "${sign_options[@]}")
+  else
+    (cd "build/$preset" && cpack -B "$out")
+  fi
 done
+rm -rf "$out/_CPack_Packages"
 
 # Errors fail the script; warnings are printed.
 lintian --fail-on error "$out"/quelmora-report-dump_*.deb
-ls -l "$out"/*.deb "$out"/*.zip
+ls -l "$out"/*.deb "$out"/*.zip "$out"/*.msi

@@ -23,6 +23,9 @@ packages=(
   # kernel cannot (scripts/test-shipped.sh); its kernel package is only
   # downloaded and unpacked there, never installed.
   qemu-system-x86 busybox-static e2fsprogs
+  # The Windows Installer package (wixl and msibuild, with the clock held at
+  # the commit's time) and its signature, made and checked by tests too.
+  wixl msitools faketime osslsigncode openssl
 )
 # lintian checks the Debian package. It brings about 130 packages (two
 # minutes on this machine) and no test needs it, so only the packaging script
