@@ -80,3 +80,24 @@ elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set_tests_properties(release_zip_holds_the_two_programs_and_readme
                        PROPERTIES LABELS native TIMEOUT 60)
 endif()
+
+# The shipped 32-bit build's Windows Installer package, installed under
+# 64-bit Wine: in the build whose Wine tests run here, this one when it is
+# the 32-bit build, else the 64-bit one, which packs the shipped build
+# (QUELMORA_PRODUCT_DIR).
+if(QUELMORA_WINE_TESTS AND (CMAKE_SIZEOF_VOID_P EQUAL 4 OR QUELMORA_PRODUCT_DIR))
+  if(QUELMORA_PRODUCT_DIR)
+    set(product_dir ${QUELMORA_PRODUCT_DIR})
+  else()
+    set(product_dir ${CMAKE_BINARY_DIR})
+  endif()
+  add_test(NAME msi_package_installs_upgrades_and_removes_cleanly
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/package/msi-package-test.sh
+                   /usr/lib/wine/wine64 ${CMAKE_CPACK_COMMAND} ${product_dir}/CPackConfig.cmake
+                   ${product_dir} ${CMAKE_BINARY_DIR}/msi-test ${PROJECT_VERSION}
+                   ${CMAKE_SOURCE_DIR}/tests/fixtures/sample-report.txt
+                   "${QUELMORA_NATIVE_REPORT_DUMP}")
+  quelmora_scaled(msi_timeout 300)
+  set_tests_properties(msi_package_installs_upgrades_and_removes_cleanly
+                       PROPERTIES LABELS "wine;slow" TIMEOUT ${msi_timeout})
+endif()
