@@ -100,4 +100,17 @@ if(QUELMORA_WINE_TESTS AND (CMAKE_SIZEOF_VOID_P EQUAL 4 OR QUELMORA_PRODUCT_DIR)
   quelmora_scaled(msi_timeout 300)
   set_tests_properties(msi_package_installs_upgrades_and_removes_cleanly
                        PROPERTIES LABELS "wine;slow" TIMEOUT ${msi_timeout})
+
+  # The same packages signed, and the signed program read by the resource
+  # tests in this build's prefix.
+  add_test(NAME signed_release_verifies_and_keeps_its_resources
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/package/signing-test.sh
+                   ${CMAKE_CPACK_COMMAND} ${product_dir}/CPackConfig.cmake
+                   ${CMAKE_BINARY_DIR}/signing-test ${PROJECT_VERSION}
+                   ${CMAKE_SOURCE_DIR}/scripts/package.sh
+                   ${QUELMORA_WINE_RUN} $<TARGET_FILE:resource_tests>)
+  quelmora_scaled(signing_timeout 120)
+  set_tests_properties(signed_release_verifies_and_keeps_its_resources PROPERTIES
+                       LABELS "wine;slow" TIMEOUT ${signing_timeout} FIXTURES_REQUIRED wine
+                       ENVIRONMENT "${QUELMORA_WINE_ENV}")
 endif()

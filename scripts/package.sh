@@ -17,7 +17,6 @@
 # from git unless given): two builds of one commit give the same bytes
 # (scripts/reproduce.sh).
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 fail() {
   echo "package.sh: $*" >&2
@@ -33,7 +32,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# Wrong signing input fails here, before anything is built.
+# Wrong signing input fails here, before anything is built. The files are
+# named from where the script was started.
+project=$(cd "$(dirname "$0")/.." && pwd)
 sign_options=()
 secret=""
 trap 'rm -f "$secret"' EXIT
@@ -47,7 +48,7 @@ if [ -n "$certificate" ]; then
   else
     printf '%s\n' "${QUELMORA_SIGN_PASSWORD:-}" >"$secret"
   fi
-  command -v openssl >/dev/null || scripts/setup.sh --packaging
+  command -v openssl >/dev/null || "$project/scripts/setup.sh" --packaging
   if ! reason=$(openssl pkcs12 -in "$certificate" -passin "file:$secret" -noout 2>&1); then
     fail "cannot open $certificate with the password given (wrong password, or not a .pfx file): $(head -n 1 <<<"$reason")"
   fi
@@ -59,6 +60,7 @@ elif [ -n "$password_file$timestamp" ]; then
   fail "--password-file and --timestamp go with --sign"
 fi
 
+cd "$project"
 scripts/setup.sh --packaging
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)

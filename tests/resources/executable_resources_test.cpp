@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -26,7 +27,13 @@ struct Executable {
   bool shipped;  // the 32-bit program that is handed to users
 };
 
+// This build's program and, when this is another build, the shipped one;
+// or only the file QUELMORA_RESOURCE_TEST_PROGRAM names, taken for the
+// shipped program (its signed copy, tests/package/signing-test.sh).
 std::vector<Executable> Executables() {
+  if (const char* named = std::getenv("QUELMORA_RESOURCE_TEST_PROGRAM"); named && *named) {
+    return {{named, true}};
+  }
   std::vector<Executable> files;
   const std::string product = QUELMORA_PRODUCT_PROGRAM;
   files.push_back({QUELMORA_PROGRAM, product.empty() && sizeof(void*) == 4});
