@@ -193,4 +193,8 @@ installed_is "$product" && [ "$(entries)" = "$entry" ] || fail "the refused olde
 
 msiexec /x "$(windows_path "$msi")" /qn || fail "msiexec /x /qn after the upgrade: status $?"
 nothing_of_ours_is_left "after the upgrade's removal"
+# The prefix is kept only when a step failed.
+wineserver -k 2>/dev/null || true
+wineserver -w
+rm -rf "$WINEPREFIX"
 step "ok: $msi installs, upgrades and is removed cleanly"
