@@ -66,6 +66,11 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; t
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
   export SOURCE_DATE_EPOCH
 fi
+# A zip keeps its files' times as local times: UTC, wherever it is made.
+# The packages keep the modes of the files and folders that cpack makes,
+# which follow the umask.
+export TZ=UTC
+umask 022
 jobs=$(nproc)
 out=$PWD/build/packages
 rm -rf "$out"
