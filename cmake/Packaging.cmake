@@ -101,6 +101,22 @@ if(QUELMORA_WINE_TESTS AND (CMAKE_SIZEOF_VOID_P EQUAL 4 OR QUELMORA_PRODUCT_DIR)
   set_tests_properties(msi_package_installs_upgrades_and_removes_cleanly
                        PROPERTIES LABELS "wine;slow" TIMEOUT ${msi_timeout})
 
+  # Where this build's programs run (32-bit code, in the emulated machine
+  # of scripts/test-shipped.sh too): report-dump from the PATH after the
+  # install, in the build's own prefix.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_test(NAME msi_installed_report_dump_runs_from_the_path
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/package/msi-path-test.sh
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR}
+                     ${CMAKE_BINARY_DIR}/msi-path-test ${PROJECT_VERSION}
+                     ${CMAKE_SOURCE_DIR}/tests/fixtures/sample-report.txt
+                     "${QUELMORA_NATIVE_REPORT_DUMP}")
+    quelmora_scaled(path_timeout 60)
+    set_tests_properties(msi_installed_report_dump_runs_from_the_path PROPERTIES
+                         LABELS "wine;shipped" TIMEOUT ${path_timeout} FIXTURES_REQUIRED wine
+                         ENVIRONMENT "${QUELMORA_WINE_ENV}")
+  endif()
+
   # The same packages signed, and the signed program read by the resource
   # tests in this build's prefix.
   add_test(NAME signed_release_verifies_and_keeps_its_resources

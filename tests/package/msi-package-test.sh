@@ -155,6 +155,7 @@ icon=$(value_of "[Software\\\\Classes\\\\Installer\\\\Products\\\\$(packed "$pro
 path_entries | grep -qx 'C:\\Program Files (x86)\\Quelmora\\\?' || fail "PATH: $(path_entries | tr '\n' ';')"
 
 step "looking for report-dump in a new console's PATH"
+cd "$work"
 found=$("$wine" cmd /c 'for %I in (report-dump.exe) do @echo %~$PATH:I' </dev/null 2>/dev/null | tr -d '\r')
 [ "$found" = 'C:\Program Files (x86)\Quelmora\report-dump.exe' ] || fail "a console finds report-dump at: $found"
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
