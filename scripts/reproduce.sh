@@ -7,7 +7,7 @@
 #
 #   scripts/reproduce.sh [COMMIT]     (default: HEAD; uncommitted changes are not built)
 #
-# Takes about ten minutes on two cores (docs/testing.md): it is not part of
+# Takes about eight minutes on two cores (docs/testing.md): it is not part of
 # the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
