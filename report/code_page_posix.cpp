@@ -184,8 +184,7 @@ bool IsCodePageKnown(std::uint32_t code_page) {
   return code_page == kUtf8CodePage || code_page == 1252 || Converter(code_page).ok();
 }
 
-void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page,
-                             std::u16string& out) {
+void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
   if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);
   // Windows-1252 as Windows maps it, its unassigned bytes included, which
   // iconv refuses.

@@ -88,8 +88,7 @@ void DecodeCodePage(std::string_view bytes, std::uint32_t code_page, std::u16str
   CodePageDecoder().Decode(bytes, code_page, out);
 }
 
-void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page,
-                             std::u16string& out) {
+void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
   out.clear();
   if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);
   CPINFO info{};

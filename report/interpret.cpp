@@ -12,17 +12,19 @@ constexpr std::u16string_view kVersionPrefix = u"DirectX Version:";
 
 // Two passes of "two spaces become one", done in one: a run of n spaces
 // ends up as ceil(n / 4) spaces, so columns padded with spaces close up.
-void CollapseSpaces(std::u16string_view line, std::u16string& out) {
-  out.clear();
+// Written over `out`, which may be `line` itself: the text only shrinks.
+size_t CollapseSpaces(std::u16string_view line, char16_t* out) {
+  size_t to = 0;
   for (size_t i = 0; i < line.size();) {
     if (line[i] != u' ') {
-      out.push_back(line[i++]);
+      out[to++] = line[i++];
       continue;
     }
     size_t run = 0;
     while (i < line.size() && line[i] == u' ') ++run, ++i;
-    out.append((run + 3) / 4, u' ');
+    for (size_t k = (run + 3) / 4; k > 0; --k) out[to++] = u' ';
   }
+  return to;
 }
 
 bool EndsCapture(const SectionRule& rule, std::u16string_view line) {
@@ -54,23 +56,23 @@ void ReportInterpreter::Decide(size_t s, Capture& capture) {
   rules_[s].captures.clear();
 }
 
-// One line for the captures of rule `s` that have started; `captured` is
-// the line as a capture keeps it.
-void ReportInterpreter::Feed(size_t s, std::u16string_view line, std::u16string_view captured) {
-  const SectionRule& rule = kSectionRules[s];
+// The captures of rule `s` that have started end at this line. The first
+// keeps a line or none does: those that started later took fewer of the
+// same lines.
+void ReportInterpreter::EndCaptures(size_t s) {
   RuleState& state = rules_[s];
-  if (EndsCapture(rule, line)) {
-    // Every capture that has started ends here. The first keeps a line or
-    // none does: those that started later took fewer of the same lines.
-    while (!state.captures.empty() && state.captures.front().start <= index_) {
-      if (state.captures.front().keeps) return Decide(s, state.captures.front());
-      state.captures.pop_front();
-    }
-    return;
+  while (!state.captures.empty() && state.captures.front().start <= index_) {
+    if (state.captures.front().keeps) return Decide(s, state.captures.front());
+    state.captures.pop_front();
   }
+}
+
+// One line for the captures of rule `s` that have started, as they keep it.
+void ReportInterpreter::Take(size_t s, std::u16string_view captured) {
+  RuleState& state = rules_[s];
   for (Capture& capture : state.captures) {
     if (capture.start > index_) break;
-    if (rule.numbered) {
+    if (kSectionRules[s].numbered) {
       // A numbered section ends at a blank line: every line it takes is an
       // entry.
       NumberedListWriter(capture.output, capture.number).Add(captured);
@@ -94,6 +96,16 @@ void ReportInterpreter::Feed(size_t s, std::u16string_view line, std::u16string_
 }
 
 void ReportInterpreter::OnLine(std::u16string_view line) {
+  Read(line, nullptr);
+}
+
+void ReportInterpreter::OnLine(char16_t* line, size_t size) {
+  Read(std::u16string_view(line, size), line);
+}
+
+// First what the line is as it stands (a title, a stop), then, when a
+// capture takes it, the line as captures keep it.
+void ReportInterpreter::Read(std::u16string_view line, char16_t* changeable) {
   const std::u16string_view current = Trim(line);
   if (version_.empty()) {
     // The line that gives the version is not tried as a section title.
@@ -101,21 +113,37 @@ void ReportInterpreter::OnLine(std::u16string_view line) {
     ++index_;
     return;
   }
-  bool collapsed = false;
+  bool started[kSectionCount] = {};
+  bool stops[kSectionCount] = {};
+  bool titles[kSectionCount] = {};
+  bool taken = false;
+  for (size_t s = 0; s < kSectionCount; ++s) {
+    const RuleState& state = rules_[s];
+    if (state.decided) continue;
+    started[s] = !state.captures.empty() && state.captures.front().start <= index_;
+    stops[s] = started[s] && EndsCapture(kSectionRules[s], line);
+    titles[s] = current == kSectionRules[s].title;
+    taken = taken || (started[s] && !stops[s]);
+  }
+  std::u16string_view captured;
+  if (taken) {
+    if (!changeable) {
+      collapsed_.resize(line.size());
+      changeable = collapsed_.data();
+    }
+    captured = Trim(std::u16string_view(changeable, CollapseSpaces(line, changeable)));
+  }
   for (size_t s = 0; s < kSectionCount; ++s) {
     RuleState& state = rules_[s];
     if (state.decided) continue;
-    if (!state.captures.empty() && state.captures.front().start <= index_) {
-      if (!collapsed) {
-        CollapseSpaces(line, collapsed_);
-        collapsed = true;
-      }
-      Feed(s, line, Trim(collapsed_));
-      if (state.decided) continue;
+    if (stops[s]) {
+      EndCaptures(s);
+    } else if (started[s]) {
+      Take(s, captured);
     }
     // A title while no capture keeps a line yet: whether it starts the
     // section is known once the captures before it have ended.
-    if (current == kSectionRules[s].title &&
+    if (titles[s] && !state.decided &&
         !(state.captures.size() == 1 && state.captures.front().keeps)) {
       state.captures.emplace_back(index_ + kSectionRules[s].line_offset);
     }

@@ -50,6 +50,9 @@ std::u16string_view VersionFromLine(std::u16string_view trimmed_line);
 class ReportInterpreter {
  public:
   void OnLine(std::u16string_view line);
+  // The same for a line that may be changed while it is read: a captured
+  // line is tidied where it lies, with no copy of it made.
+  void OnLine(char16_t* line, size_t size);
   // The version and the sections; the interpreter is left empty.
   void Finish(ReportResult& result);
 
@@ -66,7 +69,9 @@ class ReportInterpreter {
     bool decided = false;          // a capture that keeps a line is the section
     std::deque<Capture> captures;  // in the order of their starts
   };
-  void Feed(size_t s, std::u16string_view line, std::u16string_view captured);
+  void Read(std::u16string_view line, char16_t* changeable);
+  void EndCaptures(size_t s);
+  void Take(size_t s, std::u16string_view captured);
   void Decide(size_t s, Capture& capture);
 
   size_t index_ = 0;  // of the line being read

@@ -12,7 +12,7 @@ namespace {
 
 // The pieces a report is read in: large enough that reading costs few
 // calls, small enough to stay in the caches and never to matter.
-constexpr size_t kPieceBytes = size_t{256} << 10;
+constexpr size_t kPieceBytes = size_t{64} << 10;
 
 // A whole input held in memory (standard input, a pipe) is given back
 // after the reading when it is larger than this.

@@ -17,7 +17,9 @@ namespace {
 constexpr size_t kKeptSlots = 4096;
 
 // Blocks of 64 KiB of text: a device's facts fit in one many times over.
+// Past this many characters in all, blocks are large.
 constexpr size_t kBlockUnits = size_t{32} << 10;
+constexpr size_t kSmallBlocksUpTo = size_t{128} << 10;
 
 bool IsDashLine(std::u16string_view line) {
   const std::u16string_view text = Trim(line);
@@ -59,20 +61,23 @@ FactList FactObjects::operator[](size_t index) const {
 
 std::u16string_view FactObjects::Label(size_t field) const {
   const Field& f = fields_[field];
-  return std::u16string_view(blocks_[f.block]).substr(f.begin, f.label_size);
+  return blocks_[f.block].view().substr(f.begin, f.label_size);
 }
 
 std::u16string_view FactObjects::Value(size_t field) const {
   const Field& f = fields_[field];
-  return std::u16string_view(blocks_[f.block]).substr(f.begin + f.label_size, f.value_size);
+  return blocks_[f.block].view().substr(f.begin + f.label_size, f.value_size);
 }
 
-std::u16string& FactObjects::BlockFor(size_t units) {
+TextBlock& FactObjects::BlockFor(size_t units) {
   // Offsets are 32-bit: refuse to grow past them rather than wrap.
   if (units > UINT32_MAX / 2) throw std::length_error("facts too long");
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < units) {
-    blocks_.emplace_back();
-    blocks_.back().reserve(std::max(kBlockUnits, 2 * units));
+  if (blocks_.empty() || blocks_.back().room() < units) {
+    // Small blocks while the facts are few; past a few hundred kilobytes,
+    // large ones, which fill with few faults.
+    const size_t size = block_units_ < kSmallBlocksUpTo ? kBlockUnits : kLargeBlockUnits;
+    blocks_.emplace_back(std::max(size, 2 * units));
+    block_units_ += blocks_.back().capacity();
   }
   return blocks_.back();
 }
@@ -120,10 +125,10 @@ void FactObjects::BeginObject() {
 }
 
 void FactObjects::AddField(std::u16string_view label, std::u16string_view value) {
-  std::u16string& block = BlockFor(label.size() + value.size());
+  TextBlock& block = BlockFor(label.size() + value.size());
   const auto begin = static_cast<std::uint32_t>(block.size());
-  block.append(label);
-  block.append(value);
+  block.Append(label);
+  block.Append(value);
   fields_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), begin,
                      static_cast<std::uint32_t>(label.size()),
                      static_cast<std::uint32_t>(value.size())});
@@ -154,20 +159,19 @@ void FactObjects::Add(std::u16string_view label, std::u16string_view value) {
 void FactObjects::Continue(std::u16string_view more) {
   Field& last = fields_.back();
   const size_t field_size = last.label_size + last.value_size;
-  std::u16string& block = blocks_.back();
-  if (block.capacity() - block.size() < 1 + more.size()) {
+  if (blocks_.back().room() < 1 + more.size()) {
     // The field moves whole to a block with room for it: a label and its
     // value stay together. The new block is twice as large as needed, so
     // that a value that goes on for many lines moves seldom.
-    const std::u16string_view old = std::u16string_view(block).substr(last.begin, field_size);
-    std::u16string& moved = BlockFor(field_size + 1 + more.size());
+    const std::u16string_view old = blocks_.back().view().substr(last.begin, field_size);
+    TextBlock& moved = BlockFor(field_size + 1 + more.size());
     last.begin = static_cast<std::uint32_t>(moved.size());
     last.block = static_cast<std::uint32_t>(blocks_.size() - 1);
-    moved.append(old);
+    moved.Append(old);
   }
-  std::u16string& target = blocks_.back();
-  target.push_back(u'\n');
-  target.append(more);
+  TextBlock& target = blocks_.back();
+  target.Append(u'\n');
+  target.Append(more);
   last.value_size += static_cast<std::uint32_t>(1 + more.size());
 }
 

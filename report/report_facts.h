@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/section_names.h"
+#include "report/text_block.h"
 #include "report/text_lines.h"
 
 namespace quelmora {
@@ -82,7 +83,7 @@ class FactObjects {
   std::u16string_view Label(size_t field) const;
   std::u16string_view Value(size_t field) const;
   // The block that `units` more fit in: the last one, or a new one.
-  std::u16string& BlockFor(size_t units);
+  TextBlock& BlockFor(size_t units);
   void AddField(std::u16string_view label, std::u16string_view value);
 
   // Labels of the object being built: an open-addressing table of field
@@ -95,7 +96,8 @@ class FactObjects {
   void ClearIndex();
 
   bool found_ = false;
-  std::vector<std::u16string> blocks_;  // each filled up to its capacity, no further
+  std::vector<TextBlock> blocks_;
+  size_t block_units_ = 0;  // characters in all blocks so far
   std::vector<Field> fields_;
   std::vector<std::uint32_t> object_ends_;  // one past each object's last field
   std::vector<std::uint32_t> slots_;

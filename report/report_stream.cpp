@@ -22,35 +22,60 @@ TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice) {
   return {Encoding::kAnsi, ChooseCodePage(bytes.substr(0, bytes.find('\0')), choice)};
 }
 
-bool ReportStream::Text(std::u16string_view text) {
+// The facts see the line as it stands before the interpretation tidies a
+// captured line where it lies.
+void ReportStream::Line(char16_t* line, size_t size) {
+  facts_.OnLine(std::u16string_view(line, size));
+  interpreter_.OnLine(line, size);
+}
+
+bool ReportStream::Text(std::u16string& text) {
   if (text.empty() || ended_) return !ended_;
   // A NUL first is no text.
   if (!had_text_ && text[0] != 0) had_text_ = true;
-  const bool more = splitter_.Feed(text, [this](std::u16string_view line) {
-    interpreter_.OnLine(line);
-    facts_.OnLine(line);
-  });
+  const bool more = splitter_.Feed(text.data(), text.size(),
+                                   [this](char16_t* line, size_t size) { Line(line, size); });
   if (!more) ended_ = true;
   return more;
 }
 
-bool ReportStream::DecodeWhole(std::string_view bytes) {
+bool ReportStream::EndsCharacter(char byte) const {
+  // Code pages where a byte below 0x30 always ends a character (their
+  // trail bytes are 0x40 or more); for any other a line end, after which
+  // even a stateful code page starts afresh.
+  const std::uint32_t page = encoding_.code_page;
+  const bool below_0x30 = encoding_.encoding == Encoding::kUtf8 || page == 0 ||
+                          page == kUtf8CodePage || page == 874 || page == 932 || page == 936 ||
+                          page == 949 || page == 950 || (page >= 1250 && page <= 1258);
+  return below_0x30 ? static_cast<unsigned char>(byte) < 0x30 : IsLineEndByte(byte);
+}
+
+size_t ReportStream::LastCut(std::string_view bytes) const {
+  size_t cut = bytes.size();
+  while (cut > 0 && !EndsCharacter(bytes[cut - 1])) --cut;
+  return cut;
+}
+
+bool ReportStream::DecodeWhole(std::string_view bytes, std::u16string& units) {
+  // No byte makes more than one unit. Room for a little more than the
+  // first piece keeps a later, slightly longer one from moving the units.
+  if (units.capacity() < bytes.size()) units.reserve(bytes.size() + bytes.size() / 4);
   switch (encoding_.encoding) {
     case Encoding::kUtf8:
-      DecodeUtf8(bytes, units_);
+      DecodeUtf8(bytes, units);
       break;
     case Encoding::kAnsi:
       if (encoding_.code_page != 0) {
-        decoder_.Decode(bytes, encoding_.code_page, units_);
+        decoder_.Decode(bytes, encoding_.code_page, units);
       } else {
-        DecodeAnsi(bytes, units_);
+        DecodeAnsi(bytes, units);
       }
       break;
     case Encoding::kUtf16Le:
     case Encoding::kUtf16Be:
       return true;  // decoded unit by unit in Feed
   }
-  return Text(units_);
+  return Text(units);
 }
 
 bool ReportStream::Feed(std::string_view bytes) {
@@ -72,32 +97,30 @@ bool ReportStream::Feed(std::string_view bytes) {
     DecodeUtf16(bytes, big_endian, units_);
     return Text(units_);
   }
-  // Bytes: the text ends at the first NUL, and pieces are decoded whole up
-  // to a line end, which is never inside a character of any code page a
-  // report is written in (UTF-8's continuations and the trail bytes of the
-  // double-byte code pages are all 0x40 or more).
+  // Bytes: the text ends at the first NUL, and a piece is decoded up to
+  // where a character surely ends (LastCut); the rest waits for the next.
   const void* nul = std::memchr(bytes.data(), 0, bytes.size());
   const bool last = nul != nullptr;
   if (last) bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
-  size_t first_end = 0;
-  while (first_end < bytes.size() && !IsLineEndByte(bytes[first_end])) ++first_end;
-  if (first_end == bytes.size()) {
+  const size_t cut = LastCut(bytes);
+  if (cut == 0) {
     carry_.append(bytes);
   } else {
-    size_t last_end = bytes.size();
-    while (!IsLineEndByte(bytes[last_end - 1])) --last_end;
     if (!carry_.empty()) {
-      carry_.append(bytes.substr(0, first_end + 1));
-      if (!DecodeWhole(carry_)) return false;
+      // What waited, and this piece up to its first place to cut.
+      size_t first = 0;
+      while (!EndsCharacter(bytes[first])) ++first;
+      carry_.append(bytes.substr(0, first + 1));
+      if (!DecodeWhole(carry_, carry_units_)) return false;
       carry_.clear();
-      bytes.remove_prefix(first_end + 1);
-      last_end -= first_end + 1;
+      bytes.remove_prefix(first + 1);
     }
-    if (!DecodeWhole(bytes.substr(0, last_end))) return false;
-    carry_.assign(bytes.substr(last_end));
+    const size_t rest = LastCut(bytes);
+    if (!DecodeWhole(bytes.substr(0, rest), units_)) return false;
+    carry_.assign(bytes.substr(rest));
   }
   if (last) {
-    if (!carry_.empty()) DecodeWhole(carry_);
+    if (!carry_.empty()) DecodeWhole(carry_, carry_units_);
     carry_.clear();
     ended_ = true;
     return false;
@@ -109,15 +132,11 @@ ReportResult ReportStream::Finish() {
   if (!ended_ && !carry_.empty()) {
     // UTF-16: a last odd byte is dropped. Bytes: the last line, unended.
     if (encoding_.encoding != Encoding::kUtf16Le && encoding_.encoding != Encoding::kUtf16Be) {
-      DecodeWhole(carry_);
+      DecodeWhole(carry_, carry_units_);
     }
   }
   carry_.clear();
-  const auto on_line = [this](std::u16string_view line) {
-    interpreter_.OnLine(line);
-    facts_.OnLine(line);
-  };
-  splitter_.Finish(on_line);
+  splitter_.Finish([this](char16_t* line, size_t size) { Line(line, size); });
   ReportResult result;
   interpreter_.Finish(result);
   result.facts = facts_.Finish();

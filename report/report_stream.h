@@ -44,14 +44,23 @@ class ReportStream {
 
  private:
   // Decoded text, which may end inside a line.
-  bool Text(std::u16string_view text);
-  // Bytes that end at a line end, or at the text's end.
-  bool DecodeWhole(std::string_view bytes);
+  bool Text(std::u16string& text);
+  // Bytes that end where a character ends: at a byte below 0x30, which is
+  // never part of a longer character in the code pages a report is read
+  // in, or for others at a line end (their text ends at its first NUL).
+  // The units of a carried character are kept apart from a piece's, so
+  // that the piece's buffer keeps its length and is not filled afresh.
+  bool DecodeWhole(std::string_view bytes, std::u16string& units);
+  // Whether a piece may end after this byte; the last such place.
+  bool EndsCharacter(char byte) const;
+  size_t LastCut(std::string_view bytes) const;
+  void Line(char16_t* line, size_t size);
 
   TextEncoding encoding_;
   CodePageDecoder& decoder_;
-  std::string carry_;  // bytes of a line not yet ended, or an odd byte
+  std::string carry_;  // bytes of a character not yet ended, or an odd byte
   std::u16string units_;
+  std::u16string carry_units_;
   LineSplitter splitter_;
   ReportInterpreter interpreter_;
   FactsReader facts_;

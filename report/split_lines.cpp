@@ -4,11 +4,11 @@
 
 namespace quelmora {
 
-TextLines SplitLines(std::u16string_view text) {
+TextLines SplitLines(std::u16string text) {
   TextLines lines;
   LineSplitter splitter;
-  const auto keep = [&](std::u16string_view line) { lines.Append(line); };
-  splitter.Feed(text, keep);
+  const auto keep = [&](char16_t* line, size_t size) { lines.Append({line, size}); };
+  splitter.Feed(text.data(), text.size(), keep);
   splitter.Finish(keep);
   return lines;
 }

@@ -10,6 +10,6 @@ namespace quelmora {
 // CR LF ends one line; every other CR or LF ends a line by itself. A text
 // that ends with a line end has no empty line after it; a last line without
 // one still counts. The text ends at its first NUL.
-TextLines SplitLines(std::u16string_view text);
+TextLines SplitLines(std::u16string text);
 
 }  // namespace quelmora

@@ -2,18 +2,6 @@
 
 namespace quelmora {
 
-std::u16string_view Trim(std::u16string_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlankChar(text[begin])) ++begin;
-  while (end > begin && IsBlankChar(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-bool IsBlank(std::u16string_view text) {
-  return Trim(text).empty();
-}
-
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view pattern,
                           std::u16string_view replacement) {
   if (pattern.empty()) return std::u16string(text);

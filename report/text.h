@@ -13,8 +13,22 @@ constexpr bool IsBlankChar(char16_t c) {
   return c <= u' ';
 }
 
-std::u16string_view Trim(std::u16string_view text);
-bool IsBlank(std::u16string_view text);
+// Every line of a report goes through these, several times over: they are
+// inline.
+constexpr std::u16string_view Trim(std::u16string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlankChar(text[begin])) ++begin;
+  while (end > begin && IsBlankChar(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+constexpr bool IsBlank(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (!IsBlankChar(c)) return false;
+  }
+  return true;
+}
 
 // Replaces every occurrence of `pattern` in one left-to-right pass, without
 // overlap and without rescanning what was put in ("a,,,b" with ",," -> ","
