@@ -10,10 +10,6 @@ namespace quelmora {
 
 namespace {
 
-// The pieces a report is read in: large enough that reading costs few
-// calls, small enough to stay in the caches and never to matter.
-constexpr size_t kPieceBytes = size_t{64} << 10;
-
 // A whole input held in memory (standard input, a pipe) is given back
 // after the reading when it is larger than this.
 constexpr size_t kKeptBytes = size_t{512} << 10;
@@ -83,7 +79,7 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
       Set(error, {LoadFailure::kUnreadable, failed});
       return ReportResult{};
     };
-    buffer_.resize(kPieceBytes);
+    buffer_.resize(kReportPieceBytes);
     // The first piece: at least as much as the longest mark, unless the
     // file is shorter.
     size_t have = 0;

@@ -1,6 +1,7 @@
 // From a report file or its bytes to what the window shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace quelmora {
 // The version, the five sections and the facts of a report's bytes.
 ReportResult InterpretReportBytes(std::string_view bytes,
                                   CodePageChoice code_page = CodePageChoice::System());
+
+// The pieces a report file is read in: large enough that reading costs few
+// calls, small enough to stay in the caches and never to matter.
+inline constexpr size_t kReportPieceBytes = size_t{64} << 10;
 
 // Why a report gave no result.
 enum class LoadFailure {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/report/test_support.h"
@@ -158,6 +159,84 @@ TEST(ReportReader, EachReportReadsAsItDoesAlone) {
   EXPECT_EQ(LoadReport(big_report).version, u"Big 1");
   EXPECT_GT(LoadReport(big_report).sections[4].size(), 10000u);
   std::remove(big_path.c_str());
+}
+
+std::vector<std::u16string> FlatFacts(const ReportFacts& facts) {
+  std::vector<std::u16string> flat;
+  for (const FactObjects& objects : facts.sections) {
+    flat.push_back(objects.found() ? u"found" : u"not found");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const FactList list = objects[i];
+      flat.push_back(u"object");
+      for (size_t f = 0; f < list.size(); ++f) {
+        flat.emplace_back(list[f].label);
+        flat.emplace_back(list[f].value);
+      }
+    }
+  }
+  return flat;
+}
+
+// Without its mark: each unit as two bytes, low byte first.
+std::string Utf16Le(std::u16string_view text) {
+  return test::Utf16LeWithMark(text).substr(2);
+}
+
+std::string Widen(std::string_view ascii) {
+  return Utf16Le(std::u16string(ascii.begin(), ascii.end()));
+}
+
+// A report file is read a piece at a time. Wherever the first piece ends,
+// inside a CR LF, a line, a character of several bytes or a surrogate
+// pair, the file reads as its bytes do all at once.
+TEST(ReportReader, APieceMayEndAnywhere) {
+  const struct {
+    const char* name;
+    CodePageChoice code_page;
+    bool utf16;
+    const char* language;
+    std::string entry;  // repeated across the end of the first piece
+  } cases[] = {
+      {"Windows-1252, every line end", CodePageChoice::Fixed(1252), false, "English",
+       "Codec \xE9t\xE9,x: \x80\r\nCodec \xFC\nCodec \xA0\xFF\r"},
+      {"Shift-JIS, a trail byte 0x5C", CodePageChoice::Auto(), false, "Japanese",
+       "Codec \x93\xFA\x96\x7B,\x95\x5C: \xB1\r\n"},
+      {"UTF-8 without a mark, read twice", CodePageChoice::Auto(), false, "English",
+       "Codec \xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80: v\r\n"},
+      {"UTF-16 with its mark, a surrogate pair", CodePageChoice::Auto(), true, "English",
+       Utf16Le(u"Codec \u00E9 \U0001F600: v\r\n")},
+  };
+  const std::string path = std::string(QUELMORA_BUILD_DIR "/piece-report.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto encode = [&](std::string_view ascii) {
+      return c.utf16 ? Widen(ascii) : std::string(ascii);
+    };
+    const size_t unit = c.utf16 ? 2 : 1;
+    ReportReader reader(c.code_page);
+    // Each step moves the entries one unit further past the piece's end.
+    for (size_t pad = 0; pad < c.entry.size(); pad += unit) {
+      SCOPED_TRACE(pad / unit);
+      std::string bytes = c.utf16 ? "\xFF\xFE" : "";
+      bytes += encode(std::string("DirectX Version: Pieces 1 (x)\r\nLanguage: ") + c.language +
+                      " (Regional Setting: " + c.language + ")\r\nFiller: " +
+                      std::string(pad / unit, 'x') + "\r\nAudio Compressors:\r\n");
+      while (bytes.size() < kReportPieceBytes + 2 * c.entry.size()) bytes += c.entry;
+      bytes += encode("\r\n");
+      {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        ASSERT_TRUE(out.good());
+      }
+      const ReportResult whole = InterpretReportBytes(bytes, c.code_page);
+      ASSERT_TRUE(whole.ok());
+      ASSERT_GT(whole.sections[4].size(), 1000u);
+      const ReportResult pieces = reader.Read(test::ToNativePath(path));
+      EXPECT_TRUE(SameResult(pieces, whole));
+      EXPECT_EQ(FlatFacts(pieces.facts), FlatFacts(whole.facts));
+    }
+  }
+  std::remove(path.c_str());
 }
 
 #ifndef _WIN32
