@@ -150,6 +150,35 @@ TEST(IsCodePageKnown, TheCodePagesReportsAreWrittenIn) {
   EXPECT_FALSE(IsCodePageKnown(12345));
 }
 
+// UTF-8 is checked many bytes at a time: a character of several bytes, or
+// a byte that cannot start one, at any place of a long ASCII run decides.
+TEST(ChooseCodePage, UTF8CheckedAtEveryPlace) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t code_page;
+  } cases[] = {
+      {"two bytes", "\xC3\xA9", kUtf8CodePage},
+      {"four bytes", "\xF0\x9F\x98\x80", kUtf8CodePage},
+      {"a lone high byte", "\xE9", 0},
+      {"a lead byte before ASCII",
+       "\xC3"
+       "a",
+       0},
+      {"a trail byte alone", "\x80", 0},
+  };
+  constexpr size_t kLength = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t place = 0; place + c.bytes.size() <= kLength; ++place) {
+      SCOPED_TRACE(place);
+      std::string bytes(kLength, 'a');
+      bytes.replace(place, c.bytes.size(), c.bytes);
+      EXPECT_EQ(ChooseCodePage(bytes, CodePageChoice::Auto()), c.code_page);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelmora
 

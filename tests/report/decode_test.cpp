@@ -55,6 +55,31 @@ TEST(DecodeAnsi, Windows1252WithTheUnassignedBytesAsControls) {
   EXPECT_EQ(DecodeAnsi(Bytes({0x80, 0x9F, 0xAE, 0xE9, 0xFF})), u"\u20ac\u0178\u00ae\u00e9\u00ff");
   EXPECT_EQ(DecodeAnsi(Bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D})), u"\u0081\u008d\u008f\u0090\u009d");
 }
+
+// ASCII is decoded many bytes at a time: a high byte at any place of a long
+// run still gets its own character.
+TEST(DecodeAnsi, AHighByteAtEveryPlace) {
+  const struct {
+    unsigned char byte;
+    char16_t unit;
+  } cases[] = {{0x80, u'\u20ac'},
+               {0x81, u'\u0081'},
+               {0xE9, u'\u00e9'},
+               {0xFF, u'\u00ff'},
+               {0x7F, u'\u007f'}};
+  constexpr size_t kLength = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.byte);
+    for (size_t place = 0; place < kLength; ++place) {
+      SCOPED_TRACE(place);
+      std::string bytes(kLength, 'a');
+      bytes[place] = static_cast<char>(c.byte);
+      std::u16string expected(kLength, u'a');
+      expected[place] = c.unit;
+      EXPECT_EQ(DecodeAnsi(bytes), expected);
+    }
+  }
+}
 #endif
 
 }  // namespace

@@ -34,5 +34,47 @@ TEST(SplitLines, LineEnds) {
   }
 }
 
+// Line ends are looked for several units at a time: one at any place of a
+// long line is found, and a unit whose low byte is that of CR or LF is no
+// line end.
+TEST(SplitLines, EveryPlaceOfALongLine) {
+  const struct {
+    const char* name;
+    char16_t unit;
+    bool ends_line;
+    bool ends_text;
+  } cases[] = {
+      {"CR", u'\r', true, false},
+      {"LF", u'\n', true, false},
+      {"NUL", u'\0', false, true},
+      {"tab", u'\t', false, false},
+      {"the unit after CR", u'\x0E', false, false},
+      {"CR LF as one unit", u'\u0D0A', false, false},
+      {"LF CR as one unit", u'\u0A0D', false, false},
+      {"a high unit", u'\uFF0D', false, false},
+  };
+  constexpr size_t kLength = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t place = 0; place < kLength; ++place) {
+      SCOPED_TRACE(place);
+      std::u16string text(kLength, u'a');
+      text[place] = c.unit;
+      const std::u16string before(place, u'a');
+      const std::u16string after(kLength - place - 1, u'a');
+      Strings expected;
+      if (c.ends_text) {
+        if (place > 0) expected = {before};
+      } else if (c.ends_line) {
+        expected = {before};
+        if (!after.empty()) expected.push_back(after);
+      } else {
+        expected = {text};
+      }
+      EXPECT_EQ(test::ToVector(SplitLines(text)), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelmora

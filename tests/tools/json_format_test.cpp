@@ -71,6 +71,45 @@ TEST(JsonString, Utf16TextIsWrittenAsUtf8) {
   }
 }
 
+// Runs of characters that need no escape are copied many at a time: a
+// character that does, or one outside ASCII, is written right at any place
+// of a long string. A UTF-16 unit whose low byte is a quote or a control
+// is no quote or control.
+TEST(JsonString, EveryPlaceOfALongString) {
+  const struct {
+    const char* name;
+    std::u16string unit;
+    std::string json;
+  } cases[] = {
+      {"quote", u"\"", R"(\")"},
+      {"backslash", u"\\", R"(\\)"},
+      {"control", u"\x01", R"(\u0001)"},
+      {"DEL", u"\x7f", "\x7f"},
+      {"two bytes", u"\u00e9", "\xC3\xA9"},
+      {"a quote's low byte", u"\u0122", "\xC4\xA2"},
+      {"a control's low byte", u"\u010A", "\xC4\x8A"},
+      {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+  };
+  constexpr size_t kLength = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t place = 0; place < kLength; ++place) {
+      SCOPED_TRACE(place);
+      const std::u16string before(place, u'a');
+      const std::u16string after(kLength - place - 1, u'a');
+      const std::string expected =
+          "\"" + std::string(place, 'a') + c.json + std::string(kLength - place - 1, 'a') + "\"";
+      const std::u16string text = before + c.unit + after;
+      std::string out;
+      AppendJsonString(out, text);
+      EXPECT_EQ(out, expected);
+      std::string from_utf8;
+      AppendJsonString(from_utf8, ToUtf8(text));
+      EXPECT_EQ(from_utf8, expected);
+    }
+  }
+}
+
 TEST(JsonWriter, CommasBetweenMembersAndItemsOnly) {
   std::string out;
   JsonWriter json(out);
