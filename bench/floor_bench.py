@@ -3,7 +3,7 @@
 
 For each input (the realistic report and every hostile shape, at 1 and
 8 MiB, from bench's make-report-shapes) it runs `report-dump --json FILE`
-and `cat FILE`, output to /dev/null, alternately, N times each, and prints
+and `cat FILE` of both sizes in turn, output to /dev/null, N rounds, and prints
 the medians of the whole-process wall times, their ratio, the 8 MiB over
 1 MiB time of report-dump, and report-dump's peak resident memory above
 that of a tiny report, as a multiple of the file's size, with the size of
@@ -46,15 +46,15 @@ def peak_kib(command, runs=3):
     return max(peaks)
 
 
-def paired(a, b, runs):
-    """Runs a and b alternately; the medians of their wall times, a's peak."""
-    times_a, times_b = [], []
-    run_once(a)  # warm-up: page cache, dynamic loader
-    run_once(b)
+def alternate(commands, runs):
+    """Runs the commands in turn, `runs` rounds; the median wall time of each."""
+    times = [[] for _ in commands]
+    for command in commands:  # warm-up: page cache, dynamic loader
+        run_once(command)
     for _ in range(runs):
-        times_a.append(run_once(a))
-        times_b.append(run_once(b))
-    return statistics.median(times_a), statistics.median(times_b), peak_kib(a)
+        for i, command in enumerate(commands):
+            times[i].append(run_once(command))
+    return [statistics.median(t) for t in times]
 
 
 def output_size(dump, path):
@@ -71,7 +71,7 @@ def main():
     ap.add_argument("--only", nargs="*")
     args = ap.parse_args()
 
-    _, _, tiny_peak = paired([args.dump, "--json", args.tiny], ["cat", args.tiny], 5)
+    tiny_peak = peak_kib([args.dump, "--json", args.tiny], 5)
     print(f"tiny report: peak {tiny_peak} KiB")
     names = sorted({f.rsplit("-", 1)[0] for f in os.listdir(args.shapes) if f.endswith("MiB.txt")})
     names.sort(key=lambda n: (n != "realistic", n))
@@ -81,21 +81,23 @@ def main():
     for name in names:
         if args.only and name not in args.only:
             continue
-        one_mib_time = None
-        for size in (1, 8):
-            path = os.path.join(args.shapes, f"{name}-{size}MiB.txt")
-            if not os.path.exists(path):
-                continue
-            dump_t, cat_t, peak = paired([args.dump, "--json", path], ["cat", path], args.runs)
+        paths = [os.path.join(args.shapes, f"{name}-{size}MiB.txt") for size in (1, 8)]
+        if not all(os.path.exists(p) for p in paths):
+            continue
+        # Both sizes in the same rounds, so that the 8 MiB over 1 MiB time
+        # compares minutes of the same machine.
+        commands = []
+        for path in paths:
+            commands += [[args.dump, "--json", path], ["cat", path]]
+        medians = alternate(commands, args.runs)
+        for size, path, (dump_t, cat_t) in zip((1, 8), paths, (medians[0:2], medians[2:4])):
             file_bytes = os.path.getsize(path)
-            over = (peak - tiny_peak) * 1024 / file_bytes
+            over = (peak_kib([args.dump, "--json", path]) - tiny_peak) * 1024 / file_bytes
             out = output_size(args.dump, path) / file_bytes
             scaling = ""
-            if size == 8 and one_mib_time:
-                worst_scaling = max(worst_scaling, dump_t / one_mib_time)
-                scaling = f"{dump_t / one_mib_time:5.2f}"
-            if size == 1:
-                one_mib_time = dump_t
+            if size == 8:
+                worst_scaling = max(worst_scaling, dump_t / medians[0])
+                scaling = f"{dump_t / medians[0]:5.2f}"
             print(f"{name:<26} {size:>3} {dump_t * 1000:8.1f} {cat_t * 1000:7.1f} "
                   f"{dump_t / cat_t:6.2f} {scaling:>5} {over:14.2f}x {out:7.2f}x")
     print(f"worst 8 MiB / 1 MiB time: {worst_scaling:.2f}")
