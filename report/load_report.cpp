@@ -82,14 +82,17 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
     buffer_.resize(kReportPieceBytes);
     // The first piece: at least as much as the longest mark, unless the
     // file is shorter.
-    size_t have = 0;
-    for (size_t got = 1; have < 3 && got > 0;) {
-      if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) {
-        return unreadable();
+    std::string_view first;
+    auto read_first = [&] {
+      size_t have = 0;
+      for (size_t got = 1; have < 3 && got > 0;) {
+        if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) return false;
+        have += got;
       }
-      have += got;
-    }
-    std::string_view first(buffer_.data(), have);
+      first = std::string_view(buffer_.data(), have);
+      return true;
+    };
+    if (!read_first()) return unreadable();
     const ByteOrderMark mark = DetectByteOrderMark(first);
     TextEncoding encoding{mark.encoding, 0};
     bool whole_in_memory = false;
@@ -130,9 +133,8 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
               bytes_.append(buffer_.data(), got);
             }
           } else if (!first_kept) {
-            if (!file.Rewind(&failed)) return unreadable();
-            have = 0;
-            first = {};
+            // Read again from the start: the mark is read anew.
+            if (!file.Rewind(&failed) || !read_first()) return unreadable();
           }
         }
         encoding.code_page = scan.Choice();
@@ -143,25 +145,14 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
     if (whole_in_memory) {
       stream.Feed(std::string_view(bytes_));
       if (bytes_.capacity() > kKeptBytes) std::string().swap(bytes_);
+      bytes_.clear();
     } else {
-      bool more = true;
-      if (have == 0) {
-        // Read again from the start: the mark is read anew.
-        for (size_t got = 1; have < 3 && got > 0;) {
-          if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) {
-            return unreadable();
-          }
-          have += got;
-        }
-        first = std::string_view(buffer_.data(), have);
-      }
-      more = stream.Feed(first.substr(mark.size));
+      bool more = stream.Feed(first.substr(mark.size));
       for (size_t got = 1; more && got > 0;) {
         if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
         if (got > 0) more = stream.Feed(std::string_view(buffer_.data(), got));
       }
     }
-    if (whole_in_memory) bytes_.clear();
     ReportResult result = stream.Finish();
     if (!stream.HadText()) {
       Set(error, LoadFailure::kNoText);

@@ -239,15 +239,11 @@ std::string_view DiffPartKey(DiffPart part) {
     case DiffPart::kVersion:
       return "version";
     case DiffPart::kSystem:
-      return kFactSections[0].key;
     case DiffPart::kNotes:
-      return kFactSections[1].key;
     case DiffPart::kDisplayDevices:
-      return kFactSections[2].key;
     case DiffPart::kSoundDevices:
-      return kFactSections[3].key;
     case DiffPart::kSoundCaptureDevices:
-      return kFactSections[4].key;
+      return kFactSections[static_cast<size_t>(part) - static_cast<size_t>(DiffPart::kSystem)].key;
     case DiffPart::kDebugLevels:
     case DiffPart::kInputDevices:
     case DiffPart::kDirectShowFilters:

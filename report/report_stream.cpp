@@ -106,18 +106,17 @@ bool ReportStream::Feed(std::string_view bytes) {
   if (cut == 0) {
     carry_.append(bytes);
   } else {
+    size_t start = 0;
     if (!carry_.empty()) {
       // What waited, and this piece up to its first place to cut.
-      size_t first = 0;
-      while (!EndsCharacter(bytes[first])) ++first;
-      carry_.append(bytes.substr(0, first + 1));
+      while (!EndsCharacter(bytes[start])) ++start;
+      ++start;
+      carry_.append(bytes.substr(0, start));
       if (!DecodeWhole(carry_, carry_units_)) return false;
       carry_.clear();
-      bytes.remove_prefix(first + 1);
     }
-    const size_t rest = LastCut(bytes);
-    if (!DecodeWhole(bytes.substr(0, rest), units_)) return false;
-    carry_.assign(bytes.substr(rest));
+    if (!DecodeWhole(bytes.substr(start, cut - start), units_)) return false;
+    carry_.assign(bytes.substr(cut));
   }
   if (last) {
     if (!carry_.empty()) DecodeWhole(carry_, carry_units_);

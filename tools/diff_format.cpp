@@ -1,5 +1,7 @@
 #include "tools/diff_format.h"
 
+#include <algorithm>
+
 #include "report/text_convert.h"
 #include "tools/json_writer.h"
 
@@ -16,35 +18,14 @@ bool IsListPart(DiffPart part) {
   return part >= DiffPart::kDebugLevels;
 }
 
-// How a line names the part: a device part names the device.
+// How a line names the part: its JSON key in words ("debug levels",
+// "directshow filters"); a device part names one device.
 std::string TextPart(const ReportChange& change) {
-  switch (change.part) {
-    case DiffPart::kVersion:
-      return "version";
-    case DiffPart::kSystem:
-      return "system";
-    case DiffPart::kNotes:
-      return "notes";
-    case DiffPart::kDisplayDevices:
-    case DiffPart::kSoundDevices:
-    case DiffPart::kSoundCaptureDevices: {
-      const char* kind = change.part == DiffPart::kDisplayDevices ? "display device"
-                         : change.part == DiffPart::kSoundDevices ? "sound device"
-                                                                  : "sound capture device";
-      return std::string(kind) + " \"" + ToUtf8(change.device) + "\"";
-    }
-    case DiffPart::kDebugLevels:
-      return "debug levels";
-    case DiffPart::kInputDevices:
-      return "input devices";
-    case DiffPart::kDirectShowFilters:
-      return "directshow filters";
-    case DiffPart::kVideoCompressors:
-      return "video compressors";
-    case DiffPart::kAudioCompressors:
-      return "audio compressors";
-  }
-  return {};
+  std::string name(DiffPartKey(change.part));
+  std::replace(name.begin(), name.end(), '_', ' ');
+  if (!IsDevicePart(change.part)) return name;
+  name.pop_back();  // "display devices": "display device"
+  return name + " \"" + ToUtf8(change.device) + "\"";
 }
 
 // A value on one line: the report's own line breaks become spaces, and an
@@ -103,7 +84,7 @@ void AppendDiffJson(std::string& out, std::string_view old_path, std::string_vie
       json.Key("device");
       json.String(change.device);
     }
-    if (!change.label.empty() || (IsListPart(change.part) && change.part != DiffPart::kVersion)) {
+    if (!change.label.empty() || IsListPart(change.part)) {
       json.Key(IsListPart(change.part) ? "entry" : "label");
       json.String(change.label);
     }
