@@ -73,14 +73,53 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// Whether only blanks stand between the last line end in `bytes` (or, when
-// it has none, their start, where `before` tells) and their end.
+// What may stand before "Language:" on its line: blanks, and the quote
+// marks of a report quoted in a mail ("> ").
+bool MayLeadLabel(char c) {
+  return IsBlankByte(c) || c == '>';
+}
+
+// Whether only what may lead a label stands between the last line end in
+// `bytes` (or, when it has none, their start, where `before` tells) and
+// their end.
 bool OnlyBlanksSinceLineEnd(bool before, std::string_view bytes) {
   size_t k = bytes.size();
   while (k > 0 && !IsLineEndByte(bytes[k - 1])) --k;
   bool blank = k > 0 || before;
-  for (; k < bytes.size() && blank; ++k) blank = IsBlankByte(bytes[k]);
+  for (; k < bytes.size() && blank; ++k) blank = MayLeadLabel(bytes[k]);
   return blank;
+}
+
+// Several double-byte characters, not one or two that a single-byte text
+// may form by chance.
+constexpr std::uint32_t kPlainPairs = 8;
+
+// The byte rules of the four double-byte code pages, as Windows' tables
+// have them.
+bool DoubleByteLead(std::uint32_t code_page, unsigned char b) {
+  if (code_page == 932) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  return b >= 0x81 && b <= 0xFE;
+}
+
+bool DoubleByteTrail(std::uint32_t code_page, unsigned char b) {
+  switch (code_page) {
+    case 932:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+    case 936:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
+    case 949:
+      return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+    default:  // 950
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+  }
+}
+
+// A high byte that is a character of its own: half-width katakana in 932,
+// the euro sign in 936.
+bool DoubleByteSingle(std::uint32_t code_page, unsigned char b) {
+  if (code_page == 932) return b >= 0xA1 && b <= 0xDF;
+  if (code_page == 936) return b == 0x80;
+  return false;
 }
 
 }  // namespace
@@ -200,29 +239,127 @@ void CodePageScan::FindLanguage(std::string_view piece) {
   tail_ = joined.substr(joined.size() - keep);
 }
 
+bool IsDoubleByteCodePage(std::uint32_t code_page) {
+  return code_page == 932 || code_page == 936 || code_page == 949 || code_page == 950;
+}
+
+void DoubleByteCheck::Feed(std::string_view piece) {
+  for (const char c : piece) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) high_ = true;
+    for (Page& page : pages_) {
+      if (!page.valid) continue;
+      if (page.in_character) {
+        page.in_character = false;
+        if (DoubleByteTrail(page.code_page, b)) {
+          ++page.pairs;
+        } else {
+          page.valid = false;
+        }
+      } else if (b >= 0x80) {
+        if (DoubleByteLead(page.code_page, b)) {
+          page.in_character = true;
+        } else if (DoubleByteSingle(page.code_page, b)) {
+          ++page.singles;
+        } else {
+          page.valid = false;
+        }
+      }
+    }
+  }
+}
+
+bool DoubleByteCheck::Plain(std::uint32_t code_page) const {
+  for (const Page& page : pages_) {
+    if (page.code_page == code_page) {
+      return page.valid && page.pairs >= kPlainPairs && page.pairs > page.singles;
+    }
+  }
+  return false;
+}
+
+bool DoubleByteCheck::Possible() const {
+  for (const Page& page : pages_) {
+    if (page.valid) return true;
+  }
+  return false;
+}
+
+CodePageScan::CodePageScan() = default;
+CodePageScan::CodePageScan(CodePageScan&&) noexcept = default;
+CodePageScan::~CodePageScan() = default;
+
+bool CodePageScan::SecondOpinionWanted() const {
+  if (!double_byte_.Possible()) return false;
+  // Until the language is known, it may be a single-byte one.
+  return !language_found_ || value_open_ || !IsDoubleByteCodePage(CodePageOfLanguage(language_));
+}
+
 void CodePageScan::Feed(std::string_view piece) {
   if (utf8_) ValidateUtf8(piece);
   FindLanguage(piece);
+  if (SecondOpinionWanted()) {
+    double_byte_.Feed(piece);
+    if (double_byte_.SawHighByte() && double_byte_.Possible()) {
+      // From the piece of the first high byte on: a text of ASCII alone
+      // never costs the detector anything.
+      if (!detector_) detector_ = std::make_unique<CharsetDetector>();
+      detector_->Feed(piece);
+    }
+  }
 }
 
-std::uint32_t CodePageScan::Choice() const {
-  if (utf8_ && high_) return kUtf8CodePage;
-  if (language_found_) return CodePageOfLanguage(language_);
-  return 0;
+bool CodePageScan::Decided() const {
+  return !utf8_ && language_found_ && !value_open_ && !SecondOpinionWanted();
 }
 
-std::uint32_t ChooseCodePage(std::string_view bytes, CodePageChoice choice) {
+void CodePageScan::Choose() {
+  if (chosen_) return;
+  chosen_ = true;
+  if (utf8_ && high_) {
+    choice_ = kUtf8CodePage;
+    reason_ = CodePageReason::kValidUtf8;
+    return;
+  }
+  if (!language_found_) {
+    choice_ = 0;
+    reason_ = CodePageReason::kSystem;
+    return;
+  }
+  choice_ = CodePageOfLanguage(language_);
+  reason_ = CodePageReason::kLanguageLine;
+  if (IsDoubleByteCodePage(choice_) || !detector_) return;
+  // Only a code page whose rules every high byte keeps, and only when the
+  // detector names it too.
+  const std::uint32_t detected = detector_->CjkCodePage();
+  if (detected != 0 && double_byte_.Plain(detected)) {
+    choice_ = detected;
+    reason_ = CodePageReason::kDetector;
+  }
+}
+
+std::uint32_t CodePageScan::Choice() {
+  Choose();
+  return choice_;
+}
+
+CodePageReason CodePageScan::Reason() {
+  Choose();
+  return reason_;
+}
+
+ChosenCodePage ChooseCodePage(std::string_view bytes, CodePageChoice choice) {
   switch (choice.kind) {
     case CodePageChoice::Kind::kSystem:
-      return 0;
+      return {0, CodePageReason::kSystem};
     case CodePageChoice::Kind::kFixed:
-      return choice.code_page;
+      return {choice.code_page, CodePageReason::kOption};
     case CodePageChoice::Kind::kAuto:
       break;
   }
   CodePageScan scan;
   scan.Feed(bytes);
-  return scan.Choice();
+  return {scan.Choice(), scan.Reason()};
 }
 
 }  // namespace quelmora

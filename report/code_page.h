@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/code_page_reason.h"
+
 namespace quelmora {
 
 struct CodePageChoice {
@@ -38,6 +40,54 @@ constexpr std::uint32_t kUtf8CodePage = 65001;
 // language that has no other.
 std::uint32_t CodePageOfLanguage(std::string_view language);
 
+// A detector of the encoding of text, the platform's own or a library's
+// (report/charset_detector_*.cpp), asked only for a second opinion.
+class CharsetDetector {
+ public:
+  CharsetDetector();
+  CharsetDetector(const CharsetDetector&) = delete;
+  CharsetDetector& operator=(const CharsetDetector&) = delete;
+  ~CharsetDetector();
+
+  void Feed(std::string_view bytes);
+  // The code page (932, 936, 949 or 950) of the Chinese, Japanese or
+  // Korean encoding that the detector takes the bytes fed for, or 0 when
+  // it takes them for another or cannot tell. Feed no more after it.
+  std::uint32_t CjkCodePage();
+
+ private:
+  struct State;  // the platform's
+  std::unique_ptr<State> state_;
+};
+
+// Whether every byte of 0x80 or more in a text pairs up as the double-byte
+// characters of a Chinese, Japanese or Korean code page: fed piece by
+// piece, for each of 932, 936, 949 and 950.
+class DoubleByteCheck {
+ public:
+  void Feed(std::string_view piece);
+  // The code pages that the bytes fed may be, plainly: no byte breaks
+  // their rules, and several double-byte characters were found.
+  bool Plain(std::uint32_t code_page) const;
+  // False once every one of them is ruled out.
+  bool Possible() const;
+  bool SawHighByte() const { return high_; }
+
+ private:
+  struct Page {
+    std::uint32_t code_page;
+    bool valid = true;
+    bool in_character = false;  // a lead byte came last
+    std::uint32_t pairs = 0;
+    std::uint32_t singles = 0;  // bytes of 0x80 or more that stand alone
+  };
+  Page pages_[4] = {{932}, {936}, {949}, {950}};
+  bool high_ = false;
+};
+
+// True for the code pages whose characters may take two bytes.
+bool IsDoubleByteCodePage(std::uint32_t code_page);
+
 // --code-page auto's choice, made from a report's bytes read piece by
 // piece (the text's bytes, before its first NUL, without a mark):
 //  - bytes that are valid UTF-8 and hold at least one byte of 0x80 or more
@@ -46,20 +96,35 @@ std::uint32_t CodePageOfLanguage(std::string_view language);
 //    truncated file is read for what it holds, but only a whole sequence
 //    counts as a high byte: a single byte of another code page at the very
 //    end is no UTF-8;
-//  - else the language of the first line whose text, blanks aside, starts
-//    with "Language:" gives the code page (the line and the language names
-//    are ASCII in every code page a report is written in);
+//  - else the language of the first line whose text, blanks and quote
+//    marks ("> ") aside, starts with "Language:" gives the code page (the
+//    line and the language names are ASCII in every code page a report is
+//    written in).
+//    When that code page is a single-byte one but every high byte pairs up
+//    as the double-byte text of a Chinese, Japanese or Korean code page
+//    (a Chinese Windows whose display language is English), a detector's
+//    second opinion is asked: it is taken when it names one of those code
+//    pages, never to choose among single-byte code pages;
 //  - else the system's.
 class CodePageScan {
  public:
+  CodePageScan();
+  CodePageScan(CodePageScan&&) noexcept;
+  ~CodePageScan();
+
   void Feed(std::string_view piece);
   // True once more bytes cannot change the choice.
-  bool Decided() const { return !utf8_ && language_found_; }
+  bool Decided() const;
   // The choice after the last piece: kUtf8CodePage, the language's code
-  // page, or 0 for the system's.
-  std::uint32_t Choice() const;
+  // page (or the one the second opinion gave), or 0 for the system's.
+  std::uint32_t Choice();
+  // Why Choice() chose it: kValidUtf8, kLanguageLine, kDetector or kSystem.
+  CodePageReason Reason();
 
  private:
+  void Choose();
+  bool SecondOpinionWanted() const;
+
   void ValidateUtf8(std::string_view piece);
   void FindLanguage(std::string_view piece);
   void TakeValue(std::string_view piece, size_t from);
@@ -78,11 +143,26 @@ class CodePageScan {
   std::string language_;
   std::string tail_;
   bool blank_before_tail_ = true;
+  // The second opinion: the double-byte rules, and a detector fed from the
+  // first high byte on while they hold.
+  DoubleByteCheck double_byte_;
+  std::unique_ptr<CharsetDetector> detector_;
+  bool chosen_ = false;
+  std::uint32_t choice_ = 0;
+  CodePageReason reason_ = CodePageReason::kSystem;
 };
 
-// The code page that `choice` reads these bytes (without a mark) in; 0
-// means the system's own conversion.
-std::uint32_t ChooseCodePage(std::string_view bytes, CodePageChoice choice);
+// The code page that `choice` reads these bytes (without a mark) in, 0
+// meaning the system's own conversion, and why.
+struct ChosenCodePage {
+  std::uint32_t code_page = 0;
+  CodePageReason reason = CodePageReason::kSystem;
+};
+ChosenCodePage ChooseCodePage(std::string_view bytes, CodePageChoice choice);
+
+// The system's code page, which 0 stands for: the ANSI code page on
+// Windows, 1252 elsewhere.
+std::uint32_t SystemCodePage();
 
 // True when this platform can decode the code page.
 bool IsCodePageKnown(std::uint32_t code_page);

@@ -184,6 +184,12 @@ bool IsCodePageKnown(std::uint32_t code_page) {
   return code_page == kUtf8CodePage || code_page == 1252 || Converter(code_page).ok();
 }
 
+// Where there is no Windows, the system's code page is Windows-1252, which
+// reads what most reports hold as Windows in the West reads it.
+std::uint32_t SystemCodePage() {
+  return 1252;
+}
+
 void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
   if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);
   // Windows-1252 as Windows maps it, its unassigned bytes included, which

@@ -84,6 +84,10 @@ bool IsCodePageKnown(std::uint32_t code_page) {
   return code_page == kUtf8CodePage || IsValidCodePage(code_page);
 }
 
+std::uint32_t SystemCodePage() {
+  return GetACP();
+}
+
 void DecodeCodePage(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
   CodePageDecoder().Decode(bytes, code_page, out);
 }

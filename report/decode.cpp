@@ -66,7 +66,7 @@ void DecodeReportText(std::string_view bytes, CodePageChoice choice, CodePageDec
       // multi-byte character, so the text can be cut before decoding, and
       // the code page is chosen by the text alone.
       const std::string_view text = body.substr(0, body.find('\0'));
-      if (const std::uint32_t code_page = ChooseCodePage(text, choice); code_page != 0) {
+      if (const std::uint32_t code_page = ChooseCodePage(text, choice).code_page; code_page != 0) {
         decoder.Decode(text, code_page, out);
       } else {
         DecodeAnsi(text, out);

@@ -1,6 +1,7 @@
 // Turns the bytes of a report file into UTF-16 text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ enum class Encoding { kUtf16Le, kUtf16Be, kUtf8, kAnsi };
 struct ByteOrderMark {
   Encoding encoding;
   size_t size;  // bytes the mark takes; 0 when there is none
+};
+
+// The encoding of a report's text, once its mark and its code page are
+// known.
+struct TextEncoding {
+  Encoding encoding = Encoding::kAnsi;
+  std::uint32_t code_page = 0;  // for kAnsi: 0 the system's, else this one
+  CodePageReason reason = CodePageReason::kNone;
 };
 
 // Chooses the encoding by the byte-order mark; no mark means ANSI.

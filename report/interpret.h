@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "report/decode.h"
 #include "report/numbered_list.h"
 #include "report/report_facts.h"
+#include "report/report_verdict.h"
 #include "report/section_names.h"
 #include "report/text_lines.h"
 
@@ -28,6 +30,10 @@ struct ReportResult {
   std::array<TextLines, kSectionCount> sections;
   // Read from the whole text, whether or not a version was found.
   ReportFacts facts;
+  // Whether the text holds a whole report, a part of one, or none.
+  ReportVerdict verdict;
+  // How the text was decoded; none for a file whose text was not read.
+  TextEncoding read_as;
 
   bool ok() const { return !version.empty(); }
 };

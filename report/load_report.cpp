@@ -14,6 +14,11 @@ namespace {
 // after the reading when it is larger than this.
 constexpr size_t kKeptBytes = size_t{512} << 10;
 
+// The first read takes at least this much, unless the file is shorter: the
+// longest byte-order mark and the longest signature of a file that is no
+// report (file_look.h).
+constexpr size_t kSignatureBytes = 8;
+
 void Set(LoadError* error, LoadError why) {
   if (error) *error = why;
 }
@@ -30,62 +35,88 @@ std::string_view FailureWords(LoadFailure failure) {
       return "the report has no version line";
     case LoadFailure::kNoText:
       return "the file holds no text";
+    case LoadFailure::kNotReport:
+      return "the file is not a report";
   }
   return {};
 }
 
+std::vector<ReportResult> Failed(LoadError* error, LoadError why) {
+  Set(error, why);
+  std::vector<ReportResult> reports(1);
+  return reports;
+}
+
 }  // namespace
 
-ReportResult InterpretReportBytes(std::string_view bytes, CodePageChoice code_page) {
+std::vector<ReportResult> InterpretReportsInBytes(std::string_view bytes,
+                                                  CodePageChoice code_page) {
   CodePageDecoder decoder;
   const TextEncoding encoding = ChooseEncoding(bytes, code_page);
-  ReportStream stream(encoding, decoder);
+  ReportStream stream(encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)));
   stream.Feed(bytes.substr(DetectByteOrderMark(bytes).size));
   return stream.Finish();
+}
+
+ReportResult InterpretReportBytes(std::string_view bytes, CodePageChoice code_page) {
+  return std::move(InterpretReportsInBytes(bytes, code_page).front());
+}
+
+LoadError ErrorOfReport(const ReportResult& report) {
+  if (report.ok()) return {};
+  if (!report.verdict.is_report) {
+    LoadError error(LoadFailure::kNotReport);
+    error.kind = report.verdict.kind;
+    return error;
+  }
+  return LoadError(LoadFailure::kNoVersion);
 }
 
 std::string DescribeLoadError(const LoadError& error) {
   std::string text(FailureWords(error.failure));
   if (error.call) text += ": " + ErrorWords(error.call.codes, error.call.code);
+  if (error.failure == LoadFailure::kNotReport) {
+    if (const std::string kind = DescribeFileKind(error.kind); !kind.empty()) {
+      text += ": it looks like " + kind;
+    }
+  }
   return text;
 }
 
-ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
+std::vector<ReportResult> ReportReader::ReadReports(const NativePath& path, LoadError* error) {
   Set(error, LoadFailure::kNone);
   FileReader file;
   CallFailure failed;
   if (!file.Open(path, &failed)) {
-    Set(error, {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
-    return {};
+    return Failed(error,
+                  {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
   }
   return ReadFrom(file, error);
 }
 
-ReportResult ReportReader::ReadStandardInput(LoadError* error) {
+std::vector<ReportResult> ReportReader::ReadReportsFromStandardInput(LoadError* error) {
   Set(error, LoadFailure::kNone);
   FileReader input;
   CallFailure failed;
-  if (!input.OpenStandardInput(&failed)) {
-    Set(error, {LoadFailure::kUnreadable, failed});
-    return {};
-  }
+  if (!input.OpenStandardInput(&failed)) return Failed(error, {LoadFailure::kUnreadable, failed});
   return ReadFrom(input, error);
 }
 
-ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
+ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
+  return std::move(ReadReports(path, error).front());
+}
+
+std::vector<ReportResult> ReportReader::ReadFrom(FileReader& file, LoadError* error) {
   try {
     CallFailure failed;
-    auto unreadable = [&] {
-      Set(error, {LoadFailure::kUnreadable, failed});
-      return ReportResult{};
-    };
+    auto unreadable = [&] { return Failed(error, {LoadFailure::kUnreadable, failed}); };
     buffer_.resize(kReportPieceBytes);
     // The first piece: at least as much as the longest mark, unless the
     // file is shorter.
     std::string_view first;
     auto read_first = [&] {
       size_t have = 0;
-      for (size_t got = 1; have < 3 && got > 0;) {
+      for (size_t got = 1; have < kSignatureBytes && got > 0;) {
         if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) return false;
         have += got;
       }
@@ -94,11 +125,14 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
     };
     if (!read_first()) return unreadable();
     const ByteOrderMark mark = DetectByteOrderMark(first);
-    TextEncoding encoding{mark.encoding, 0};
+    const FileKind kind = FileKindOf(first);
+    TextEncoding encoding{mark.encoding, 0, CodePageReason::kByteOrderMark};
     bool whole_in_memory = false;
     if (mark.encoding == Encoding::kAnsi) {
       if (code_page_.kind != CodePageChoice::Kind::kAuto) {
-        encoding.code_page = ChooseCodePage({}, code_page_);
+        const ChosenCodePage chosen = ChooseCodePage({}, code_page_);
+        encoding.code_page = chosen.code_page;
+        encoding.reason = chosen.reason;
       } else {
         // The choice looks at the bytes before the first NUL, all of them
         // unless it is made sooner: a first pass, then the reading from the
@@ -138,10 +172,11 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
           }
         }
         encoding.code_page = scan.Choice();
+        encoding.reason = scan.Reason();
       }
     }
 
-    ReportStream stream(encoding, decoder_);
+    ReportStream stream(encoding, decoder_, kind);
     if (whole_in_memory) {
       stream.Feed(std::string_view(bytes_));
       if (bytes_.capacity() > kKeptBytes) std::string().swap(bytes_);
@@ -153,18 +188,14 @@ ReportResult ReportReader::ReadFrom(FileReader& file, LoadError* error) {
         if (got > 0) more = stream.Feed(std::string_view(buffer_.data(), got));
       }
     }
-    ReportResult result = stream.Finish();
-    if (!stream.HadText()) {
-      Set(error, LoadFailure::kNoText);
-      return {};
-    }
-    if (!result.ok()) Set(error, LoadFailure::kNoVersion);
-    return result;
+    std::vector<ReportResult> reports = stream.Finish();
+    if (!stream.HadText()) return Failed(error, LoadFailure::kNoText);
+    if (reports.size() == 1) Set(error, ErrorOfReport(reports.front()));
+    return reports;
   } catch (const std::exception&) {
     // Out of memory for a huge report and the like: the reading failed.
     bytes_ = {};
-    Set(error, LoadFailure::kUnreadable);
-    return {};
+    return Failed(error, LoadFailure::kUnreadable);
   }
 }
 

@@ -9,14 +9,19 @@
 
 #include "report/call_failure.h"
 #include "report/code_page.h"
+#include "report/file_look.h"
 #include "report/interpret.h"
 #include "report/read_file.h"
 
 namespace quelmora {
 
-// The version, the five sections and the facts of a report's bytes.
+// The version, the five sections, the facts and the verdict of a report's
+// bytes; of the first report, when they hold several.
 ReportResult InterpretReportBytes(std::string_view bytes,
                                   CodePageChoice code_page = CodePageChoice::System());
+// Every report the bytes hold, at least one.
+std::vector<ReportResult> InterpretReportsInBytes(
+    std::string_view bytes, CodePageChoice code_page = CodePageChoice::System());
 
 // The pieces a report file is read in: large enough that reading costs few
 // calls, small enough to stay in the caches and never to matter.
@@ -29,6 +34,7 @@ enum class LoadFailure {
   kUnreadable,  // the file cannot be opened or read
   kNoVersion,   // read, but no line gives a version
   kNoText,      // read, but empty or only a byte-order mark: no text at all
+  kNotReport,   // read, but no section title and no line of System Information
 };
 
 // The failure and, when a call failed, that call with its code.
@@ -39,13 +45,20 @@ struct LoadError {
 
   LoadFailure failure = LoadFailure::kNone;
   CallFailure call;
+  // For kNotReport: what the file looks like instead.
+  FileKind kind;
 };
+
+// Why a report that the text held gave no result, or kNone for one that
+// did: no version line, or no report at all.
+LoadError ErrorOfReport(const ReportResult& report);
 
 // What went wrong, in words a support desk understands, starting with the
 // failure's own: "the file is missing", "the file cannot be read", "the
-// report has no version line", "the file holds no text", then the call's
-// words when a call failed:
-// "the file cannot be read: access denied". Empty for none.
+// report has no version line", "the file holds no text", "the file is not
+// a report", then the call's words when a call failed ("the file cannot be
+// read: access denied"), or what a file that is no report looks like ("the
+// file is not a report: it looks like an image (PNG)"). Empty for none.
 std::string DescribeLoadError(const LoadError& error);
 
 // Reads reports one after another, each in one pass through one buffer of
@@ -59,15 +72,20 @@ class ReportReader {
   explicit ReportReader(CodePageChoice code_page = CodePageChoice::System())
       : code_page_(code_page) {}
 
-  // A missing, unreadable, empty or version-less report gives a result that
-  // is not ok(), and `error` (when given) says which, with the call that
-  // failed. Never throws; never changes the file.
+  // Every report of a file, at least one. A missing, unreadable or empty
+  // file gives one result that is not ok(), and `error` (when given) says
+  // which, with the call that failed; so does a text of one report that
+  // has no version line or is no report. Of a text of several reports,
+  // ErrorOfReport tells each one's. Never throws; never changes the file.
+  std::vector<ReportResult> ReadReports(const NativePath& path, LoadError* error = nullptr);
+  // The same for standard input, read to its end.
+  std::vector<ReportResult> ReadReportsFromStandardInput(LoadError* error = nullptr);
+  // The first report only: a report that the diagnostic tool has just
+  // written holds one.
   ReportResult Read(const NativePath& path, LoadError* error = nullptr);
-  // The same for a report on standard input, read to its end.
-  ReportResult ReadStandardInput(LoadError* error = nullptr);
 
  private:
-  ReportResult ReadFrom(FileReader& file, LoadError* error);
+  std::vector<ReportResult> ReadFrom(FileReader& file, LoadError* error);
 
   CodePageChoice code_page_;
   CodePageDecoder decoder_;

@@ -66,4 +66,40 @@ void NumberedListWriter::Add(std::u16string_view entry) {
   output_.Append(u"");
 }
 
+std::vector<ListEntry> ReadListEntries(const TextLines& lines, bool numbered) {
+  std::vector<ListEntry> entries;
+  if (!numbered) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::u16string_view line = lines[i];
+      if (line.empty()) continue;
+      const size_t comma = line.find(u',');
+      entries.push_back(
+          {std::u16string(line.substr(0, comma)), comma == std::u16string_view::npos
+                                                      ? std::u16string()
+                                                      : std::u16string(line.substr(comma + 1))});
+    }
+    return entries;
+  }
+  bool open = false;  // the last entry may still take its line of fields
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string_view line = lines[i];
+    if (line.empty()) {
+      open = false;
+      continue;
+    }
+    char16_t buffer[kMaxNumberPrefix];
+    const std::u16string_view number = NumberPrefix(entries.size() + 1, buffer);
+    if (line.substr(0, number.size()) == number) {
+      entries.push_back({std::u16string(line.substr(number.size())), {}});
+      open = true;
+    } else if (open) {
+      if (!entries.back().rest.empty()) entries.back().rest += u'\n';
+      entries.back().rest += line;
+    } else {
+      entries.push_back({std::u16string(line), {}});
+    }
+  }
+  return entries;
+}
+
 }  // namespace quelmora

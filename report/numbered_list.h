@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/text_lines.h"
 
@@ -28,5 +30,18 @@ class NumberedListWriter {
   size_t own_number_ = 0;
   size_t& number_;
 };
+
+// One entry of a list as the window shows it: its name (a numbered list's
+// without the number) and the rest of its fields.
+struct ListEntry {
+  std::u16string name;
+  std::u16string rest;
+};
+
+// The entries of a list the window shows, read back: a numbered list (as
+// NumberedListWriter wrote it) holds "N. name", then a line of the entry's
+// other fields when it has any, then an empty line; any other list, an
+// entry a line, its name before its first comma.
+std::vector<ListEntry> ReadListEntries(const TextLines& lines, bool numbered);
 
 }  // namespace quelmora

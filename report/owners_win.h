@@ -98,6 +98,23 @@ using UniqueMemoryDC = UniqueOwner<NullMeansNone<HDC, DeleteDC>>;
 template <typename Interface>
 using ComOwner = UniqueOwner<NullMeansNone<Interface*, ReleaseComObject>>;
 
+// COM on this thread for the length of a scope, in a single-threaded
+// apartment; false when COM could not be started. A thread that has COM
+// already in another kind of apartment keeps it, and this one uses that.
+class ComApartment {
+ public:
+  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  explicit operator bool() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+
+ private:
+  HRESULT result_;
+};
+
 // A started process's two handles, owned together: CreateProcessW hands out
 // both, and both must be closed.
 struct UniqueProcess {

@@ -21,11 +21,6 @@ constexpr size_t kKeptSlots = 4096;
 constexpr size_t kBlockUnits = size_t{32} << 10;
 constexpr size_t kSmallBlocksUpTo = size_t{128} << 10;
 
-bool IsDashLine(std::u16string_view line) {
-  const std::u16string_view text = Trim(line);
-  return !text.empty() && text.find_first_not_of(u'-') == std::u16string_view::npos;
-}
-
 size_t Indent(std::u16string_view line) {
   size_t i = 0;
   while (i < line.size() && IsBlankChar(line[i])) ++i;
@@ -175,67 +170,13 @@ void FactObjects::Continue(std::u16string_view more) {
   last.value_size += static_cast<std::uint32_t>(1 + more.size());
 }
 
-// A title is a line right after a line of dashes, closed by another line
-// of dashes within the next two lines ("Video Capture Devices" has
-// "Number of Devices: 0" between); its body runs to the next title's
-// opening dashes. A title's closing dashes open no other: else a section
-// of one line, a blank line and the next section's dashes would read as a
-// title with a line below it.
-void FactsReader::OnLine(std::u16string_view line) {
-  const bool dashes = IsDashLine(line);
-  switch (pending_) {
-    case Pending::kNone:
-      break;
-    case Pending::kAfterDashes:
-      if (!dashes && !IsBlank(line)) {
-        waiting_[0].assign(line);
-        pending_ = Pending::kTitle;
-        return;
-      }
-      pending_ = Pending::kNone;
-      break;
-    case Pending::kTitle:
-      if (dashes) {
-        StartSection(Trim(waiting_[0]));
-        return;
-      }
-      waiting_[1].assign(line);
-      pending_ = Pending::kTitleAndLine;
-      return;
-    case Pending::kTitleAndLine:
-      if (dashes) {
-        StartSection(Trim(waiting_[0]));
-        return;
-      }
-      Flush();
-      break;
-  }
-  if (dashes) {
-    // Lines of dashes are no part of a body; this one may open a title.
-    pending_ = Pending::kAfterDashes;
-    return;
-  }
-  BodyLine(line);
-}
-
-void FactsReader::Flush() {
-  const Pending pending = pending_;
-  pending_ = Pending::kNone;
-  if (pending == Pending::kTitle || pending == Pending::kTitleAndLine) BodyLine(waiting_[0]);
-  if (pending == Pending::kTitleAndLine) BodyLine(waiting_[1]);
-}
-
 void FactsReader::StartSection(std::u16string_view title) {
-  pending_ = Pending::kNone;
-  section_ = kFactSectionCount;
-  for (size_t s = 0; s < kFactSectionCount; ++s) {
-    if (kFactSections[s].title == title) section_ = s;
-  }
+  section_ = FactSectionOf(title);
   if (section_ == kFactSectionCount) return;
   FactObjects& objects = facts_.sections[section_];
   objects.MarkFound();
   // A section that comes again adds to its one object, or its devices.
-  object_open_ = !kFactSections[section_].devices && !objects.empty();
+  object_open_ = kFactSections[section_]->shape == SectionShape::kObject && !objects.empty();
   value_above_ = false;
   labelled_above_ = false;
   colon_above_ = 0;
@@ -246,7 +187,7 @@ void FactsReader::StartSection(std::u16string_view title) {
 void FactsReader::BodyLine(std::u16string_view line) {
   if (section_ == kFactSectionCount) return;
   FactObjects& objects = facts_.sections[section_];
-  const bool devices = kFactSections[section_].devices;
+  const bool devices = kFactSections[section_]->shape == SectionShape::kDevices;
   if (IsBlank(line)) {
     value_above_ = false;
     if (devices) object_open_ = false;
@@ -277,17 +218,9 @@ void FactsReader::BodyLine(std::u16string_view line) {
 }
 
 ReportFacts FactsReader::Finish() {
-  // Lines that waited for closing dashes that never came.
-  Flush();
   ReportFacts facts = std::move(facts_);
   *this = FactsReader();
   return facts;
-}
-
-ReportFacts ReadFacts(const TextLines& lines) {
-  FactsReader reader;
-  for (size_t i = 0; i < lines.size(); ++i) reader.OnLine(lines[i]);
-  return reader.Finish();
 }
 
 }  // namespace quelmora

@@ -13,7 +13,6 @@
 
 #include "report/section_names.h"
 #include "report/text_block.h"
-#include "report/text_lines.h"
 
 namespace quelmora {
 
@@ -114,34 +113,26 @@ struct ReportFacts {
   FactObjects& operator[](FactSectionId id) { return sections[static_cast<size_t>(id)]; }
 };
 
-// Reads the five sections of kFactSections a line at a time, in one pass.
-// A title is known two or three lines after the dashes before it: the
-// lines in between wait, and the rest go straight to their section.
+// Reads the sections of kFactSections as their titles and body lines come
+// (report/section_titles.h finds them), in one pass.
 class FactsReader {
  public:
-  void OnLine(std::u16string_view line);
+  // A section starts; one that is not read as facts is skipped to the next.
+  void StartSection(std::u16string_view title);
+  // A line of the body of the last section started.
+  void BodyLine(std::u16string_view line);
   // The facts; the reader is left empty.
   ReportFacts Finish();
 
  private:
-  enum class Pending : std::uint8_t { kNone, kAfterDashes, kTitle, kTitleAndLine };
-  void StartSection(std::u16string_view title);
-  void BodyLine(std::u16string_view line);
-  void Flush();  // the lines that waited were no title: they are body lines
-
   ReportFacts facts_;
-  Pending pending_ = Pending::kNone;
-  std::u16string waiting_[2];  // a title that may be one, and the line after it
-  // The section whose body is being read (kFactSectionCount: none of the
-  // five), and what its last labelled line leaves for the next.
+  // The section whose body is being read (kFactSectionCount: none of
+  // them), and what its last labelled line leaves for the next.
   size_t section_ = kFactSectionCount;
   bool object_open_ = false;
   bool value_above_ = false;     // a fact of this run that a line may continue
   bool labelled_above_ = false;  // whether that fact had a label at all
   size_t colon_above_ = 0;       // where the colon of its line is
 };
-
-// The same for lines already split.
-ReportFacts ReadFacts(const TextLines& lines);
 
 }  // namespace quelmora

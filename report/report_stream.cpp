@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "report/text.h"
 #include "report/text_convert.h"
 
 namespace quelmora {
@@ -16,17 +17,37 @@ bool IsLineEndByte(char c) {
 
 TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice) {
   const ByteOrderMark mark = DetectByteOrderMark(bytes);
-  if (mark.encoding != Encoding::kAnsi) return {mark.encoding, 0};
+  if (mark.encoding != Encoding::kAnsi) {
+    return {mark.encoding, 0, CodePageReason::kByteOrderMark};
+  }
   // In every ANSI code page a zero byte is NUL and never part of a
   // multi-byte character, so the code page is chosen by the text alone.
-  return {Encoding::kAnsi, ChooseCodePage(bytes.substr(0, bytes.find('\0')), choice)};
+  const ChosenCodePage chosen = ChooseCodePage(bytes.substr(0, bytes.find('\0')), choice);
+  return {Encoding::kAnsi, chosen.code_page, chosen.reason};
 }
 
-// The facts see the line as it stands before the interpretation tidies a
-// captured line where it lies.
 void ReportStream::Line(char16_t* line, size_t size) {
-  facts_.OnLine(std::u16string_view(line, size));
-  interpreter_.OnLine(line, size);
+  const std::u16string_view text(line, size);
+  last_line_blank_ = IsBlank(text);
+  // The quoted reading takes its copy before the other may change the line.
+  switch (quotes_.Take(text)) {
+    case QuoteStripper::kQuoteStarts:
+      unquoted_ = std::make_unique<ReportPipeline>();
+      for (size_t i = 0; i < quotes_.BlankLinesBefore(); ++i) {
+        char16_t blank = 0;
+        unquoted_->OnLine(&blank, 0);
+      }
+      [[fallthrough]];
+    case QuoteStripper::kQuoted:
+      unquoted_->OnLine(quotes_.Line().data(), quotes_.Line().size());
+      break;
+    case QuoteStripper::kQuoteEnds:
+      unquoted_.reset();
+      break;
+    case QuoteStripper::kNotQuoted:
+      break;
+  }
+  pipeline_.OnLine(line, size);
 }
 
 bool ReportStream::Text(std::u16string& text) {
@@ -127,7 +148,7 @@ bool ReportStream::Feed(std::string_view bytes) {
   return true;
 }
 
-ReportResult ReportStream::Finish() {
+std::vector<ReportResult> ReportStream::Finish() {
   if (!ended_ && !carry_.empty()) {
     // UTF-16: a last odd byte is dropped. Bytes: the last line, unended.
     if (encoding_.encoding != Encoding::kUtf16Le && encoding_.encoding != Encoding::kUtf16Be) {
@@ -135,11 +156,21 @@ ReportResult ReportStream::Finish() {
     }
   }
   carry_.clear();
-  splitter_.Finish([this](char16_t* line, size_t size) { Line(line, size); });
-  ReportResult result;
-  interpreter_.Finish(result);
-  result.facts = facts_.Finish();
-  return result;
+  const bool unended = splitter_.Finish([this](char16_t* line, size_t size) {
+    Line(line, size);
+  }) && !last_line_blank_;
+  std::vector<ReportResult> reports;
+  if (unquoted_) {
+    reports = unquoted_->Finish(unended);
+    for (ReportResult& report : reports) report.verdict.quote_prefix = quotes_.Prefix();
+  } else {
+    reports = pipeline_.Finish(unended);
+  }
+  for (ReportResult& report : reports) {
+    report.read_as = encoding_;
+    if (!report.verdict.is_report) report.verdict.kind = kind_;
+  }
+  return reports;
 }
 
 }  // namespace quelmora

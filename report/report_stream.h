@@ -1,26 +1,24 @@
-// One report read as its bytes come, in one pass: decoded a piece at a
-// time, split into lines, and each line handed to the interpretation of
-// the five lists and to the facts. No piece, decoded text or line is kept
-// longer than it takes to read it.
+// One file's text read as its bytes come, in one pass: decoded a piece at
+// a time, split into lines, and each line handed to the reports it holds
+// (report_pipeline.h). No piece, decoded text or line is kept longer than
+// it takes to read it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/code_page.h"
 #include "report/decode.h"
+#include "report/file_look.h"
 #include "report/interpret.h"
 #include "report/line_splitter.h"
+#include "report/quote_prefix.h"
+#include "report/report_pipeline.h"
 
 namespace quelmora {
-
-// The encoding of a report's text, once its mark and its code page are
-// known.
-struct TextEncoding {
-  Encoding encoding = Encoding::kAnsi;
-  std::uint32_t code_page = 0;  // for kAnsi: 0 the system's, else this one
-};
 
 // The encoding of `bytes` (from their start): the mark's, or for bytes
 // without one the code page `choice` reads them in, which for
@@ -29,15 +27,17 @@ TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice);
 
 class ReportStream {
  public:
-  // `decoder` keeps what a code page needs from one report to the next.
-  ReportStream(TextEncoding encoding, CodePageDecoder& decoder)
-      : encoding_(encoding), decoder_(decoder) {}
+  // `decoder` keeps what a code page needs from one report to the next;
+  // `kind` is what the file's first bytes look like.
+  ReportStream(TextEncoding encoding, CodePageDecoder& decoder, FileKind kind = {})
+      : encoding_(encoding), decoder_(decoder), kind_(kind) {}
 
   // The text's bytes that follow those fed before, the mark left out.
   // False once the text has ended (its first NUL): feed no more.
   bool Feed(std::string_view bytes);
-  // The version, the five lists and the facts.
-  ReportResult Finish();
+  // The reports of the text, at least one: each with its version, five
+  // lists, facts and verdict.
+  std::vector<ReportResult> Finish();
   // False when no character came before the end: an empty file, a mark
   // alone, or a NUL first.
   bool HadText() const { return had_text_; }
@@ -58,12 +58,17 @@ class ReportStream {
 
   TextEncoding encoding_;
   CodePageDecoder& decoder_;
+  FileKind kind_;
   std::string carry_;  // bytes of a character not yet ended, or an odd byte
   std::u16string units_;
   std::u16string carry_units_;
   LineSplitter splitter_;
-  ReportInterpreter interpreter_;
-  FactsReader facts_;
+  ReportPipeline pipeline_;
+  // The same lines without the quote mark before each, while every line
+  // with text has it.
+  QuoteStripper quotes_;
+  std::unique_ptr<ReportPipeline> unquoted_;
+  bool last_line_blank_ = true;  // of the lines handed on so far
   bool had_text_ = false;
   bool ended_ = false;
 };

@@ -7,8 +7,10 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ ninja-build
+  cmake make g++ ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev
+  # report-dump's second opinion on a report's code page (report/code_page.h)
+  libuchardet-dev
   clang libclang-rt-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev

@@ -29,6 +29,7 @@ import sys
 
 CP1252_UNASSIGNED = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
 BLANK_BYTES = bytes(range(33))
+BLANK = "".join(map(chr, range(33)))
 # The code pages of the languages a report's "Language:" line may name,
 # written out here again from Windows' own table.
 LANGUAGE_CODE_PAGES = {
@@ -46,7 +47,34 @@ FACT_SECTIONS = [  # title, JSON key, one object per device
     ("Display Devices", "display_devices", True),
     ("Sound Devices", "sound_devices", True),
     ("Sound Capture Devices", "sound_capture_devices", True),
+    ("DirectInput Devices", "directinput_devices", True),
 ]
+# The sections of a whole report, in order, as the diagnostic tool writes
+# them; how the last ones end; and the section each generation reaches.
+REPORT_TITLES = [
+    "System Information", "DxDiag Notes", "DirectX Debug Levels", "Display Devices",
+    "MCDM Devices", "Sound Devices", "Sound Capture Devices", "Video Capture Devices",
+    "DirectInput Devices", "USB Devices", "Gameport Devices", "PS/2 Devices",
+    "Disk & DVD/CD-ROM Drives", "System Devices", "DirectShow Filters",
+    "Preferred DirectShow Filters", "Media Foundation File Versions",
+    "Media Foundation Transforms", "Media Foundation Enabled Hardware Categories",
+    "Media Foundation Byte Stream Handlers", "Media Foundation Scheme Handlers",
+    "Preferred Media Foundation Transforms", "Disabled Media Foundation Transforms",
+    "Disabled Media Sources", "EVR Power Information", "Diagnostics",
+]
+SECTION_ENDS = {  # title: (a line that starts the last block, what a later line starts with)
+    "DirectShow Filters": ("Audio Renderers:", ("",)),
+    "EVR Power Information": ("PowerFlags:", ("Decode Power Usage:",)),
+    "Diagnostics": ("+++ WER9 +++", ("No Data", "P10")),
+}
+GENERATIONS = {"6.00.": "DirectShow Filters", "6.01.": "EVR Power Information",
+               "6.02.": "EVR Power Information", "6.03.": "EVR Power Information",
+               "10.00.": "EVR Power Information"}
+SYSTEM_LABELS = {
+    "Time of this report", "Machine name", "Operating System", "Language",
+    "System Manufacturer", "System Model", "BIOS", "Processor", "Memory", "Page File",
+    "Windows Dir", "DirectX Version", "DxDiag Version", "DX Setup Parameters",
+}
 SECTIONS = [  # title, offset, stop prefix, numbered
     ("DirectX Debug Levels", 2, "-", False),
     ("DirectInput Devices", 2, "-", False),
@@ -91,29 +119,42 @@ def auto_codec(data):
     if valid_utf8_with_high_bytes(data):
         return "utf-8"
     for line in data.replace(b"\r", b"\n").split(b"\n"):
-        text = line.lstrip(BLANK_BYTES)
+        text = line.lstrip(BLANK_BYTES + b">")
         if text.startswith(b"Language:"):
             return "cp%d" % language_code_page(text[9:].decode("latin-1"))
     return None
 
 
-def decode(data, auto=False):
+def decode_as(data, auto=False):
+    """The text, and the code page it was read in with why, as --json says them."""
     if data.startswith(b"\xef\xbb\xbf"):
-        text = data[3:].decode("utf-8", errors="replace")
+        text, read_as = data[3:].decode("utf-8", errors="replace"), ("utf-8", "byte_order_mark")
     elif data.startswith(b"\xff\xfe"):
         body = data[2:]
         text = body[: len(body) // 2 * 2].decode("utf-16-le", errors="surrogatepass")
+        read_as = ("utf-16", "byte_order_mark")
     elif data.startswith(b"\xfe\xff"):
         body = data[2:]
         text = body[: len(body) // 2 * 2].decode("utf-16-be", errors="surrogatepass")
+        read_as = ("utf-16", "byte_order_mark")
     else:
         data = data.split(b"\0", 1)[0]
         codec = auto_codec(data) if auto else None
+        if codec is None:
+            read_as = (1252, "system")
+        elif codec == "utf-8":
+            read_as = ("utf-8", "valid_utf8")
+        else:
+            read_as = (int(codec[2:]), "language_line")
         if codec in (None, "cp1252"):
             text = decode_ansi(data)
         else:
             text = data.decode(codec, errors="replace")
-    return text.split("\0", 1)[0]
+    return text.split("\0", 1)[0], read_as
+
+
+def decode(data, auto=False):
+    return decode_as(data, auto)[0]
 
 
 def split_lines(text):
@@ -267,18 +308,156 @@ def read_facts(lines):
     return facts
 
 
+def line_kinds(lines):
+    """Each line's kind: "title", "extra" (between a title and its closing
+    dashes), "dashes", or "body"; and the titles as (line, title)."""
+    kinds = ["dashes" if is_dash_line(line) else "body" for line in lines]
+    titles, i = [], 0
+    while i + 2 < len(lines):
+        title = trim(lines[i + 1])
+        closes = [] if not is_dash_line(lines[i]) or title == "" or is_dash_line(title) else [
+            c for c in (i + 2, i + 3) if c < len(lines) and is_dash_line(lines[c])]
+        if closes:
+            titles.append((i, title))
+            kinds[i + 1] = "title"
+            if closes[0] == i + 3:
+                kinds[i + 2] = "extra"
+            i = closes[0]
+        i += 1
+    return kinds, titles
+
+
+def quote_prefix(lines):
+    """The quote mark every line with text starts with, or ""."""
+    first = next((line for line in lines if trim(line) != ""), None)
+    if first is None:
+        return ""
+    i = 0
+    while i < len(first) and i < 4 and first[i] == " ":
+        i += 1
+    if i == len(first) or first[i] != ">":
+        return ""
+    while i < len(first) and first[i] == ">":
+        i += 1
+        if i < len(first) and first[i] == " ":
+            i += 1
+    prefix = first[:i]
+    for line in lines:
+        if trim(line) == "" or line.startswith(prefix) or line.rstrip(BLANK) == prefix.rstrip(BLANK):
+            continue
+        return ""
+    return prefix
+
+
+def unquoted(lines, prefix):
+    out = []
+    for line in lines:
+        if trim(line) == "":
+            out.append(line)
+        elif line.startswith(prefix):
+            out.append(line[len(prefix):])
+        else:
+            out.append("")
+    return out
+
+
+def partial_of(lines, unended):
+    """Why a report's lines are not a whole report ("" when they are), and
+    whether they are a report at all."""
+    kinds, titles = line_kinds(lines)
+    body = [(i, trim(line)) for i, line in enumerate(lines)
+            if kinds[i] == "body" and trim(line) != ""]
+    labels = [(i, trim(text.split(":", 1)[0])) for i, text in body if ":" in text]
+    system_line = any(label in SYSTEM_LABELS for _, label in labels)
+    if not titles and not system_line:
+        return None
+    names = [title for _, title in titles]
+    has_system = "System Information" in names
+    has_devices = any(t in names for t in ("Display Devices", "Sound Devices",
+                                           "Sound Capture Devices"))
+    fragment = "this looks like part of a report: "
+    if not has_system and not has_devices:
+        return fragment + "it has no System Information and no device section"
+    if not has_system:
+        return fragment + "it has no System Information"
+    if not has_devices:
+        return fragment + "it has no device section"
+    last_line, last = titles[-1]
+    after = [(i, text) for i, text in body if i > last_line]
+    if not after:
+        return f'the report ends with the title "{last}" and nothing below it'
+    texts = [(i, trim(line)) for i, line in enumerate(lines) if trim(line) != ""]
+    if texts and kinds[texts[-1][0]] == "dashes":
+        return f'the report ends with a line of dashes after "{last}"; the next section is missing'
+    version = next((trim(text.split(":", 1)[1]) for i, text in body
+                    if ":" in text and trim(text.split(":", 1)[0]) == "DxDiag Version"), "")
+    for start, reached in GENERATIONS.items():
+        if version.startswith(start):
+            rows = [REPORT_TITLES.index(t) for t in names if t in REPORT_TITLES]
+            if not rows or max(rows) < REPORT_TITLES.index(reached):
+                return f'the report ends inside "{last}"; the sections after it are missing'
+            break
+    if last in SECTION_ENDS:
+        block, ends = SECTION_ENDS[last]
+        started = ended = False
+        for _, text in after:
+            if started and (ends[0] == "" or any(text.startswith(e) for e in ends)):
+                ended = True
+            if text.startswith(block):
+                started = True
+        if not (started and ended):
+            return f'the report ends inside "{last}", before that section\'s end'
+    if unended:
+        return "the last line is cut: the file ends without a line end"
+    return ""
+
+
+def split_reports(lines):
+    """The lines of each report: a "System Information" title after another
+    title starts the next."""
+    _, titles = line_kinds(lines)
+    starts = [0]
+    seen_title = False
+    for opening, title in titles:
+        if title == "System Information" and seen_title:
+            starts.append(opening)
+            seen_title = False
+        seen_title = True
+    return [lines[a:b] for a, b in zip(starts, starts[1:] + [len(lines)])]
+
+
 def reference_dump(data):
-    """What report-dump prints for `data` as text, and the facts its JSON holds."""
-    lines = split_lines(decode(data, auto=True))
-    version, memos = interpret(lines)
-    if not version:
-        memos = [[] for _ in SECTIONS]
-    out = ["result: " + ("ok" if version else "error"), "version: " + version]
-    for s, memo in enumerate(memos):
-        out.append(f"memo{s + 1}: {len(memo)}")
-        out += memo
-    text = "".join(line + "\n" for line in out)
-    return encode_utf8(text), read_facts(lines)
+    """What report-dump prints for `data` as text, and what its JSON holds
+    besides the text: each report's facts, verdict and code page."""
+    text, read_as = decode_as(data, auto=True)
+    lines = split_lines(text)
+    prefix = quote_prefix(lines)
+    if prefix:
+        lines = unquoted(lines, prefix)
+    unended = text != "" and text[-1] not in "\r\n" and trim(lines[-1]) != ""
+    reports = split_reports(lines)
+    out, extra = [], []
+    for k, report in enumerate(reports):
+        version, memos = interpret(report)
+        if not version:
+            memos = [[] for _ in SECTIONS]
+        partial = partial_of(report, unended and k == len(reports) - 1) if text else ""
+        if len(reports) > 1:
+            out.append(f"report: {k + 1} of {len(reports)}")
+        out.append("result: " + ("ok" if version else "error"))
+        if partial:
+            out.append("partial: " + partial)
+        if prefix:
+            out.append(f'quoted: every line started with "{prefix}"')
+        out.append("version: " + version)
+        for s, memo in enumerate(memos):
+            out.append(f"memo{s + 1}: {len(memo)}")
+            out += memo
+        extra.append({"facts": read_facts(report), "partial": partial or None,
+                      "quoted": prefix or None, "read_as": read_as if text else None,
+                      "report": partial is not None})
+    text_out = "".join(line + "\n" for line in out)
+    return encode_utf8(text_out), extra[0] if len(extra) == 1 else extra
 
 
 def json_safe_raw(facts):
@@ -321,6 +500,8 @@ def variants(name, data):
     mixed = "".join(line + ends[i % 3] for i, line in enumerate(lines))
     yield name + ".mixed", b"\xef\xbb\xbf" + mixed.encode("utf-8", errors="surrogatepass")
     yield name + ".half", data[: len(data) // 2]
+    quoted = "".join("> " + line + "\r\n" for line in lines)
+    yield name + ".quoted", b"\xef\xbb\xbf" + quoted.encode("utf-8", errors="surrogatepass")
     utf16 = b"\xff\xfe" + text.encode("utf-16-le", errors="surrogatepass")
     yield name + ".utf16odd", utf16[: (len(utf16) // 3) | 1]
 
@@ -341,12 +522,18 @@ def batches(names, fixed_length):
         yield batch
 
 
+VERDICT_LINES = (b"partial: ", b"quoted: ")
+
+
 def split_outputs(output):
     """Splits report-dump's output for several files into {name: bytes}."""
     parts, lines, i = {}, output.split(b"\n"), 0
     while i < len(lines) and lines[i].startswith(b"file: "):
         name, start = lines[i][6:].decode("utf-8", "replace"), i + 1
-        i += 3  # the file line, result, version
+        i += 2  # the file line, result
+        while i < len(lines) and lines[i].startswith(VERDICT_LINES):
+            i += 1
+        i += 1  # version
         for _ in SECTIONS:
             if i >= len(lines):
                 break
@@ -360,8 +547,11 @@ def parse_dump(text):
     """One file's text output as (ok, version, [five lists of lines])."""
     lines = text.decode("utf-8").split("\n")
     ok = lines[0] == "result: ok"
-    version = lines[1][len("version: "):]
-    lists, i = [], 2
+    i = 1
+    while lines[i].startswith(("partial: ", "quoted: ")):
+        i += 1
+    version = lines[i][len("version: "):]
+    lists, i = [], i + 1
     for _ in SECTIONS:
         count = int(lines[i].split(": ", 1)[1])
         lists.append(lines[i + 1 : i + 1 + count])
@@ -395,7 +585,11 @@ def json_differences(names, texts, json_output, facts):
     for name, line in zip(names, lines):
         record = json.loads(line)
         ok, version, lists = parse_dump(texts[name])
-        keys = ["file", "result"] + ([] if ok else ["reason"]) + ["version"] + JSON_LISTS + JSON_FACTS
+        want = facts[name]
+        keys = (["file", "result"] + ([] if ok else ["reason"]) +
+                (["partial"] if want["partial"] else []) + (["quoted"] if want["quoted"] else []) +
+                ["version"] + JSON_LISTS + JSON_FACTS +
+                (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
             problems.append(f"JSON KEYS DIFFER: {name}: {list(record)}")
             continue
@@ -403,7 +597,15 @@ def json_differences(names, texts, json_output, facts):
                [record[key] for key in JSON_LISTS])
         if got != (name, ok, version, lists):
             problems.append(f"JSON DIFFERS: {name}")
-        want_facts = json_safe(facts[name])
+        if record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]:
+            problems.append(f"JSON VERDICT DIFFERS: {name}")
+        if want["read_as"] and [record["code_page"], record["code_page_from"]] != list(
+                want["read_as"]):
+            problems.append(f"JSON CODE PAGE DIFFERS: {name}")
+        if not ok and want["report"] is False and not record["reason"].startswith(
+                "the file is not a report"):
+            problems.append(f"JSON REASON DIFFERS: {name}: {record['reason']}")
+        want_facts = json_safe(want["facts"])
         got_facts = [(key, ordered(record[key])) for key in JSON_FACTS]
         if got_facts != want_facts:
             problems.append(f"JSON FACTS DIFFER: {name}")

@@ -128,14 +128,10 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
       write("computer: " + computer + "\n");
       WriteDump(reading, write);
       break;
-    case DumpFormat::kSummary: {
+    case DumpFormat::kSummary:
       write("computer: " + computer + "\n");
-      const bool text_read = outcome.failure == CheckFailure::kNone ||
-                             (outcome.failure == CheckFailure::kReportNotRead &&
-                              outcome.load.failure == LoadFailure::kNoVersion);
-      WriteSummary(reading, {reason.words, text_read && stop == CheckStop::kNone}, write);
+      WriteSummary(reading, reason.words, write);
       break;
-    }
   }
   std::fflush(out);
   if (!reason.words.empty()) {

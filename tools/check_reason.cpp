@@ -19,6 +19,8 @@ std::string ReportReason(const LoadError& load) {
       return WithCallWords("the report cannot be read", load.call);
     case LoadFailure::kNoText:
       return "the report holds no text";
+    case LoadFailure::kNotReport:
+      return "the diagnostic tool wrote a file that is not a report";
   }
   return {};
 }

@@ -9,25 +9,6 @@ namespace quelmora {
 
 namespace {
 
-bool IsDevicePart(DiffPart part) {
-  return part == DiffPart::kDisplayDevices || part == DiffPart::kSoundDevices ||
-         part == DiffPart::kSoundCaptureDevices;
-}
-
-bool IsListPart(DiffPart part) {
-  return part >= DiffPart::kDebugLevels;
-}
-
-// How a line names the part: its JSON key in words ("debug levels",
-// "directshow filters"); a device part names one device.
-std::string TextPart(const ReportChange& change) {
-  std::string name(DiffPartKey(change.part));
-  std::replace(name.begin(), name.end(), '_', ' ');
-  if (!IsDevicePart(change.part)) return name;
-  name.pop_back();  // "display devices": "display device"
-  return name + " \"" + ToUtf8(change.device) + "\"";
-}
-
 // A value on one line: the report's own line breaks become spaces, and an
 // empty value says so.
 std::string Shown(std::u16string_view value) {
@@ -39,10 +20,47 @@ std::string Shown(std::u16string_view value) {
   return text;
 }
 
-std::string Line(const ReportChange& change) {
-  std::string line = TextPart(change) + ": ";
-  const bool whole_device = IsDevicePart(change.part) && change.label.empty();
-  if (whole_device) return line + (change.kind == ChangeKind::kAdded ? "added" : "removed");
+std::string Times(size_t count) {
+  return "\xC3\x97" + std::to_string(count);  // "×3"
+}
+
+// How a line names the part: its JSON key in words ("debug levels",
+// "directshow filters"); a device part names one device, and what tells it
+// from others of its name when that is needed.
+std::string TextPart(const ReportChange& change) {
+  std::string name(DiffPartKey(change.part));
+  std::replace(name.begin(), name.end(), '_', ' ');
+  if (!change.part.IsDevices()) return name;
+  name.pop_back();  // "display devices": "display device"
+  name += " \"" + ToUtf8(change.device) + "\"";
+  const bool counted = change.part.Section()->counted;
+  if (!change.identity.empty() &&
+      (counted || change.named_alike || change.kind == ChangeKind::kMoved)) {
+    name += " (" + ToUtf8(change.identity_label) + " " + ToUtf8(change.identity) + ")";
+  }
+  return name;
+}
+
+// The line of a change, without its part.
+std::string What(const ReportChange& change) {
+  const bool whole_device = change.part.IsDevices() && change.label.empty();
+  switch (change.kind) {
+    case ChangeKind::kMoved:
+      return "moved to \"" + ToUtf8(change.new_value) + "\"";
+    case ChangeKind::kCount:
+      return Times(change.old_count) + " -> " + Times(change.new_count);
+    case ChangeKind::kAdded:
+      if (whole_device) return change.new_count > 1 ? "added " + Times(change.new_count) : "added";
+      break;
+    case ChangeKind::kRemoved:
+      if (whole_device) {
+        return change.old_count > 1 ? "removed " + Times(change.old_count) : "removed";
+      }
+      break;
+    case ChangeKind::kChanged:
+      break;
+  }
+  std::string line;
   if (change.kind == ChangeKind::kAdded) line += "+ ";
   if (change.kind == ChangeKind::kRemoved) line += "- ";
   if (!change.label.empty()) line += ToUtf8(change.label);
@@ -54,53 +72,109 @@ std::string Line(const ReportChange& change) {
       return change.new_value.empty() ? line : line + ": " + Shown(change.new_value);
     case ChangeKind::kRemoved:
       return change.old_value.empty() ? line : line + ": " + Shown(change.old_value);
+    case ChangeKind::kMoved:
+    case ChangeKind::kCount:
+      break;
   }
   return line;
 }
 
-}  // namespace
-
-void WriteDiffText(const std::vector<ReportChange>& changes,
-                   const std::function<void(std::string_view)>& write) {
-  if (changes.empty()) write("no change\n");
-  for (const ReportChange& change : changes) write(Line(change) + "\n");
+bool SameDevice(const ReportChange& a, const ReportChange& b) {
+  return a.part == b.part && a.device == b.device && a.identity == b.identity;
 }
 
-void AppendDiffJson(std::string& out, std::string_view old_path, std::string_view new_path,
+}  // namespace
+
+std::string DiffLine(const ReportChange& change) {
+  return TextPart(change) + ": " + What(change);
+}
+
+void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
+                   const std::function<void(std::string_view)>& write) {
+  if (changes.empty()) write("no change\n");
+  size_t shown = 0;  // lines of the device whose changes are being written
+  size_t others = 0;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const ReportChange& change = changes[i];
+    if (all || change.rank == ChangeRank::kFirst) {
+      write(DiffLine(change) + "\n");
+      ++shown;
+    } else if (change.rank == ChangeRank::kOther) {
+      ++others;
+    }
+    // The labels a device's section does not show first, in one line.
+    const bool last_of_device = i + 1 == changes.size() || !SameDevice(change, changes[i + 1]);
+    if (!last_of_device) continue;
+    if (others > 0) {
+      ReportChange device = change;
+      device.label.clear();
+      const std::string count = std::to_string(others);
+      const std::string labels = others == 1 ? " label changed" : " labels changed";
+      write(TextPart(device) + ": " + (shown > 0 ? "and " + count + " other" : count) + labels +
+            " (--all shows them)\n");
+    }
+    shown = 0;
+    others = 0;
+  }
+}
+
+void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& new_side,
                     const std::vector<ReportChange>& changes) {
   JsonWriter json(out);
   json.BeginObject();
   json.Key("old");
-  json.String(old_path);
+  json.String(old_side.path);
   json.Key("new");
-  json.String(new_path);
+  json.String(new_side.path);
+  if (!old_side.partial.empty()) {
+    json.Key("old_partial");
+    json.String(old_side.partial);
+  }
+  if (!new_side.partial.empty()) {
+    json.Key("new_partial");
+    json.String(new_side.partial);
+  }
   json.Key("changes");
   json.BeginArray();
   for (const ReportChange& change : changes) {
+    const bool list = change.part.kind == DiffPart::Kind::kList;
+    const bool devices = change.part.IsDevices();
+    const bool counted = devices && change.part.Section()->counted;
     json.BeginObject();
     json.Key("part");
     json.String(DiffPartKey(change.part));
-    if (IsDevicePart(change.part)) {
+    if (devices) {
       json.Key("device");
       json.String(change.device);
+      if (!change.identity.empty()) {
+        json.Key("identity");
+        json.String(change.identity);
+      }
     }
-    if (!change.label.empty() || IsListPart(change.part)) {
-      json.Key(IsListPart(change.part) ? "entry" : "label");
+    if (!change.label.empty() || list) {
+      json.Key(list ? "entry" : "label");
       json.String(change.label);
     }
     json.Key("change");
-    json.String(change.kind == ChangeKind::kChanged ? "changed"
-                : change.kind == ChangeKind::kAdded ? "added"
-                                                    : "removed");
-    const bool whole_device = IsDevicePart(change.part) && change.label.empty();
-    if (!whole_device && change.kind != ChangeKind::kAdded) {
+    json.String(ChangeKindKey(change.kind));
+    const bool whole_device = devices && change.label.empty();
+    const bool values = !whole_device || change.kind == ChangeKind::kMoved;
+    if (values && change.kind != ChangeKind::kAdded) {
       json.Key("old");
       json.String(change.old_value);
     }
-    if (!whole_device && change.kind != ChangeKind::kRemoved) {
+    if (values && change.kind != ChangeKind::kRemoved) {
       json.Key("new");
       json.String(change.new_value);
     }
+    if (counted && whole_device) {
+      json.Key("old_count");
+      json.Number(change.old_count);
+      json.Key("new_count");
+      json.Number(change.new_count);
+    }
+    json.Key("text");
+    json.String(DiffLine(change));
     json.EndObject();
   }
   json.EndArray();

@@ -16,19 +16,38 @@ namespace quelmora {
 //   system: Operating System: Windows 10 ... -> Windows 11 ...
 //   system: + Miracast: Available, with HDCP
 //   display device "NVIDIA GeForce RTX 3070": Driver Version: 31.0.15.3623 -> 32.0.15.9174
+//   display device "NVIDIA GeForce RTX 3070": and 23 other labels changed (--all shows them)
+//   display device "Intel(R) UHD Graphics" (Monitor Id AOC2702): moved to "NVIDIA ..."
 //   sound device "Speakers (USB Audio)": added
+//   directinput device "USB Receiver" (Vendor/Product ID 0x046D, 0xC52B): ×12 -> ×5
 //   directshow filters: - Filter Gamma: gamma.dll,2.5
 // "+" marks what only the new report has, "-" what only the old one had.
-// No change at all is the one line "no change".
-void WriteDiffText(const std::vector<ReportChange>& changes,
+// Unless `all`, a device's labels that its section does not show first are
+// counted in one line, and those of a device whose monitor moved follow
+// from the move and go unsaid. No change at all is the one line
+// "no change".
+void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
                    const std::function<void(std::string_view)>& write);
 
+// The line of one change, without its line end.
+std::string DiffLine(const ReportChange& change);
+
+// One of the two reports compared: its path as given (UTF-8), and why it is
+// not whole, when it is not.
+struct DiffSide {
+  std::string path;
+  std::string partial;
+};
+
 // One object on one line, ended by LF:
-//   {"old":<path>,"new":<path>,"changes":[{"part":...,["device":...,]
-//    ["label":...|"entry":...,]"change":"changed"|"added"|"removed",
-//    ["old":...,]["new":...]},...]}
-// The paths are UTF-8.
-void AppendDiffJson(std::string& out, std::string_view old_path, std::string_view new_path,
+//   {"old":<path>,"new":<path>,["old_partial":...,]["new_partial":...,]
+//    "changes":[{"part":...,["device":...,
+//    ["identity":...,]]["label":...|"entry":...,]
+//    "change":"changed"|"added"|"removed"|"moved"|"count",
+//    ["old":...,]["new":...,]["old_count":N,"new_count":N,]"text":...},...]}
+// Every change, whatever the text would fold; "text" is its line. The
+// paths are UTF-8.
+void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& new_side,
                     const std::vector<ReportChange>& changes);
 
 }  // namespace quelmora

@@ -1,6 +1,8 @@
 #include "tools/diff_mode.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "report/load_report.h"
 #include "report/report_diff.h"
@@ -17,8 +19,21 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   for (size_t i = 0; i < 2; ++i) {
     const DumpInput& input = request.inputs[i];
     LoadError error;
-    readings[i] =
-        input.standard_input ? reader.ReadStandardInput(&error) : reader.Read(input.path, &error);
+    std::vector<ReportResult> reports = input.standard_input
+                                            ? reader.ReadReportsFromStandardInput(&error)
+                                            : reader.ReadReports(input.path, &error);
+    if (reports.size() > 1) {
+      // Which of them is meant, only the person asking knows.
+      trouble = true;
+      std::fputs(ErrorLine(input.shown,
+                           "the file holds " + std::to_string(reports.size()) +
+                               " reports; compare two files of one report each",
+                           {})
+                     .c_str(),
+                 err);
+      continue;
+    }
+    readings[i] = std::move(reports.front());
     if (!readings[i].ok()) {
       trouble = true;
       std::fputs(ErrorLine(input.shown, error).c_str(), err);
@@ -31,11 +46,18 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   if (request.format == DumpFormat::kJson) {
     std::string line;
     // JSON wants valid UTF-8: a name's bytes that are not become U+FFFD.
-    AppendDiffJson(line, ToUtf8(DecodeUtf8(request.inputs[0].shown)),
-                   ToUtf8(DecodeUtf8(request.inputs[1].shown)), changes);
+    AppendDiffJson(line, {ToUtf8(DecodeUtf8(request.inputs[0].shown)), readings[0].verdict.partial},
+                   {ToUtf8(DecodeUtf8(request.inputs[1].shown)), readings[1].verdict.partial},
+                   changes);
     write(line);
   } else {
-    WriteDiffText(changes, write);
+    // A report that is not whole lacks what the other has: said first.
+    for (size_t i = 0; i < 2; ++i) {
+      if (!readings[i].verdict.whole()) {
+        write("partial: " + request.inputs[i].shown + ": " + readings[i].verdict.partial + "\n");
+      }
+    }
+    WriteDiffText(changes, request.all, write);
   }
   std::fflush(out);
   return changes.empty() ? 0 : 1;

@@ -6,6 +6,20 @@ std::string FailureReason(const LoadError& error) {
   return DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
 }
 
+LoadError ReportError(const LoadError& file_error, const ReportResult& report) {
+  switch (file_error.failure) {
+    case LoadFailure::kMissing:
+    case LoadFailure::kUnreadable:
+    case LoadFailure::kNoText:
+      return file_error;
+    case LoadFailure::kNone:
+    case LoadFailure::kNoVersion:
+    case LoadFailure::kNotReport:
+      break;
+  }
+  return ErrorOfReport(report);
+}
+
 std::string WithCallWords(std::string reason, const CallFailure& call) {
   if (call) reason += ": " + ErrorWords(call.codes, call.code);
   return reason;

@@ -13,6 +13,10 @@ namespace quelmora {
 // had no version line.
 std::string FailureReason(const LoadError& error);
 
+// Why one of a file's reports gave no result: the file's own failure (it
+// is missing, unreadable or holds no text), else the report's.
+LoadError ReportError(const LoadError& file_error, const ReportResult& report);
+
 // "<reason>: <the call's code in words>", or the reason alone when no call
 // failed.
 std::string WithCallWords(std::string reason, const CallFailure& call);

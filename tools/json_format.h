@@ -18,20 +18,33 @@ struct JsonHead {
   std::string_view value;
 };
 
+// Which of a file's reports a line is, when the file holds several.
+struct ReportNumber {
+  size_t number = 1;  // from 1
+  size_t count = 1;
+};
+
 // Writes one line, ended by LF, through `buffer` to `write` (in pieces of a
 // few dozen kilobytes, the rest left in `buffer` for the caller to write):
-//   {<head>,"result":"ok"|"error"[,"reason":...],"version":...,
+//   {<head>[,"report":N],"result":"ok"|"error"[,"reason":...]
+//    [,"partial":...][,"quoted":...],"version":...,
 //    "debug_levels":[...],"input_devices":[...],"directshow_filters":[...],
 //    "video_compressors":[...],"audio_compressors":[...],
 //    "system":{...},"notes":{...},"display_devices":[{...},...],
-//    "sound_devices":[...],"sound_capture_devices":[...]}
-// The lists hold the lines the window's five memos would show; the facts
-// are objects of the report's labels and values (docs/report-facts.md). A
-// result that is not ok() carries `reason`, in a few words that a filter
-// can match by their start.
+//    "sound_devices":[...],"sound_capture_devices":[...],
+//    "directinput_devices":[...][,"code_page":...,"code_page_from":...]}
+// "report" only when the file holds more than one. The lists hold the
+// lines the window's five memos would show; the facts are objects of the
+// report's labels and values (docs/report-facts.md). A result that is not
+// ok() carries `reason`, in a few words that a filter can match by their
+// start; a report that is not whole, "partial" with why.
 void WriteJsonLine(std::string& buffer, const std::function<void(std::string_view)>& write,
                    std::initializer_list<JsonHead> head, const ReportResult& result,
-                   std::string_view reason);
+                   std::string_view reason, ReportNumber number = {});
+
+// The key for why a text was read in its code page: "byte_order_mark",
+// "valid_utf8", "language_line", "detector", "system" or "option".
+std::string_view CodePageReasonKey(CodePageReason reason);
 
 // The line for a file: its head is {"file": the path as given, in UTF-8},
 // its reason in the words of FailureReason.

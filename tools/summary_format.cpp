@@ -4,7 +4,7 @@
 
 #include "report/text.h"
 #include "report/text_convert.h"
-#include "tools/failure_reason.h"
+#include "tools/dump_format.h"
 
 namespace quelmora {
 
@@ -109,41 +109,16 @@ void WriteNotes(const ReportFacts& facts, SummaryLines& lines) {
   if (!problem) lines.Line("notes", std::string("no problems found"));
 }
 
-// Pasted fragments and edited copies lack the parts that every whole report
-// has.
-void WriteWhetherPartial(const ReportFacts& facts, SummaryLines& lines) {
-  const bool system = facts[FactSectionId::kSystem].found();
-  const bool devices = facts[FactSectionId::kDisplayDevices].found() ||
-                       facts[FactSectionId::kSoundDevices].found() ||
-                       facts[FactSectionId::kSoundCaptureDevices].found();
-  if (!system && !devices) {
-    lines.Line("partial", std::string("this looks like part of a report: it has no System "
-                                      "Information and no device section"));
-  } else if (!system) {
-    lines.Line("partial",
-               std::string("this looks like part of a report: it has no System Information"));
-  } else if (!devices) {
-    lines.Line("partial",
-               std::string("this looks like part of a report: it has no device section"));
-  }
-}
-
 }  // namespace
 
-SummaryStatus SummaryStatusOf(const ReportResult& result, const LoadError& error) {
-  // Only a report whose text was read can be told whole or partial.
-  return {result.ok() ? std::string() : FailureReason(error),
-          error.failure == LoadFailure::kNone || error.failure == LoadFailure::kNoVersion};
-}
-
-void WriteSummary(const ReportResult& result, const SummaryStatus& status,
+void WriteSummary(const ReportResult& result, std::string_view reason,
                   const std::function<void(std::string_view)>& write) {
   SummaryLines lines(write);
-  if (!result.ok()) lines.Line("error", status.reason);
+  if (!result.ok()) lines.Line("error", std::string(reason));
+  WriteVerdictLines(result.verdict, write);
   WriteSystem(result.facts, result, lines);
   WriteDevices(result.facts, lines);
   WriteNotes(result.facts, lines);
-  if (status.text_read) WriteWhetherPartial(result.facts, lines);
 }
 
 }  // namespace quelmora

@@ -13,22 +13,16 @@ namespace quelmora {
 // "label: value" lines, each ended by LF, in this order, every one left out
 // when the report does not give it:
 //   error: <reason>              (no result)
+//   partial: <why>               (a report that is not whole)
+//   quoted: ...                  (a report quoted in a mail)
 //   windows:, machine:, processor:, memory:, directx:
 //   display: <card>; driver <version>, <date>; <mode>   (one per device)
 //   sound: <description>; driver <version>               (one per device)
 //   note: <tab>: <text>          (each note but "No problems found.")
 //   notes: no problems found     (when every note says so)
-//   partial: ...                 (when the text lacks System Information
-//                                 or every device section)
-// A value on several lines of the report is joined into one.
-struct SummaryStatus {
-  std::string reason;      // why there is no result; empty when there is one
-  bool text_read = false;  // a text was read, whole or partial
-};
-void WriteSummary(const ReportResult& result, const SummaryStatus& status,
+// A value on several lines of the report is joined into one. `reason` is
+// why there is no result; empty when there is one.
+void WriteSummary(const ReportResult& result, std::string_view reason,
                   const std::function<void(std::string_view)>& write);
-
-// The status of a saved report's reading.
-SummaryStatus SummaryStatusOf(const ReportResult& result, const LoadError& error);
 
 }  // namespace quelmora

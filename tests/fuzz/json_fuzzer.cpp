@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <iterator>
 #include <vector>
 
 #include "report/load_report.h"
@@ -31,7 +32,7 @@ void Check(bool condition, const char* broken_rule) {
 // A JSON value of the kinds the writer may produce: a string, an array, or
 // an object whose members keep their order.
 struct Value {
-  enum class Kind { kString, kArray, kObject } kind = Kind::kString;
+  enum class Kind { kString, kNumber, kArray, kObject } kind = Kind::kString;
   std::string text;
   std::vector<Value> items;
   std::vector<std::pair<std::string, Value>> members;
@@ -71,6 +72,11 @@ class JsonReader {
         Expect(']');
       }
       return array;
+    }
+    if (Peek() >= '0' && Peek() <= '9') {
+      Value number{Value::Kind::kNumber, {}, {}, {}};
+      while (Peek() >= '0' && Peek() <= '9') number.text.push_back(text_[at_++]);
+      return number;
     }
     return String(ReadString());
   }
@@ -130,14 +136,26 @@ Value Facts(const quelmora::FactList& list) {
 
 // What the line must say, built from the result by another way than the
 // writer's.
-Value Expected(const std::string& name, const quelmora::ReportResult& result) {
+Value Number(std::uint64_t number) {
+  return {Value::Kind::kNumber, std::to_string(number), {}, {}};
+}
+
+Value Expected(const std::string& name, const quelmora::ReportResult& result, size_t number,
+               size_t count) {
   Value line{Value::Kind::kObject, {}, {}, {}};
   auto add = [&](const char* key, Value value) {
     line.members.emplace_back(key, std::move(value));
   };
   add("file", String(name));
+  if (count > 1) add("report", Number(number));
   add("result", String(result.ok() ? "ok" : "error"));
-  if (!result.ok()) add("reason", String("the report has no version line"));
+  if (!result.ok()) {
+    add("reason", String(quelmora::DescribeLoadError(quelmora::ErrorOfReport(result))));
+  }
+  if (!result.verdict.partial.empty()) add("partial", String(result.verdict.partial));
+  if (!result.verdict.quote_prefix.empty()) {
+    add("quoted", String(quelmora::ToUtf8(result.verdict.quote_prefix)));
+  }
   add("version", String(quelmora::ToUtf8(result.version)));
   const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
                          "audio_compressors"};
@@ -148,8 +166,13 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result) {
     }
     add(lists[s], std::move(array));
   }
-  const char* facts[] = {"system", "notes", "display_devices", "sound_devices",
-                         "sound_capture_devices"};
+  const char* facts[] = {"system",
+                         "notes",
+                         "display_devices",
+                         "sound_devices",
+                         "sound_capture_devices",
+                         "directinput_devices"};
+  static_assert(std::size(facts) == quelmora::kFactSectionCount);
   for (size_t s = 0; s < quelmora::kFactSectionCount; ++s) {
     const quelmora::FactObjects& objects = result.facts.sections[s];
     if (s < 2) {
@@ -160,6 +183,19 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result) {
     for (size_t i = 0; i < objects.size(); ++i) array.items.push_back(Facts(objects[i]));
     add(facts[s], std::move(array));
   }
+  // Bytes are read in a code page; a mark says UTF-8 or UTF-16.
+  const quelmora::TextEncoding& read_as = result.read_as;
+  if (read_as.reason != quelmora::CodePageReason::kNone) {
+    const bool utf16 = read_as.encoding == quelmora::Encoding::kUtf16Le ||
+                       read_as.encoding == quelmora::Encoding::kUtf16Be;
+    const bool utf8 = read_as.encoding == quelmora::Encoding::kUtf8 ||
+                      read_as.code_page == quelmora::kUtf8CodePage;
+    add("code_page",
+        utf16  ? String("utf-16")
+        : utf8 ? String("utf-8")
+               : Number(read_as.code_page == 0 ? quelmora::SystemCodePage() : read_as.code_page));
+    add("code_page_from", String(std::string(quelmora::CodePageReasonKey(read_as.reason))));
+  }
   return line;
 }
 
@@ -169,19 +205,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string_view name_bytes = bytes.substr(0, 16);
   const std::string name = quelmora::ToUtf8(quelmora::DecodeUtf8(name_bytes));
-  const quelmora::ReportResult result =
-      quelmora::InterpretReportBytes(bytes, quelmora::CodePageChoice::Auto());
-  const std::string line = quelmora::FormatJsonLine(
-      name, result, result.ok() ? quelmora::LoadFailure::kNone : quelmora::LoadFailure::kNoVersion);
+  const std::vector<quelmora::ReportResult> reports =
+      quelmora::InterpretReportsInBytes(bytes, quelmora::CodePageChoice::Auto());
+  for (size_t r = 0; r < reports.size(); ++r) {
+    const quelmora::ReportResult& result = reports[r];
+    std::string line;
+    std::string written;
+    quelmora::WriteJsonLine(
+        line, [&](std::string_view text) { written += text; }, {{"file", name}}, result,
+        result.ok() ? "" : quelmora::DescribeLoadError(quelmora::ErrorOfReport(result)),
+        {r + 1, reports.size()});
+    line = written + line;
 
-  Check(!line.empty() && line.back() == '\n', "line does not end with LF");
-  const std::string_view json(line.data(), line.size() - 1);
-  Check(json.find('\n') == std::string_view::npos, "more than one line");
-  Check(quelmora::ToUtf8(quelmora::DecodeUtf8(json)) == json, "not valid UTF-8");
+    Check(!line.empty() && line.back() == '\n', "line does not end with LF");
+    const std::string_view json(line.data(), line.size() - 1);
+    Check(json.find('\n') == std::string_view::npos, "more than one line");
+    Check(quelmora::ToUtf8(quelmora::DecodeUtf8(json)) == json, "not valid UTF-8");
 
-  JsonReader reader(json);
-  const Value read = reader.Read();
-  Check(reader.AtEnd(), "text after the object");
-  Check(read == Expected(name, result), "the JSON does not say what the result says");
+    JsonReader reader(json);
+    const Value read = reader.Read();
+    Check(reader.AtEnd(), "text after the object");
+    Check(read == Expected(name, result, r + 1, reports.size()),
+          "the JSON does not say what the result says");
+  }
   return 0;
 }

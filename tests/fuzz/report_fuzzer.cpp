@@ -5,12 +5,17 @@
 //  - a result that is not ok() has all five sections empty;
 //  - no section ends with a line that is blank after trimming;
 //  - no line of the version or of a section holds CR, LF or NUL;
-//  - the dump has exactly one line per header, per count and per line;
+//  - the dump has exactly one line per header, per note of the verdict, per
+//    count and per line;
 //  - the facts: a section that was not found holds nothing; System
 //    Information and DxDiag Notes are one object at most, and no device is
 //    empty; no label holds CR, LF or NUL, or is blank at its ends; a value
 //    is lines joined by LF, each of them trimmed, with no CR or NUL; no
-//    label comes twice in one object.
+//    label comes twice in one object;
+//  - the reports of a text: at least one; each after the first starts
+//    with System Information; a text that is no report is one result, not
+//    ok and not partial; a quote mark is the same for every report of a
+//    text, and starts with its own quote.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,9 +23,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/interpret.h"
 #include "report/load_report.h"
+#include "report/quote_prefix.h"
 #include "report/text.h"
 #include "tools/dump_format.h"
 
@@ -49,7 +56,9 @@ void CheckFacts(const quelmora::ReportFacts& facts) {
   for (size_t s = 0; s < quelmora::kFactSectionCount; ++s) {
     const quelmora::FactObjects& objects = facts.sections[s];
     if (!objects.found()) Check(objects.empty(), "facts of a section that was not found");
-    if (!quelmora::kFactSections[s].devices) Check(objects.size() <= 1, "a section of objects");
+    if (quelmora::kFactSections[s]->shape == quelmora::SectionShape::kObject) {
+      Check(objects.size() <= 1, "a section of objects");
+    }
     for (size_t i = 0; i < objects.size(); ++i) {
       const quelmora::FactList list = objects[i];
       Check(!list.empty(), "an object without facts");
@@ -72,7 +81,10 @@ void CheckFacts(const quelmora::ReportFacts& facts) {
 
 void CheckResult(const quelmora::ReportResult& result) {
   Check(!HasLineBreakOrNul(result.version), "line break or NUL in the version");
-  size_t expected_dump_lines = 2;  // "result:" and "version:"
+  // "result:" and "version:", and a line for each of the verdict's notes.
+  size_t expected_dump_lines =
+      2 + (result.verdict.whole() ? 0 : 1) + (result.verdict.quote_prefix.empty() ? 0 : 1);
+  Check(result.verdict.partial.find('\n') == std::string::npos, "a reason on several lines");
   for (int s = 0; s < static_cast<int>(quelmora::kSectionCount); ++s) {
     const quelmora::TextLines& section = result.sections[static_cast<size_t>(s)];
     if (!result.ok()) Check(section.empty(), "section filled without a version", s);
@@ -91,11 +103,33 @@ void CheckResult(const quelmora::ReportResult& result) {
   CheckFacts(result.facts);
 }
 
+void CheckReports(const std::vector<quelmora::ReportResult>& reports) {
+  Check(!reports.empty(), "no result at all");
+  for (size_t r = 0; r < reports.size(); ++r) {
+    const quelmora::ReportResult& report = reports[r];
+    CheckResult(report);
+    const quelmora::ReportVerdict& verdict = report.verdict;
+    if (r > 0) {
+      Check(report.facts[quelmora::FactSectionId::kSystem].found(),
+            "a report after the first without System Information");
+    }
+    if (!verdict.is_report) {
+      Check(reports.size() == 1, "a text that is no report split in several");
+      Check(!report.ok() && verdict.whole(), "no report, but a version or a verdict");
+    }
+    Check(verdict.quote_prefix == reports.front().verdict.quote_prefix,
+          "the reports of a text quoted otherwise");
+    Check(verdict.quote_prefix.empty() ||
+              quelmora::QuotePrefixOf(verdict.quote_prefix) == verdict.quote_prefix,
+          "a quote mark that is none");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  CheckResult(quelmora::InterpretReportBytes(bytes));
-  CheckResult(quelmora::InterpretReportBytes(bytes, quelmora::CodePageChoice::Auto()));
+  CheckReports(quelmora::InterpretReportsInBytes(bytes));
+  CheckReports(quelmora::InterpretReportsInBytes(bytes, quelmora::CodePageChoice::Auto()));
   return 0;
 }

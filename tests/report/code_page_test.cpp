@@ -75,10 +75,10 @@ TEST(ChooseCodePage, AutoTakesUtf8ThenTheLanguageLineThenTheSystem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ChooseCodePage(c.bytes, CodePageChoice::Auto()), c.code_page);
+    EXPECT_EQ(ChooseCodePage(c.bytes, CodePageChoice::Auto()).code_page, c.code_page);
   }
-  EXPECT_EQ(ChooseCodePage(russian, CodePageChoice::System()), 0u);
-  EXPECT_EQ(ChooseCodePage(russian + "\xC2\xAE", CodePageChoice::Fixed(1253)), 1253u);
+  EXPECT_EQ(ChooseCodePage(russian, CodePageChoice::System()).code_page, 0u);
+  EXPECT_EQ(ChooseCodePage(russian + "\xC2\xAE", CodePageChoice::Fixed(1253)).code_page, 1253u);
 }
 
 TEST(DecodeCodePage, EachCodePageAsWindowsDecodesIt) {
@@ -174,7 +174,7 @@ TEST(ChooseCodePage, UTF8CheckedAtEveryPlace) {
       SCOPED_TRACE(place);
       std::string bytes(kLength, 'a');
       bytes.replace(place, c.bytes.size(), c.bytes);
-      EXPECT_EQ(ChooseCodePage(bytes, CodePageChoice::Auto()), c.code_page);
+      EXPECT_EQ(ChooseCodePage(bytes, CodePageChoice::Auto()).code_page, c.code_page);
     }
   }
 }
@@ -199,7 +199,7 @@ TEST(CodePageScan, PiecesGiveTheChoiceOfTheWhole) {
   };
   for (const std::string& bytes : inputs) {
     SCOPED_TRACE(bytes);
-    const std::uint32_t whole = ChooseCodePage(bytes, CodePageChoice::Auto());
+    const std::uint32_t whole = ChooseCodePage(bytes, CodePageChoice::Auto()).code_page;
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
       for (size_t second = cut; second <= bytes.size(); second += 3) {
         CodePageScan scan;
@@ -210,6 +210,83 @@ TEST(CodePageScan, PiecesGiveTheChoiceOfTheWhole) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+// A report's bytes are read by its Language line, but a Chinese Windows
+// whose display language is English writes "Language: English" and its
+// text in GBK: there, and only there, a detector is asked.
+TEST(ChooseCodePage, ADetectorIsAskedOnlyOfPlainDoubleByteText) {
+  const std::string gbk = test::ReadFixture("gbk-with-english-language.gbk");
+  ASSERT_FALSE(gbk.empty());
+  const ChosenCodePage chosen = ChooseCodePage(gbk, CodePageChoice::Auto());
+#ifdef _WIN32
+  // The system's detection; Wine's does not detect, and the language's
+  // code page stands.
+  if (chosen.reason != CodePageReason::kDetector) {
+    EXPECT_EQ(chosen.code_page, 1252u);
+    EXPECT_EQ(chosen.reason, CodePageReason::kLanguageLine);
+  } else {
+    EXPECT_EQ(chosen.code_page, 936u);
+  }
+#else
+  EXPECT_EQ(chosen.code_page, 936u);
+  EXPECT_EQ(chosen.reason, CodePageReason::kDetector);
+#endif
+
+  const std::string german =
+      "Language: German (Regional Setting: German)\n"
+      "Beschreibung: Lautsprecher f\xFCr Ger\xE4te, Stra\xDF"
+      "e\n"
+      "Ger\xE4t \xFC"
+      "ber Ger\xE4t, \xE4\xF6\xFC\xC4\xD6\xDC\xDF\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    ChosenCodePage chosen;
+  } cases[] = {
+      {"a single-byte text stays in its language's code page",
+       german,
+       {1252, CodePageReason::kLanguageLine}},
+      {"a double-byte language needs no second opinion",
+       "Language: Chinese (Simplified)\n" + gbk.substr(gbk.find("Card name")),
+       {936, CodePageReason::kLanguageLine}},
+      {"no Language line: the system's",
+       "Card name: \xD3\xA2\xCC\xD8\xB6\xFB\n",
+       {0, CodePageReason::kSystem}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChosenCodePage got = ChooseCodePage(c.bytes, CodePageChoice::Auto());
+    EXPECT_EQ(got.code_page, c.chosen.code_page);
+    EXPECT_EQ(got.reason, c.chosen.reason);
+  }
+}
+
+// The rules of the four double-byte code pages that decide whether the
+// detector is asked at all.
+TEST(DoubleByteCheck, HighBytesThatPairUpAsTheCodePageWrites) {
+  auto plain = [](const std::string& bytes, std::uint32_t code_page) {
+    DoubleByteCheck check;
+    check.Feed(bytes);
+    return check.Plain(code_page);
+  };
+  std::string pairs;
+  for (int i = 0; i < 8; ++i) pairs += "\xB5\xE7 ";  // GBK, Big5 and UHC alike
+  EXPECT_TRUE(plain(pairs, 936));
+  EXPECT_TRUE(plain(pairs, 950));
+  EXPECT_TRUE(plain(pairs, 949));
+  EXPECT_FALSE(plain(pairs.substr(0, 7 * 3), 936)) << "a few pairs may be chance";
+  EXPECT_FALSE(plain(pairs + "\xE9 ", 936)) << "a lead byte before a space breaks the rules";
+  EXPECT_FALSE(plain(pairs + "\x81\x80", 950)) << "0x80 ends no Big5 character";
+  std::string katakana;
+  for (int i = 0; i < 20; ++i) katakana += "\xB1";  // half-width, a byte each
+  EXPECT_FALSE(plain(katakana + pairs, 932)) << "more bytes alone than pairs";
 }
 
 }  // namespace

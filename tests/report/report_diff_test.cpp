@@ -1,11 +1,10 @@
-// What changed between two reports: parts, devices matched by name, list
-// entries by name, and the labels that change on every run.
+// What changed between two reports: parts, devices matched by who they
+// are, list entries by name, and the labels that change on every run.
 #include "report/report_diff.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,22 @@ std::string Report(const Parts& p) {
          "\n";
 }
 
-// Each change as "part|device|label|kind|old|new".
+// Each change as "part|device|label|kind|old|new", a device's identity
+// after its name ("device#identity"), counts as "xN", and a change that
+// follows from a monitor's move marked "(after move)".
 std::vector<std::string> Listed(const std::vector<ReportChange>& changes) {
   std::vector<std::string> listed;
   for (const ReportChange& c : changes) {
-    const char* kind = c.kind == ChangeKind::kChanged ? "changed"
-                       : c.kind == ChangeKind::kAdded ? "added"
-                                                      : "removed";
-    listed.push_back(std::string(DiffPartKey(c.part)) + "|" + ToUtf8(c.device) + "|" +
-                     ToUtf8(c.label) + "|" + kind + "|" + ToUtf8(c.old_value) + "|" +
-                     ToUtf8(c.new_value));
+    std::string device = ToUtf8(c.device);
+    if (!c.identity.empty()) device += "#" + ToUtf8(c.identity);
+    std::string line = std::string(DiffPartKey(c.part)) + "|" + device + "|" + ToUtf8(c.label) +
+                       "|" + std::string(ChangeKindKey(c.kind)) + "|" + ToUtf8(c.old_value) + "|" +
+                       ToUtf8(c.new_value);
+    if (c.old_count != 0 || c.new_count != 0) {
+      line += "|x" + std::to_string(c.old_count) + "|x" + std::to_string(c.new_count);
+    }
+    if (c.rank == ChangeRank::kAfterMove) line += " (after move)";
+    listed.push_back(line);
   }
   return listed;
 }
@@ -127,10 +132,6 @@ TEST(CompareReports, PartsComeInOrderAndEachInReportOrder) {
                "system||B|removed|2|", "sound_devices|Speakers|Driver Version|changed|6.0|6.1"}));
 }
 
-std::string RealReport(const std::string& name) {
-  std::ifstream in(std::string(QUELMORA_SHARED_REPORTS_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -138,10 +139,126 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
   text.replace(at, from.size(), to);
 }
 
+// Devices known by who they are: a monitor, a hardware id, a vendor and
+// product id; by order only when nothing tells them apart.
+TEST(CompareReports, DevicesByIdentity) {
+  auto card = [](const std::string& name, const std::string& monitor) {
+    return "Card name: " + name + "\nCurrent Mode: 1920 x 1080\n" +
+           (monitor.empty() ? "" : "Monitor Id: " + monitor + "\n") + "\n";
+  };
+  Parts two_twins;
+  two_twins.displays = card("Twin", "DEL1") + card("Twin", "DEL2") + card("Twin", "SAM1");
+  Parts one_unplugged;
+  one_unplugged.displays = card("Twin", "DEL1") + card("Twin", "SAM1");
+  Parts on_a;
+  on_a.displays = card("Card A", "AOC1") + card("Card B", "");
+  Parts on_b;
+  on_b.displays = card("Card A", "") + card("Card B", "AOC1");
+  Parts registered;
+  registered.sounds = "Description: Mic (Intel\xAE Smart Sound)\nDriver Version: 1\n";
+  Parts unwritten;
+  unwritten.sounds = "Description: Mic (Intel? Smart Sound)\nDriver Version: 1\n";
+  Parts dropped;
+  dropped.sounds = "Description: Mic (Intel  Smart Sound)\nDriver Version: 2\n";
+  Parts same_named;
+  same_named.sounds =
+      "Description: Speakers\nHardware ID: HD\\A\n\nDescription: Speakers\nHardware ID: USB\\B\n";
+  Parts one_went;
+  one_went.sounds = "Description: Speakers\nHardware ID: USB\\B\n";
+
+  const struct {
+    const char* name;
+    const Parts& old_parts;
+    const Parts& new_parts;
+    Listing changes;
+  } cases[] = {
+      {"one of two identical cards loses one of its monitors",
+       two_twins,
+       one_unplugged,
+       {"display_devices|Twin#DEL2||removed||"}},
+      {"a monitor moves from one card to another",
+       on_a,
+       on_b,
+       {"display_devices|Card A#AOC1||moved|Card A|Card B",
+        "display_devices|Card A|Monitor Id|removed|AOC1| (after move)",
+        "display_devices|Card B#AOC1|Monitor Id|added||AOC1 (after move)"}},
+      {"a name one report could not write whole is one device", registered, unwritten, {}},
+      {"a name with its sign dropped, and another change",
+       registered,
+       dropped,
+       {"sound_devices|Mic (Intel\u00AE Smart Sound)|Driver Version|changed|1|2"}},
+      {"two devices of one name, the second gone",
+       same_named,
+       one_went,
+       {"sound_devices|Speakers#HD\\A||removed||"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReportResult old_report = InterpretReportBytes(Report(c.old_parts));
+    const ReportResult new_report = InterpretReportBytes(Report(c.new_parts));
+    EXPECT_EQ(Listed(CompareReports(old_report, new_report)), c.changes);
+  }
+}
+
+// DirectInput devices, listed once per interface: counted by name and id.
+TEST(CompareReports, InputDevicesAreCountedByNameAndId) {
+  auto devices = [](const std::string& name, const std::string& id, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      text += "Device Name: " + name + "\nAttached: 1\nVendor/Product ID: " + id + "\n\n";
+    }
+    return text;
+  };
+  const std::string before = "-----\nDirectInput Devices\n-----\n" + devices("Mouse", "n/a", 1) +
+                             devices("USB Receiver", "0x046D, 0xC52B", 12) +
+                             devices("Pad", "0x045E, 0x028E", 2);
+  const std::string after = "-----\nDirectInput Devices\n-----\n" + devices("Mouse", "n/a", 1) +
+                            devices("USB Receiver", "0x046D, 0xC548", 5) +
+                            devices("Pad", "0x045E, 0x028E", 1);
+  const std::string version = "DirectX Version: 12\n";
+  EXPECT_EQ(Listed(CompareReports(InterpretReportBytes(version + before),
+                                  InterpretReportBytes(version + after))),
+            (Listing{"directinput_devices|USB Receiver#0x046D, 0xC548||added|||x0|x5",
+                     "directinput_devices|Pad#0x045E, 0x028E||count|||x2|x1",
+                     "directinput_devices|USB Receiver#0x046D, 0xC52B||removed|||x12|x0"}));
+}
+
+// The pair of one machine's reports hours apart, one of which could not
+// write what is not ASCII: the changes a desk needs, on one screen.
+TEST(CompareReports, ARealPairFitsOnOneScreen) {
+  const std::string old_bytes = test::RealReportBytes("27-win11-ansi1252-pt.txt");
+  const std::string new_bytes = test::RealReportBytes("28-win11-ascii-pt.txt");
+  if (old_bytes.empty() || new_bytes.empty()) GTEST_SKIP() << "no real reports";
+  const std::vector<ReportChange> changes =
+      CompareReports(InterpretReportBytes(old_bytes, CodePageChoice::Auto()),
+                     InterpretReportBytes(new_bytes, CodePageChoice::Auto()));
+  const Listing listed = Listed(changes);
+  // A line of the listing that starts and ends so.
+  auto has = [&](const std::string& start, const std::string& end) {
+    return std::any_of(listed.begin(), listed.end(), [&](const std::string& line) {
+      return line.size() >= start.size() + end.size() && line.rfind(start, 0) == 0 &&
+             line.compare(line.size() - end.size(), end.size(), end) == 0;
+    });
+  };
+  EXPECT_TRUE(has("sound_devices|27G2G4 (NVIDIA High Definition Audio)#", "||removed||"));
+  EXPECT_TRUE(has("display_devices|Intel(R) UHD Graphics#AUOD7A7|Current Mode",
+                  "|changed|Unknown|1920 x 1200 (32 bit) (165Hz)"));
+  EXPECT_TRUE(has("directinput_devices|USB Receiver#0x046D, 0xC52B||removed|||x12|x0", ""));
+  EXPECT_TRUE(has("directinput_devices|USB Receiver#0x046D, 0xC548||added|||x0|x5", ""));
+  // The microphone whose name one report could not write is still there.
+  for (const std::string& line : listed) {
+    EXPECT_EQ(line.find("Grupo de microfones (Tecnologia Intel  Smart Sound"), std::string::npos)
+        << line;
+  }
+  size_t shown = 0;
+  for (const ReportChange& change : changes) shown += change.rank == ChangeRank::kFirst ? 1 : 0;
+  EXPECT_LE(shown, 25u);
+}
+
 // A real report with three things changed shows those three and nothing
 // else.
 TEST(CompareReports, ARealReportWithThreeChangesShowsThoseThree) {
-  const std::string old_bytes = RealReport("23-win11-ascii.txt");
+  const std::string old_bytes = test::RealReportBytes("23-win11-ascii.txt");
   if (old_bytes.empty()) GTEST_SKIP() << "no real reports";
   std::string new_bytes = old_bytes;
   Replace(new_bytes, "Driver Version: 32.0.15.6109", "Driver Version: 32.0.15.9174");
@@ -152,16 +269,18 @@ TEST(CompareReports, ARealReportWithThreeChangesShowsThoseThree) {
   const ReportResult old_report = InterpretReportBytes(old_bytes, CodePageChoice::Auto());
   const ReportResult new_report = InterpretReportBytes(new_bytes, CodePageChoice::Auto());
   const Listing changes = Listed(CompareReports(old_report, new_report));
-  // The first of two cards of one name got the new driver.
+  // The first of two cards of one name got the new driver: the one that
+  // drives monitor MSI3DB5.
   EXPECT_EQ(
       changes,
-      (Listing{"system||Operating System|changed|Windows 11 Pro 64-bit (10.0, Build 22631) "
-               "(22621.ni_release.220506-1250)|Windows 11 Pro 64-bit (10.0, Build 26100) "
-               "(22621.ni_release.220506-1250)",
-               "display_devices|NVIDIA GeForce RTX 4080|Driver Version|changed|32.0.15.6109|"
-               "32.0.15.9174",
-               "directshow_filters||WMSpeech Decoder DMO|changed|WMSPDMOD.DLL,10.00.22621.2506|"
-               "WMSPDMOD.DLL,10.00.22621.3000"}));
+      (Listing{
+          "system||Operating System|changed|Windows 11 Pro 64-bit (10.0, Build 22631) "
+          "(22621.ni_release.220506-1250)|Windows 11 Pro 64-bit (10.0, Build 26100) "
+          "(22621.ni_release.220506-1250)",
+          "display_devices|NVIDIA GeForce RTX 4080#MSI3DB5|Driver Version|changed|32.0.15.6109|"
+          "32.0.15.9174",
+          "directshow_filters||WMSpeech Decoder DMO|changed|WMSPDMOD.DLL,10.00.22621.2506|"
+          "WMSPDMOD.DLL,10.00.22621.3000"}));
 }
 
 TEST(CompareReports, EveryRealReportAgainstItselfShowsNoChange) {
@@ -170,7 +289,7 @@ TEST(CompareReports, EveryRealReportAgainstItselfShowsNoChange) {
   for (const char* name : {"01-xp-utf8.txt", "05-win7-ansi1252-de.txt", "13-win10-ascii.txt",
                            "17-win10-ansi1251-ru.txt", "25-win11-utf8.txt",
                            "29-win11-ansi1252-es.txt", "33-win11-cp932-ja.txt"}) {
-    const std::string bytes = RealReport(name);
+    const std::string bytes = test::RealReportBytes(name);
     if (bytes.empty()) continue;
     SCOPED_TRACE(name);
     const ReportResult a = InterpretReportBytes(bytes, CodePageChoice::Auto());

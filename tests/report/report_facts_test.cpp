@@ -26,7 +26,7 @@ std::vector<std::string> Listed(const ReportFacts& facts) {
         for (char& c : value) {
           if (c == '\n') c = '|';
         }
-        listed.push_back(std::string(kFactSections[s].key) + "[" + std::to_string(i) + "] " +
+        listed.push_back(std::string(kFactSections[s]->key) + "[" + std::to_string(i) + "] " +
                          ToUtf8(list[f].label) + "=" + value);
       }
     }

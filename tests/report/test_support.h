@@ -1,6 +1,7 @@
 // Small helpers shared by the report tests.
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,6 +44,28 @@ inline std::string Utf16LeWithMark(std::u16string_view text) {
 // Test paths are ASCII, so widening them unit by unit is exact.
 inline NativePath ToNativePath(const std::string& path) {
   return NativePath(path.begin(), path.end());
+}
+
+// A file's bytes, or nothing when it cannot be read.
+inline std::string BytesOf(const std::string& path) {
+  std::string bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    bytes.append(buffer, got);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+inline std::string ReadFixture(const char* name) {
+  return BytesOf(std::string(QUELMORA_FIXTURE_DIR "/") + name);
+}
+
+// A real report of the shared folder; nothing when there is none.
+inline std::string RealReportBytes(const std::string& name) {
+  return BytesOf(std::string(QUELMORA_SHARED_REPORTS_DIR) + "/" + name);
 }
 
 inline NativePath FixturePath(const char* name) {

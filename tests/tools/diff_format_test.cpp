@@ -12,21 +12,69 @@
 namespace quelmora {
 namespace {
 
-std::string Text(const std::vector<ReportChange>& changes) {
+std::string Text(const std::vector<ReportChange>& changes, bool all = false) {
   std::string out;
-  WriteDiffText(changes, [&](std::string_view text) { out += text; });
+  WriteDiffText(changes, all, [&](std::string_view text) { out += text; });
   return out;
 }
 
+constexpr DiffPart kSystem = DiffPart::Facts(FactSectionId::kSystem);
+constexpr DiffPart kNotes = DiffPart::Facts(FactSectionId::kNotes);
+constexpr DiffPart kDisplays = DiffPart::Facts(FactSectionId::kDisplayDevices);
+constexpr DiffPart kSounds = DiffPart::Facts(FactSectionId::kSoundDevices);
+constexpr DiffPart kInputs = DiffPart::Facts(FactSectionId::kDirectInputDevices);
+constexpr DiffPart kFilters = DiffPart::List(2);
+
+ReportChange Change(DiffPart part, ChangeKind kind, std::u16string device, std::u16string label,
+                    std::u16string old_value, std::u16string new_value,
+                    ChangeRank rank = ChangeRank::kFirst) {
+  ReportChange change;
+  change.part = part;
+  change.kind = kind;
+  change.device = std::move(device);
+  change.label = std::move(label);
+  change.old_value = std::move(old_value);
+  change.new_value = std::move(new_value);
+  change.rank = rank;
+  return change;
+}
+
+ReportChange WithIdentity(ReportChange change, std::u16string_view label, std::u16string identity,
+                          bool named_alike = true) {
+  change.identity_label = label;
+  change.identity = std::move(identity);
+  change.named_alike = named_alike;
+  return change;
+}
+
+ReportChange Counted(ChangeKind kind, size_t old_count, size_t new_count, std::u16string id) {
+  ReportChange change = WithIdentity(Change(kInputs, kind, u"USB Receiver", u"", u"", u""),
+                                     u"Vendor/Product ID", std::move(id), false);
+  change.old_count = old_count;
+  change.new_count = new_count;
+  return change;
+}
+
 const std::vector<ReportChange> kChanges = {
-    {DiffPart::kVersion, ChangeKind::kChanged, u"", u"", u"DirectX 11", u"DirectX 12"},
-    {DiffPart::kSystem, ChangeKind::kAdded, u"", u"Miracast", u"", u"Available"},
-    {DiffPart::kNotes, ChangeKind::kRemoved, u"", u"Sound Tab 2", u"No problems found.", u""},
-    {DiffPart::kDisplayDevices, ChangeKind::kChanged, u"Card A", u"Driver Version", u"1.0", u"2.0"},
-    {DiffPart::kSoundDevices, ChangeKind::kRemoved, u"Speakers", u"", u"", u""},
-    {DiffPart::kDisplayDevices, ChangeKind::kChanged, u"Card A", u"Deinterlace Caps", u"a\nb", u""},
-    {DiffPart::kDirectShowFilters, ChangeKind::kAdded, u"", u"Filter C", u"", u"c.dll,3"},
-    {DiffPart::kInputDevices, ChangeKind::kRemoved, u"", u"Attached: 1", u"", u""},
+    Change(DiffPart::Version(), ChangeKind::kChanged, u"", u"", u"DirectX 11", u"DirectX 12"),
+    Change(kSystem, ChangeKind::kAdded, u"", u"Miracast", u"", u"Available"),
+    Change(kNotes, ChangeKind::kRemoved, u"", u"Sound Tab 2", u"No problems found.", u""),
+    Change(kDisplays, ChangeKind::kChanged, u"Card A", u"Driver Version", u"1.0", u"2.0"),
+    Change(kDisplays, ChangeKind::kChanged, u"Card A", u"Deinterlace Caps", u"a\nb", u"",
+           ChangeRank::kOther),
+    Change(kDisplays, ChangeKind::kChanged, u"Card A", u"DDI Version", u"11", u"12",
+           ChangeRank::kOther),
+    WithIdentity(Change(kDisplays, ChangeKind::kMoved, u"Card A", u"", u"Card A", u"Card B"),
+                 u"Monitor Id", u"AOC2702", false),
+    Change(kDisplays, ChangeKind::kChanged, u"Card B", u"Current Mode", u"Unknown", u"1920 x 1080",
+           ChangeRank::kAfterMove),
+    WithIdentity(Change(kDisplays, ChangeKind::kRemoved, u"Twin", u"", u"", u""), u"Monitor Id",
+                 u"DEL41A0"),
+    Change(kSounds, ChangeKind::kRemoved, u"Speakers", u"", u"", u""),
+    Counted(ChangeKind::kRemoved, 12, 0, u"0x046D, 0xC52B"),
+    Counted(ChangeKind::kAdded, 0, 5, u"0x046D, 0xC548"),
+    Counted(ChangeKind::kCount, 3, 1, u"0x046D, 0xC534"),
+    Change(kFilters, ChangeKind::kAdded, u"", u"Filter C", u"", u"c.dll,3"),
 };
 
 TEST(DiffText, OneLinePerChangeReadableWithoutTheFiles) {
@@ -35,30 +83,70 @@ TEST(DiffText, OneLinePerChangeReadableWithoutTheFiles) {
             "system: + Miracast: Available\n"
             "notes: - Sound Tab 2: No problems found.\n"
             "display device \"Card A\": Driver Version: 1.0 -> 2.0\n"
+            "display device \"Card A\": and 2 other labels changed (--all shows them)\n"
+            "display device \"Card A\" (Monitor Id AOC2702): moved to \"Card B\"\n"
+            "display device \"Twin\" (Monitor Id DEL41A0): removed\n"
             "sound device \"Speakers\": removed\n"
-            "display device \"Card A\": Deinterlace Caps: a b -> (empty)\n"
-            "directshow filters: + Filter C: c.dll,3\n"
-            "input devices: - Attached: 1\n");
+            "directinput device \"USB Receiver\" (Vendor/Product ID 0x046D, 0xC52B): "
+            "removed \xC3\x97"
+            "12\n"
+            "directinput device \"USB Receiver\" (Vendor/Product ID 0x046D, 0xC548): "
+            "added \xC3\x97"
+            "5\n"
+            "directinput device \"USB Receiver\" (Vendor/Product ID 0x046D, 0xC534): "
+            "\xC3\x97"
+            "3 -> \xC3\x97"
+            "1\n"
+            "directshow filters: + Filter C: c.dll,3\n");
   EXPECT_EQ(Text({}), "no change\n");
 }
 
-TEST(DiffJson, OneObjectWithThePathsAndTheChanges) {
+// --all: every label, those that follow from a move included, and no count.
+TEST(DiffText, AllShowsEveryLabel) {
+  const std::string all = Text(kChanges, true);
+  EXPECT_NE(all.find("display device \"Card A\": Deinterlace Caps: a b -> (empty)\n"),
+            std::string::npos);
+  EXPECT_NE(all.find("display device \"Card B\": Current Mode: Unknown -> 1920 x 1080\n"),
+            std::string::npos);
+  EXPECT_EQ(all.find("other labels"), std::string::npos);
+}
+
+TEST(DiffJson, OneObjectWithThePathsAndEveryChangeAndItsKind) {
   std::string out;
-  AppendDiffJson(out, "old.txt", "new.txt", kChanges);
+  AppendDiffJson(out, {"old.txt", ""}, {"new.txt", ""},
+                 {kChanges[0], kChanges[1], kChanges[3], kChanges[4], kChanges[6], kChanges[8],
+                  kChanges[10], kChanges[12], kChanges[13]});
   EXPECT_EQ(
-      out,
-      R"({"old":"old.txt","new":"new.txt","changes":[)"
-      R"({"part":"version","change":"changed","old":"DirectX 11","new":"DirectX 12"},)"
-      R"({"part":"system","label":"Miracast","change":"added","new":"Available"},)"
-      R"({"part":"notes","label":"Sound Tab 2","change":"removed","old":"No problems found."},)"
-      R"({"part":"display_devices","device":"Card A","label":"Driver Version",)"
-      R"("change":"changed","old":"1.0","new":"2.0"},)"
-      R"({"part":"sound_devices","device":"Speakers","change":"removed"},)"
-      R"({"part":"display_devices","device":"Card A","label":"Deinterlace Caps",)"
-      R"("change":"changed","old":"a\u000ab","new":""},)"
-      R"({"part":"directshow_filters","entry":"Filter C","change":"added","new":"c.dll,3"},)"
-      R"({"part":"input_devices","entry":"Attached: 1","change":"removed","old":""}]})"
-      "\n");
+      out, R"j({"old":"old.txt","new":"new.txt","changes":[)j"
+           R"j({"part":"version","change":"changed","old":"DirectX 11","new":"DirectX 12",)j"
+           R"j("text":"version: DirectX 11 -> DirectX 12"},)j"
+           R"j({"part":"system","label":"Miracast","change":"added","new":"Available",)j"
+           R"j("text":"system: + Miracast: Available"},)j"
+           R"j({"part":"display_devices","device":"Card A","label":"Driver Version",)j"
+           R"j("change":"changed","old":"1.0","new":"2.0",)j"
+           R"j("text":"display device \"Card A\": Driver Version: 1.0 -> 2.0"},)j"
+           R"j({"part":"display_devices","device":"Card A","label":"Deinterlace Caps",)j"
+           R"j("change":"changed","old":"a\u000ab","new":"",)j"
+           R"j("text":"display device \"Card A\": Deinterlace Caps: a b -> (empty)"},)j"
+           R"j({"part":"display_devices","device":"Card A","identity":"AOC2702","change":"moved",)j"
+           R"j("old":"Card A","new":"Card B",)j"
+           R"j("text":"display device \"Card A\" (Monitor Id AOC2702): moved to \"Card B\""},)j"
+           R"j({"part":"display_devices","device":"Twin","identity":"DEL41A0","change":"removed",)j"
+           R"j("text":"display device \"Twin\" (Monitor Id DEL41A0): removed"},)j"
+           R"j({"part":"directinput_devices","device":"USB Receiver","identity":"0x046D, 0xC52B",)j"
+           R"j("change":"removed","old_count":12,"new_count":0,)j"
+           R"j("text":"directinput device \"USB Receiver\" (Vendor/Product ID 0x046D, 0xC52B): )j"
+           "removed \xC3\x97"
+           R"j(12"},)j"
+           R"j({"part":"directinput_devices","device":"USB Receiver","identity":"0x046D, 0xC534",)j"
+           R"j("change":"count","old_count":3,"new_count":1,)j"
+           R"j("text":"directinput device \"USB Receiver\" (Vendor/Product ID 0x046D, 0xC534): )j"
+           "\xC3\x97"
+           "3 -> \xC3\x97"
+           R"j(1"},)j"
+           R"j({"part":"directshow_filters","entry":"Filter C","change":"added","new":"c.dll,3",)j"
+           R"j("text":"directshow filters: + Filter C: c.dll,3"}]})j"
+           "\n");
 }
 
 TEST(DiffCommand, ExitStatusAsDiffHasIt) {
@@ -69,9 +157,16 @@ TEST(DiffCommand, ExitStatusAsDiffHasIt) {
   const std::string sample_cr = fixture("sample-report-cr.txt");
   const std::string no_version = fixture("no-version.txt");
 
-  const test::Printed same = test::RunReportDump({"--diff", sample, sample_cr});
+  const test::Printed same = test::RunReportDump({"--diff", before, before});
   EXPECT_EQ(same.status, 0);
   EXPECT_EQ(same.out, "no change\n");
+  // The same text with other line ends; both fragments, which is said.
+  const test::Printed fragments = test::RunReportDump({"--diff", sample, sample_cr});
+  EXPECT_EQ(fragments.status, 0);
+  EXPECT_EQ(fragments.out.substr(fragments.out.rfind("partial: ")),
+            "partial: " + sample_cr +
+                ": this looks like part of a report: it has no System Information and no device "
+                "section\nno change\n");
 
   const test::Printed changed = test::RunReportDump({"--diff", before, after});
   EXPECT_EQ(changed.status, 1);

@@ -22,7 +22,10 @@ TEST(FormatDump, CountsAndLinesOfEachSection) {
   const ReportResult r = InterpretReportBytes(
       "DirectX Version: 9\r\nVideo Compressors:\r\nA,b\r\n\r\nAudio Compressors:\r\nS\r\n");
   EXPECT_EQ(FormatDump(r),
-            "result: ok\nversion: 9\nmemo1: 0\nmemo2: 0\nmemo3: 0\n"
+            "result: ok\n"
+            "partial: this looks like part of a report: it has no System Information and no "
+            "device section\n"
+            "version: 9\nmemo1: 0\nmemo2: 0\nmemo3: 0\n"
             "memo4: 2\n1. A\nb\nmemo5: 1\n1. S\n");
 }
 

@@ -41,10 +41,20 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlsOnly) {
   }
 }
 
-// The facts of a report without any of their sections.
-constexpr const char* kNoFacts =
-    R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
-    R"("sound_capture_devices":[]})";
+// The facts of a report without any of their sections, and the end of a
+// line of a text read in the system's code page.
+const std::string kNoDevices = R"("directinput_devices":[])";
+const std::string kNoFactsBut = R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
+                                R"("sound_capture_devices":[],)";
+const std::string kReadAsSystem =
+    R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
+const std::string kNoFacts = kNoFactsBut + kNoDevices + kReadAsSystem;
+// Of a file whose text was never read.
+const std::string kNothingRead = kNoFactsBut + kNoDevices + "}";
+// What every fixture without System Information or a device section is.
+const std::string kFragment =
+    R"("partial":"this looks like part of a report: it has no System Information and no )"
+    R"(device section",)";
 
 TEST(JsonString, Utf16TextIsWrittenAsUtf8) {
   const struct {
@@ -135,9 +145,10 @@ TEST(JsonLine, OkResultWithItsListsEmptyOrNot) {
   const ReportResult r = InterpretReportBytes(
       "DirectX Version: 12 (x)\r\nAudio Compressors:\r\nSound \"One\",a.dll\r\n\r\n");
   EXPECT_EQ(FormatJsonLine("dir/a.txt", r, LoadFailure::kNone),
-            std::string(R"({"file":"dir/a.txt","result":"ok","version":"12","debug_levels":[],)"
-                        R"("input_devices":[],"directshow_filters":[],"video_compressors":[],)"
-                        R"("audio_compressors":["1. Sound \"One\"","a.dll"],)") +
+            std::string(R"({"file":"dir/a.txt","result":"ok",)") + kFragment +
+                std::string(R"("version":"12","debug_levels":[],)"
+                            R"("input_devices":[],"directshow_filters":[],"video_compressors":[],)"
+                            R"("audio_compressors":["1. Sound \"One\"","a.dll"],)") +
                 kNoFacts + "\n");
 }
 
@@ -162,17 +173,23 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
                       R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
                       R"("notes":{"Input Tab":"No problems found."},)"
                       R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
-                      R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[]})"
-                      "\n"),
+                      R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
+                      R"("directinput_devices":[],"code_page")"),
             std::string::npos)
       << line;
+}
+
+LoadError NotReport(FileKind kind) {
+  LoadError error(LoadFailure::kNotReport);
+  error.kind = kind;
+  return error;
 }
 
 TEST(JsonLine, ErrorCarriesItsReason) {
   const std::string lists = std::string(R"("debug_levels":[],"input_devices":[],)"
                                         R"("directshow_filters":[],"video_compressors":[],)"
                                         R"("audio_compressors":[],)") +
-                            kNoFacts + "\n";
+                            kNothingRead + "\n";
   const struct {
     LoadError failure;
     const char* reason;
@@ -181,6 +198,11 @@ TEST(JsonLine, ErrorCarriesItsReason) {
       {LoadFailure::kUnreadable, "the file cannot be read"},
       {LoadFailure::kNoVersion, "the report has no version line"},
       {LoadFailure::kNoText, "the file holds no text"},
+      {NotReport({FileLook::kImage, "PNG"}),
+       "the file is not a report: it looks like an image (PNG)"},
+      {NotReport({FileLook::kReportXml, {}}),
+       "the file is not a report: it looks like the XML form of a report; save the report with "
+       "dxdiag /t instead"},
       {{LoadFailure::kUnreadable, {"CreateFileW", ErrorCodes::kWindows, 5}},
        "the file cannot be read: access denied"},
       {{LoadFailure::kMissing, {"CreateFileW", ErrorCodes::kWindows, 3}},
@@ -233,18 +255,23 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
       R"j("beta.dll"],)j"
       R"j("video_compressors":["1. Codec Video A","1.2","","2. Codec Video B"],)j"
       R"j("audio_compressors":["1. Codec Audio A","auda.dll"],)j" +
-      std::string(kNoFacts);
+      kNoFactsBut +
+      R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
+      R"j({"Device Name":"Sample Board","Attached":"1"}])j";
   const std::string nothing =
       R"("version":"","debug_levels":[],"input_devices":[],"directshow_filters":[],)"
-      R"("video_compressors":[],"audio_compressors":[],)" +
-      std::string(kNoFacts);
+      R"("video_compressors":[],"audio_compressors":[],)";
   const std::vector<std::string> expected = {
-      R"({"file":"sample-report.txt","result":"ok",)" + sample,
+      R"({"file":"sample-report.txt","result":"ok",)" + kFragment + sample + kReadAsSystem,
       R"({"file":"not-there.txt","result":"error","reason":"the file is missing: file not found",)" +
-          nothing,
+          nothing + kNothingRead,
       R"({"file":"no-version.txt","result":"error","reason":"the report has no version line",)" +
-          nothing,
-      R"({"file":"sample-report-utf16le.txt","result":"ok",)" + sample,
+          kFragment + nothing + kNoFactsBut +
+          R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
+          R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
+          kReadAsSystem,
+      R"({"file":"sample-report-utf16le.txt","result":"ok",)" + kFragment + sample +
+          R"(,"code_page":"utf-16","code_page_from":"byte_order_mark"})",
   };
   EXPECT_EQ(lines, expected);
 }

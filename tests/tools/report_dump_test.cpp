@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "tests/tools/tools_test_support.h"
@@ -41,6 +43,71 @@ TEST(ReportDumpCommand, WrongUsageSaysWhyOnStandardErrorWithStatus2) {
   EXPECT_EQ(wrong.out, "");
   EXPECT_EQ(wrong.err,
             "report-dump: unknown option --jsn\n(report-dump --help says how to use it)\n");
+}
+
+std::string Fixture(const char* name) {
+  return std::string(QUELMORA_FIXTURE_DIR "/") + name;
+}
+
+// A file of its own in the build folder, with these bytes.
+std::string WrittenFile(const std::string& name, const std::string& bytes) {
+  const std::string path = std::string(QUELMORA_BUILD_DIR "/report-dump-test-") + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr) << path;
+  if (file) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  return path;
+}
+
+
+// Two customers' reports in one file: each read on its own, numbered, and
+// never one machine; a comparison of such a file is refused.
+TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
+  const std::string two = WrittenFile("two.txt", test::BytesOf(Fixture("diff-before-update.txt")) +
+                                                     test::BytesOf(Fixture("diff-after-update.txt")));
+
+  const test::Printed text = RunReportDump({two});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out.rfind("report: 1 of 2\nresult: ok\nversion: DirectX 12\n", 0), 0u);
+  EXPECT_NE(text.out.find("\nreport: 2 of 2\nresult: ok\n"), std::string::npos);
+
+  const test::Printed json = RunReportDump({"--json", two});
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+  EXPECT_EQ(json.out.rfind("{\"file\":\"" + two + "\",\"report\":1,\"result\":\"ok\"", 0), 0u);
+  EXPECT_NE(json.out.find("\n{\"file\":\"" + two + "\",\"report\":2,"), std::string::npos);
+  EXPECT_NE(json.out.find("\"Card name\":\"Card A\",\"Driver Version\":\"32.0.15.9174\""),
+            std::string::npos);
+
+  const test::Printed summary = RunReportDump({"--summary", two});
+  EXPECT_EQ(summary.out.rfind("report: 1 of 2\nwindows: ", 0), 0u);
+  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\nwindows: "), std::string::npos);
+
+  const test::Printed diff = RunReportDump({"--diff", two, Fixture("diff-after-update.txt")});
+  EXPECT_EQ(diff.status, 2);
+  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(diff.err, "report-dump: " + two +
+                          ": the file holds 2 reports; compare two files of one report each\n");
+}
+
+// A comparison says first which of its reports is not whole.
+TEST(ReportDumpCommand, ADiffSaysWhichReportIsNotWhole) {
+  std::string cut = test::BytesOf(Fixture("diff-after-update.txt"));
+  cut.resize(cut.find("Audio Renderers:"));
+  const std::string after = WrittenFile("cut.txt", cut);
+  const test::Printed diff = RunReportDump({"--diff", Fixture("diff-before-update.txt"), after});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_EQ(diff.out.rfind("partial: " + after +
+                               ": the report ends inside \"DirectShow Filters\", before that "
+                               "section's end\n",
+                           0),
+            0u)
+      << diff.out;
+  const test::Printed json =
+      RunReportDump({"--diff", "--json", Fixture("diff-before-update.txt"), after});
+  EXPECT_NE(json.out.find("\"new_partial\":\"the report ends inside"), std::string::npos);
+  EXPECT_EQ(json.out.find("\"old_partial\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // report-dump --summary: the few lines a person reads first, every missing
 // fact left out.
+#include "tools/failure_reason.h"
 #include "tools/summary_format.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,9 @@ constexpr const char* kNotesWithAProblem =
 
 std::string Summary(const std::string& bytes, LoadError error = {}) {
   const ReportResult result = InterpretReportBytes(bytes);
-  if (!result.ok() && error.failure == LoadFailure::kNone) error = LoadFailure::kNoVersion;
   std::string out;
-  WriteSummary(result, SummaryStatusOf(result, error), [&](std::string_view text) { out += text; });
+  WriteSummary(result, result.ok() ? "" : FailureReason(ReportError(error, result)),
+               [&](std::string_view text) { out += text; });
   return out;
 }
 
@@ -101,38 +102,42 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
       {"no System Information",
        std::string(kVersionLine) + kDevices,
        {},
+       "partial: this looks like part of a report: it has no System Information\n"
        "directx: DirectX 12\n"
        "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
        "display: Card B\n"
-       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
-       "partial: this looks like part of a report: it has no System Information\n"},
+       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"},
       {"no device section",
        std::string(kSystem) + kNotesFine,
        {},
+       "partial: this looks like part of a report: it has no device section\n"
        "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
        "machine: Maker Model 7\n"
        "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
        "memory: 32768MB RAM\n"
        "directx: DirectX 12\n"
-       "notes: no problems found\n"
-       "partial: this looks like part of a report: it has no device section\n"},
+       "notes: no problems found\n"},
       {"a pasted fragment",
        std::string("   Memory: 1 MB\n") + kVersionLine,
        {},
-       "directx: DirectX 12\n"
        "partial: this looks like part of a report: it has no System Information and no device "
-       "section\n"},
+       "section\n"
+       "directx: DirectX 12\n"},
       {"no version line",
        std::string(kNotesFine) + kDevices,
        {},
        "error: the report has no version line\n"
+       "partial: this looks like part of a report: it has no System Information\n"
        "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
        "display: Card B\n"
        "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
-       "notes: no problems found\n"
-       "partial: this looks like part of a report: it has no System Information\n"},
+       "notes: no problems found\n"},
       {"a missing file", "", {LoadFailure::kMissing}, "error: the file is missing\n"},
       {"an empty file", "", {LoadFailure::kNoText}, "error: the file holds no text\n"},
+      {"a picture",
+       "\x89PNG\r\n\x1A\n",
+       {},
+       "error: the file is not a report: it looks like an image (PNG)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -210,7 +210,11 @@ bool ParseDump(const std::string& dump, Reading* reading) {
   std::string line;
   if (!std::getline(in, line) || (line != "result: ok" && line != "result: error")) return false;
   reading->ok = line == "result: ok";
-  if (!std::getline(in, line) || line.rfind("version: ", 0) != 0) return false;
+  // What the verdict says of the report the window does not show.
+  do {
+    if (!std::getline(in, line)) return false;
+  } while (line.rfind("partial: ", 0) == 0 || line.rfind("quoted: ", 0) == 0);
+  if (line.rfind("version: ", 0) != 0) return false;
   reading->version = Widen(line.substr(9));
   for (int memo = 0; memo < kMemoCount; ++memo) {
     const std::string head = "memo" + std::to_string(memo + 1) + ": ";

@@ -1,0 +1,293 @@
+// Whether a reading holds a whole report, part of one, several, a quoted
+// one or none: hand-made texts of each kind, and the real reports cut.
+#include "report/report_verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/file_look.h"
+#include "report/load_report.h"
+#include "report/quote_prefix.h"
+#include "report/text_convert.h"
+#include "tests/report/test_support.h"
+
+namespace quelmora {
+namespace {
+
+// A small report of the kind that Windows 10 writes, as its sections start
+// and end, with only the lines the rules look at.
+constexpr const char* kSystem =
+    "------------------\n"
+    "System Information\n"
+    "------------------\n"
+    "   Operating System: Windows 10 Pro 64-bit\n"
+    "    DirectX Version: DirectX 12\n"
+    "     DxDiag Version: 10.00.19041.2075 64bit Unicode\n"
+    "\n";
+constexpr const char* kDisplays =
+    "---------------\n"
+    "Display Devices\n"
+    "---------------\n"
+    "           Card name: Card A\n"
+    "\n";
+constexpr const char* kFilters =
+    "------------------\n"
+    "DirectShow Filters\n"
+    "------------------\n"
+    "\n"
+    "DirectShow Filters:\n"
+    "Filter A,0x1,0,1,a.dll,1.0\n"
+    "\n"
+    "Audio Renderers:\n"
+    "Speakers,0x00200000,1,0,quartz.dll,10.00.19041.0001\n"
+    "\n";
+constexpr const char* kPower =
+    "---------------\n"
+    "EVR Power Information\n"
+    "---------------\n"
+    "Current Setting: {5C67A112} (Quality)\n"
+    "  Quality Flags: 2576\n"
+    "    Decode Power Usage: 100\n"
+    "  PowerFlags: 1424\n"
+    "    Enabled:\n"
+    "    Decode Power Usage: 0\n"
+    "\n";
+constexpr const char* kDiagnostics =
+    "---------------\n"
+    "Diagnostics\n"
+    "---------------\n"
+    "\n"
+    "Windows Error Reporting:\n"
+    "+++ WER8 +++:\n"
+    "No Data\n"
+    "+++ WER9 +++:\n"
+    "Fault bucket 1, type 4\n"
+    "Event Name: APPCRASH\n"
+    "P1: Game.exe\n"
+    "P10: \n"
+    "\n";
+
+std::string Whole() {
+  return std::string(kSystem) + kDisplays + kFilters + kPower;
+}
+
+std::vector<ReportResult> Read(const std::string& bytes) {
+  return InterpretReportsInBytes(bytes, CodePageChoice::Auto());
+}
+
+// The verdict of a text of one report: "whole", "not a report: <kind>", or
+// the reason it is partial.
+std::string VerdictOf(const std::string& bytes) {
+  const std::vector<ReportResult> reports = Read(bytes);
+  if (reports.size() != 1) return std::to_string(reports.size()) + " reports";
+  const ReportVerdict& verdict = reports.front().verdict;
+  if (!verdict.is_report) return "not a report: " + DescribeFileKind(verdict.kind);
+  return verdict.whole() ? "whole" : verdict.partial;
+}
+
+TEST(ReportVerdict, WholeOrPartialAndWhy) {
+  const std::string whole = Whole();
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string verdict;
+  } cases[] = {
+      {"whole", whole, "whole"},
+      {"whole, with its error reports", whole + kDiagnostics, "whole"},
+      {"whole, without a line end after a blank last line", whole + "   ", "whole"},
+      {"cut at a section", std::string(kSystem) + kDisplays,
+       "the report ends inside \"Display Devices\"; the sections after it are missing"},
+      {"cut in the middle of a section before the last",
+       std::string(kSystem) + kDisplays +
+           "------------------\nDirectShow Filters\n---------"
+           "---------\n\nDirectShow Filters:\nFilter A,0x1",
+       "the report ends inside \"DirectShow Filters\"; the sections after it are missing"},
+      {"cut inside the last section, at a line end",
+       std::string(kSystem) + kDisplays + kFilters +
+           "---------------\nEVR Power Information\n---------------\n  Quality Flags: 2576\n",
+       "the report ends inside \"EVR Power Information\", before that section's end"},
+      {"cut inside the last error report",
+       whole + "---------------\nDiagnostics\n---------------\n+++ WER9 +++:\nP1: Game.exe\n",
+       "the report ends inside \"Diagnostics\", before that section's end"},
+      {"cut in the middle of its last line", whole + "    Decode Power",
+       "the last line is cut: the file ends without a line end"},
+      {"a title with no body", whole + "---------------\nDiagnostics\n---------------\n\n",
+       "the report ends with the title \"Diagnostics\" and nothing below it"},
+      {"the next section's opening dashes, and no more", whole + "---------------\n",
+       "the report ends with a line of dashes after \"EVR Power Information\"; the next section "
+       "is missing"},
+      {"System Information alone, pasted",
+       "   Operating System: Windows 10 Pro 64-bit\n    DirectX Version: DirectX 12\n",
+       "this looks like part of a report: it has no System Information and no device section"},
+      {"System Information with its title, and nothing more", kSystem,
+       "this looks like part of a report: it has no device section"},
+      {"devices without System Information", kDisplays,
+       "this looks like part of a report: it has no System Information"},
+      // A generation that is not known is judged by how its text ends only.
+      {"an older tool's report",
+       "------------------\nSystem Information\n------------------\n"
+       "     DxDiag Version: 5.03.2600.5512 32bit Unicode\n\n" +
+           std::string(kDisplays),
+       "whole"},
+      {"a section missing in the middle, as in an edited copy",
+       std::string(kSystem) + kFilters + kDisplays + kPower, "whole"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VerdictOf(c.bytes), c.verdict);
+  }
+}
+
+TEST(ReportVerdict, AFileThatIsNoReportSaysWhatItLooksLike) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string verdict;
+  } cases[] = {
+      {"a program", std::string("MZ\x90\0\x03\0\0\0", 8), "not a report: a program (Windows)"},
+      {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+       "not a report: an image (PNG)"},
+      {"a zip holding the report", std::string("PK\x03\x04\x14\0\0\0", 8),
+       "not a report: an archive (zip); unpack the report from it first"},
+      {"the XML form, in UTF-16",
+       std::string("\xFF\xFE<\0?\0x\0m\0l\0?\0>\0\r\0\n\0<\0D\0x\0D\0i\0a\0g\0>\0", 36),
+       "not a report: the XML form of a report; save the report with dxdiag /t instead"},
+      {"the XML form, in UTF-8", "<?xml version=\"1.0\"?>\n<DxDiag>\n<SystemInformation>\n",
+       "not a report: the XML form of a report; save the report with dxdiag /t instead"},
+      {"a letter", "Dear support,\nmy game crashes.\n", "not a report: "},
+      // A line of System Information is a report, even without a title.
+      {"one line of a report", "Machine name: PC\n",
+       "this looks like part of a report: it has no System Information and no device section"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VerdictOf(c.bytes), c.verdict);
+  }
+  // What a file that is no report gives: an error that says so.
+  LoadError error;
+  error.failure = LoadFailure::kNotReport;
+  error.kind = FileKindOf("\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(DescribeLoadError(error), "the file is not a report: it looks like an image (PNG)");
+  EXPECT_EQ(DescribeLoadError(LoadError(LoadFailure::kNotReport)), "the file is not a report");
+}
+
+TEST(ReportVerdict, SeveralReportsInOneFileAreReadOneByOne) {
+  std::string first = Whole();
+  first.replace(first.find("Card A"), 6, "Card One");
+  std::string second = Whole();
+  second.replace(second.find("Card A"), 6, "Card Two");
+  second.replace(second.find("DirectX 12"), 10, "DirectX 11");
+
+  const std::vector<ReportResult> two = Read(first + second);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].version, u"DirectX 12");
+  EXPECT_EQ(two[1].version, u"DirectX 11");
+  ASSERT_EQ(two[0].facts[FactSectionId::kDisplayDevices].size(), 1u);
+  ASSERT_EQ(two[1].facts[FactSectionId::kDisplayDevices].size(), 1u);
+  EXPECT_EQ(two[0].facts[FactSectionId::kDisplayDevices][0].Find(u"Card name"), u"Card One");
+  EXPECT_EQ(two[1].facts[FactSectionId::kDisplayDevices][0].Find(u"Card name"), u"Card Two");
+  EXPECT_TRUE(two[0].verdict.whole() && two[1].verdict.whole());
+  // The lists of each are its own: the second's filters are not the first's.
+  EXPECT_EQ(two[1].sections[2].size(), two[0].sections[2].size());
+
+  // The same report twice is two machines' worth, never four cards.
+  const std::vector<ReportResult> twice = Read(first + first);
+  ASSERT_EQ(twice.size(), 2u);
+  EXPECT_EQ(twice[0].facts[FactSectionId::kDisplayDevices].size(), 1u);
+
+  // Each has its own verdict: a first one cut short is partial.
+  const std::vector<ReportResult> cut = Read(std::string(kSystem) + kDisplays + second);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_FALSE(cut[0].verdict.whole());
+  EXPECT_TRUE(cut[1].verdict.whole());
+
+  // A second System Information title with no title before it splits
+  // nothing: a letter before a report is part of it.
+  EXPECT_EQ(Read("Hello,\nhere it is:\n\n" + first).size(), 1u);
+}
+
+TEST(ReportVerdict, AQuotedReportIsReadWithoutItsQuoteMarks) {
+  auto quoted = [](const std::string& prefix, const std::string& text) {
+    std::string out;
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = text.substr(from, end - from);
+      // Mail clients drop the space after a mark before an empty line.
+      out += (line.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix + line) +
+             "\n";
+    }
+    return out;
+  };
+  const std::string whole = Whole();
+  const std::vector<ReportResult> plain_reports = Read(whole);
+  const ReportResult& plain = plain_reports.front();
+  for (const std::string prefix : {"> ", ">> ", "> > ", ">", "  > "}) {
+    SCOPED_TRACE("\"" + prefix + "\"");
+    const std::vector<ReportResult> reports = Read("\n" + quoted(prefix, whole));
+    ASSERT_EQ(reports.size(), 1u);
+    const ReportResult& report = reports.front();
+    EXPECT_EQ(report.verdict.quote_prefix, DecodeUtf8(prefix));
+    EXPECT_TRUE(report.verdict.whole()) << report.verdict.partial;
+    EXPECT_EQ(report.version, plain.version);
+    EXPECT_EQ(report.sections[2].size(), plain.sections[2].size());
+    EXPECT_EQ(report.facts[FactSectionId::kDisplayDevices].size(), 1u);
+  }
+  // Only a mark that every line with text has counts.
+  const std::vector<ReportResult> mixed_reports = Read(quoted("> ", whole) + "Regards, Ann\n");
+  const ReportResult& mixed = mixed_reports.front();
+  EXPECT_TRUE(mixed.verdict.quote_prefix.empty());
+  EXPECT_FALSE(mixed.verdict.is_report);
+
+  const struct {
+    std::u16string line;
+    std::u16string prefix;
+  } marks[] = {
+      {u"> text", u"> "},    {u">>text", u">>"},    {u"    > text", u"    > "},
+      {u"     > text", u""}, {u"text > more", u""}, {u"", u""},
+  };
+  for (const auto& m : marks) EXPECT_EQ(QuotePrefixOf(m.line), m.prefix) << ToUtf8(m.line);
+}
+
+
+// The real reports: the whole ones are whole, the fragments are not, and a
+// report of each generation cut at a section or in the middle of a line is
+// partial. The cuts are made here from the files.
+TEST(ReportVerdict, RealReportsWholeAndCut) {
+  int read = 0;
+  for (const char* name : {"01-xp-utf8.txt", "13-win10-ascii.txt", "15-win10-ascii-da.txt"}) {
+    const std::string bytes = test::RealReportBytes(name);
+    if (bytes.empty()) continue;
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Read(bytes).front().verdict.whole());
+    ++read;
+  }
+  for (const char* name :
+       {"02-vista-cp932-ja.txt", "05-win7-ansi1252-de.txt", "09-win81-ansi1252.txt",
+        "17-win10-ansi1251-ru.txt", "25-win11-utf8.txt", "33-win11-cp932-ja.txt"}) {
+    const std::string bytes = test::RealReportBytes(name);
+    if (bytes.empty()) continue;
+    SCOPED_TRACE(name);
+    ++read;
+    EXPECT_TRUE(Read(bytes).front().verdict.whole()) << Read(bytes).front().verdict.partial;
+    // At the opening dashes of "DirectShow Filters", which every
+    // generation writes.
+    const size_t title = bytes.find("\nDirectShow Filters");
+    ASSERT_NE(title, std::string::npos);
+    const size_t opening = bytes.rfind('\n', title - 1) + 1;
+    EXPECT_NE(Read(bytes.substr(0, opening)).front().verdict.partial.find("the report ends"),
+              std::string::npos);
+    // In the middle of a line two thirds of the way through.
+    const size_t line = bytes.find('\n', bytes.size() * 2 / 3);
+    EXPECT_FALSE(Read(bytes.substr(0, line - 3)).front().verdict.whole());
+    // Two of them in one file are two whole reports.
+    const std::vector<ReportResult> two = Read(bytes + bytes);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_TRUE(two[0].verdict.whole() && two[1].verdict.whole());
+  }
+  if (read == 0) GTEST_SKIP() << "no real reports";
+}
+
+}  // namespace
+}  // namespace quelmora
