@@ -7,15 +7,13 @@
 #include <unordered_map>
 
 #include "report/diff_matcher.h"
+#include "report/error_reports.h"
 #include "report/numbered_list.h"
 #include "report/text.h"
 
 namespace quelmora {
 
 namespace {
-
-constexpr std::u16string_view kChangesOnEveryRun[] = {u"Time of this report", u"Page File",
-                                                      u"Available OS Memory"};
 
 using ValueByLabel = std::unordered_map<std::u16string_view, std::u16string_view>;
 
@@ -97,7 +95,7 @@ class Comparison {
     const ValueByLabel old_values = IndexOf(old_facts);
     const ValueByLabel new_values = IndexOf(new_facts);
     auto skipped = [&](std::u16string_view label) {
-      return !all_ && part == DiffPart::Facts(FactSectionId::kSystem) && ChangesOnEveryRun(label);
+      return !all_ && ChangesOnEveryRun(section, label);
     };
     auto rank = [&](std::u16string_view label) {
       if (after_move) return ChangeRank::kAfterMove;
@@ -224,6 +222,36 @@ class Comparison {
     }
   }
 
+  // Error reports are not compared label by label: the reports the new
+  // reading has and the old one had not, how many and which. The ten
+  // places of a report shift as new ones come, so a report is its lines
+  // without its place.
+  void ErrorReports(FactSectionId id, const ReportFacts& old_facts, const ReportFacts& new_facts) {
+    const DiffPart part = DiffPart::Facts(id);
+    std::unordered_map<std::u16string, size_t> old_keys;
+    const FactObjects& old_records = old_facts[id];
+    for (size_t i = 0; i < old_records.size(); ++i) ++old_keys[RecordKey(old_records[i])];
+    const FactObjects& new_records = new_facts[id];
+    std::vector<ErrorReport> fresh;
+    for (size_t i = 0; i < new_records.size(); ++i) {
+      const ErrorReport report = ErrorReportOf(new_records[i]);
+      if (report.event.empty()) continue;  // "No Data"
+      const auto old = old_keys.find(RecordKey(new_records[i]));
+      if (old != old_keys.end() && old->second > 0) {
+        --old->second;
+        continue;
+      }
+      fresh.push_back(report);
+    }
+    if (fresh.empty()) return;
+    Add(part, ChangeKind::kCount).new_count = fresh.size();
+    for (const ErrorReport& report : fresh) {
+      ReportChange& change = Add(part, ChangeKind::kAdded);
+      change.label = DescribeErrorReport(report);
+      change.new_value.assign(report.record);
+    }
+  }
+
   // Entries by name, an entry unchanged in every field matched with its
   // twin first; an entry of both sides whose fields differ is one change.
   void List(size_t s, const TextLines& old_lines, const TextLines& new_lines) {
@@ -300,6 +328,20 @@ class Comparison {
       moves.from[i] = there->second;
     }
     return moves;
+  }
+
+  // A report's lines, read loosely: a report that could not write its
+  // language's letters is still the same.
+  static std::u16string RecordKey(const FactList& record) {
+    std::u16string key;
+    for (size_t i = 0; i < record.size(); ++i) {
+      if (record[i].label == kRecordLabel) continue;
+      key += LooseName(record[i].label);
+      key += u'\0';
+      key += LooseName(record[i].value);
+      key += u'\0';
+    }
+    return key;
   }
 
   static std::vector<DeviceRef> Refs(const ReportSection& section, const FactObjects& devices) {
@@ -381,9 +423,9 @@ std::string_view ChangeKindKey(ChangeKind kind) {
   return {};
 }
 
-bool ChangesOnEveryRun(std::u16string_view label) {
-  for (const std::u16string_view volatile_label : kChangesOnEveryRun) {
-    if (label == volatile_label) return true;
+bool ChangesOnEveryRun(const ReportSection& section, std::u16string_view label) {
+  for (const std::u16string_view every_run : section.every_run_labels) {
+    if (!every_run.empty() && every_run == label) return true;
   }
   return false;
 }
@@ -399,10 +441,18 @@ std::vector<ReportChange> CompareReports(const ReportResult& old_report,
   }
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const auto id = static_cast<FactSectionId>(s);
-    if (kFactSections[s]->shape == SectionShape::kDevices) {
-      comparison.Devices(id, old_report.facts, new_report.facts);
-    } else {
-      comparison.ObjectSection(id, old_report.facts, new_report.facts);
+    switch (kFactSections[s]->shape) {
+      case SectionShape::kDevices:
+      case SectionShape::kUsbTree:
+        comparison.Devices(id, old_report.facts, new_report.facts);
+        break;
+      case SectionShape::kErrorReports:
+        comparison.ErrorReports(id, old_report.facts, new_report.facts);
+        break;
+      case SectionShape::kNone:
+      case SectionShape::kObject:
+        comparison.ObjectSection(id, old_report.facts, new_report.facts);
+        break;
     }
   }
   for (size_t s = 0; s < kSectionCount; ++s) {

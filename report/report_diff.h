@@ -35,7 +35,10 @@ struct DiffPart {
   const ReportSection* Section() const {
     return kind == Kind::kFacts ? kFactSections[index] : nullptr;
   }
-  bool IsDevices() const { return Section() && Section()->shape == SectionShape::kDevices; }
+  bool IsDevices() const {
+    return Section() && (Section()->shape == SectionShape::kDevices ||
+                         Section()->shape == SectionShape::kUsbTree);
+  }
 };
 
 // report-dump's JSON key of a part: "version", "system", "display_devices",
@@ -86,9 +89,9 @@ struct ReportChange {
   bool operator==(const ReportChange&) const = default;
 };
 
-// The labels of System Information that change on every run of the tool,
-// left out of a comparison unless all are asked for.
-bool ChangesOnEveryRun(std::u16string_view label);
+// The labels of a section that change on every run of the tool, left out
+// of a comparison unless all are asked for.
+bool ChangesOnEveryRun(const ReportSection& section, std::u16string_view label);
 
 // The changes from `old_report` to `new_report`, grouped by part in the
 // order above, and within a part in report order: the new report's order,

@@ -21,12 +21,6 @@ constexpr size_t kKeptSlots = 4096;
 constexpr size_t kBlockUnits = size_t{32} << 10;
 constexpr size_t kSmallBlocksUpTo = size_t{128} << 10;
 
-size_t Indent(std::u16string_view line) {
-  size_t i = 0;
-  while (i < line.size() && IsBlankChar(line[i])) ++i;
-  return i;
-}
-
 std::u16string NumberText(size_t number) {
   std::u16string digits;
   do {
@@ -151,76 +145,24 @@ void FactObjects::Add(std::u16string_view label, std::u16string_view value) {
   AddField(numbered, value);
 }
 
-void FactObjects::Continue(std::u16string_view more) {
+void FactObjects::Continue(std::u16string_view more, Joined joined) {
   Field& last = fields_.back();
   const size_t field_size = last.label_size + last.value_size;
-  if (blocks_.back().room() < 1 + more.size()) {
+  const size_t line_feed = joined == Joined::kNotAfterNothing && last.value_size == 0 ? 0 : 1;
+  if (blocks_.back().room() < line_feed + more.size()) {
     // The field moves whole to a block with room for it: a label and its
     // value stay together. The new block is twice as large as needed, so
     // that a value that goes on for many lines moves seldom.
     const std::u16string_view old = blocks_.back().view().substr(last.begin, field_size);
-    TextBlock& moved = BlockFor(field_size + 1 + more.size());
+    TextBlock& moved = BlockFor(field_size + line_feed + more.size());
     last.begin = static_cast<std::uint32_t>(moved.size());
     last.block = static_cast<std::uint32_t>(blocks_.size() - 1);
     moved.Append(old);
   }
   TextBlock& target = blocks_.back();
-  target.Append(u'\n');
+  if (line_feed != 0) target.Append(u'\n');
   target.Append(more);
-  last.value_size += static_cast<std::uint32_t>(1 + more.size());
-}
-
-void FactsReader::StartSection(std::u16string_view title) {
-  section_ = FactSectionOf(title);
-  if (section_ == kFactSectionCount) return;
-  FactObjects& objects = facts_.sections[section_];
-  objects.MarkFound();
-  // A section that comes again adds to its one object, or its devices.
-  object_open_ = kFactSections[section_]->shape == SectionShape::kObject && !objects.empty();
-  value_above_ = false;
-  labelled_above_ = false;
-  colon_above_ = 0;
-}
-
-// In a device section a run of non-blank lines is one device; in the
-// others all runs make one object.
-void FactsReader::BodyLine(std::u16string_view line) {
-  if (section_ == kFactSectionCount) return;
-  FactObjects& objects = facts_.sections[section_];
-  const bool devices = kFactSections[section_]->shape == SectionShape::kDevices;
-  if (IsBlank(line)) {
-    value_above_ = false;
-    if (devices) object_open_ = false;
-    return;
-  }
-  if (!object_open_) {
-    objects.BeginObject();
-    object_open_ = true;
-  }
-  const size_t colon = line.find(u':');
-  const bool has_colon = colon != std::u16string_view::npos;
-  // A line without a colon, or one indented past the colon of the
-  // labelled line above (the report aligns labels on their colons),
-  // continues the value above.
-  if (value_above_ && (!has_colon || (labelled_above_ && Indent(line) > colon_above_))) {
-    objects.Continue(Trim(line));
-    return;
-  }
-  if (has_colon) {
-    objects.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
-  } else {
-    // A run that starts without a label: kept under the empty label.
-    objects.Add(u"", Trim(line));
-  }
-  value_above_ = true;
-  labelled_above_ = has_colon;
-  colon_above_ = colon;
-}
-
-ReportFacts FactsReader::Finish() {
-  ReportFacts facts = std::move(facts_);
-  *this = FactsReader();
-  return facts;
+  last.value_size += static_cast<std::uint32_t>(line_feed + more.size());
 }
 
 }  // namespace quelmora

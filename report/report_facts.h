@@ -67,8 +67,10 @@ class FactObjects {
   // A new fact of the object begun last; a label it has already gets a
   // number after it.
   void Add(std::u16string_view label, std::u16string_view value);
-  // Adds a line feed and `more` to the value of the last fact added.
-  void Continue(std::u16string_view more);
+  // Adds a line feed and `more` to the value of the last fact added; for
+  // kNotAfterNothing, `more` alone to a value that is empty.
+  enum class Joined : std::uint8_t { kAlways, kNotAfterNothing };
+  void Continue(std::u16string_view more, Joined joined = Joined::kAlways);
 
  private:
   friend class FactList;
@@ -111,28 +113,6 @@ struct ReportFacts {
     return sections[static_cast<size_t>(id)];
   }
   FactObjects& operator[](FactSectionId id) { return sections[static_cast<size_t>(id)]; }
-};
-
-// Reads the sections of kFactSections as their titles and body lines come
-// (report/section_titles.h finds them), in one pass.
-class FactsReader {
- public:
-  // A section starts; one that is not read as facts is skipped to the next.
-  void StartSection(std::u16string_view title);
-  // A line of the body of the last section started.
-  void BodyLine(std::u16string_view line);
-  // The facts; the reader is left empty.
-  ReportFacts Finish();
-
- private:
-  ReportFacts facts_;
-  // The section whose body is being read (kFactSectionCount: none of
-  // them), and what its last labelled line leaves for the next.
-  size_t section_ = kFactSectionCount;
-  bool object_open_ = false;
-  bool value_above_ = false;     // a fact of this run that a line may continue
-  bool labelled_above_ = false;  // whether that fact had a label at all
-  size_t colon_above_ = 0;       // where the colon of its line is
 };
 
 }  // namespace quelmora

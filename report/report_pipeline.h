@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/interpret.h"
-#include "report/report_facts.h"
+#include "report/facts_reader.h"
 #include "report/report_verdict.h"
 #include "report/section_titles.h"
 

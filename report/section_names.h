@@ -39,9 +39,11 @@ inline constexpr std::array<ListSection, kSectionCount> kListSections = {{
 
 // How a section's body is read as facts.
 enum class SectionShape : std::uint8_t {
-  kNone,     // not read as facts
-  kObject,   // the whole section is one object
-  kDevices,  // each run of non-blank lines is one device
+  kNone,          // not read as facts
+  kObject,        // the whole section is one object
+  kDevices,       // each run of non-blank lines is one device
+  kUsbTree,       // a tree of devices drawn with "+-+" and "| " (report/usb_tree.h)
+  kErrorReports,  // "+++ WER0 +++" and the lines of each error report (report/error_reports.h)
 };
 
 // Labels of a device, by the report's own names; unused places are empty.
@@ -57,8 +59,8 @@ struct SectionEnd {
 };
 
 struct ReportSection {
-  std::u16string_view title;  // between its two lines of dashes
-  std::string_view key;       // report-dump's JSON; empty when not read as facts
+  std::u16string_view title = {};  // between its two lines of dashes
+  std::string_view key = {};       // report-dump's JSON; empty when not read as facts
   SectionShape shape = SectionShape::kNone;
   // What names a device, and what tells devices of one name apart, the
   // first that a device has (empty: only their order does).
@@ -73,13 +75,28 @@ struct ReportSection {
   // The identity is something the device drives (a monitor), which may
   // move to another device of the section.
   bool identity_moves = false;
+  // Labels whose value starts with a driver's date (report/report_dates.h),
+  // written in the machine's locale, or in English when `dates_in_english`.
+  Labels date_labels = {};
+  bool dates_in_english = false;
+  // Labels whose value is a size ("205.9 GB"), given as a number of GB too.
+  Labels size_labels = {};
+  // Labels that change on every run of the tool, which a comparison leaves
+  // out unless all is asked for.
+  Labels every_run_labels = {};
+  // A comparison counts the devices that changed in one line, unless all is
+  // asked for: details that a desk seldom reads first.
+  bool folded = false;
   SectionEnd end = {};
 };
 
 // Every section a report may hold, in the order the diagnostic tool writes
 // them (Windows 11's; older generations write fewer, in the same order).
 inline constexpr ReportSection kReportSections[] = {
-    {.title = u"System Information", .key = "system", .shape = SectionShape::kObject},
+    {.title = u"System Information",
+     .key = "system",
+     .shape = SectionShape::kObject,
+     .every_run_labels = {u"Time of this report", u"Page File", u"Available OS Memory"}},
     {.title = u"DxDiag Notes", .key = "notes", .shape = SectionShape::kObject},
     {.title = u"DirectX Debug Levels"},
     {.title = u"Display Devices",
@@ -88,8 +105,9 @@ inline constexpr ReportSection kReportSections[] = {
      .name_label = u"Card name",
      .identity_labels = {u"Monitor Id", u"Monitor Model"},
      .first_labels = {u"Card name", u"Driver Version", u"Driver Date/Size", u"Current Mode",
-                      u"Monitor Name", u"Monitor Model", u"Monitor Id"},
-     .identity_moves = true},
+                      u"Monitor Id"},
+     .identity_moves = true,
+     .date_labels = {u"Driver Date/Size"}},
     {.title = u"MCDM Devices"},
     {.title = u"Sound Devices",
      .key = "sound_devices",
@@ -97,27 +115,51 @@ inline constexpr ReportSection kReportSections[] = {
      .name_label = u"Description",
      .identity_labels = {u"Hardware ID", u"Device ID"},
      .first_labels = {u"Description", u"Driver Version", u"Date and Size", u"Driver Date/Size",
-                      u"Default Sound Playback", u"Default Voice Playback", u"Hardware ID"}},
+                      u"Default Sound Playback", u"Default Voice Playback", u"Hardware ID"},
+     .date_labels = {u"Date and Size", u"Driver Date/Size"}},
     {.title = u"Sound Capture Devices",
      .key = "sound_capture_devices",
      .shape = SectionShape::kDevices,
      .name_label = u"Description",
      .identity_labels = {u"Hardware ID", u"Device ID"},
      .first_labels = {u"Description", u"Driver Version", u"Date and Size", u"Driver Date/Size",
-                      u"Default Sound Capture", u"Default Voice Capture"}},
-    {.title = u"Video Capture Devices"},
+                      u"Default Sound Capture", u"Default Voice Capture"},
+     .date_labels = {u"Date and Size", u"Driver Date/Size"}},
+    {.title = u"Video Capture Devices",
+     .key = "video_capture_devices",
+     .shape = SectionShape::kDevices,
+     .name_label = u"FriendlyName",
+     .identity_labels = {u"HardwareID", u"SymbolicLink"},
+     .first_labels = {u"FriendlyName", u"DriverVersion", u"DriverDateEnglish", u"ProblemCode"},
+     .date_labels = {u"DriverDateEnglish"},
+     .dates_in_english = true},
     {.title = u"DirectInput Devices",
      .key = "directinput_devices",
      .shape = SectionShape::kDevices,
      .name_label = u"Device Name",
      .identity_labels = {u"Vendor/Product ID"},
      .counted = true},
-    {.title = u"USB Devices"},
+    {.title = u"USB Devices",
+     .key = "usb_devices",
+     .shape = SectionShape::kUsbTree,
+     .name_label = u"name",
+     .identity_labels = {u"Vendor/Product ID"},
+     .counted = true,
+     .folded = true},
     {.title = u"Gameport Devices"},
     {.title = u"PS/2 Devices"},
-    {.title = u"Disk & DVD/CD-ROM Drives"},
-    {.title = u"System Devices"},
-    // Categories of filters, the last of them "Audio Renderers:".
+    {.title = u"Disk & DVD/CD-ROM Drives",
+     .key = "drives",
+     .shape = SectionShape::kDevices,
+     .name_label = u"Drive",
+     .size_labels = {u"Free Space", u"Total Space"},
+     .every_run_labels = {u"Free Space"}},
+    {.title = u"System Devices",
+     .key = "system_devices",
+     .shape = SectionShape::kDevices,
+     .name_label = u"Name",
+     .identity_labels = {u"Device ID"},
+     .folded = true},
     {.title = u"DirectShow Filters", .end = {u"Audio Renderers:", {u""}}},
     {.title = u"Preferred DirectShow Filters"},
     {.title = u"Media Foundation File Versions"},
@@ -133,7 +175,10 @@ inline constexpr ReportSection kReportSections[] = {
     // Ten error reports, WER0 to WER9, each "No Data" or a record whose
     // problem signature runs from P1 to P10 (the labels of other lines are
     // in the language of the machine, and the last one is not known).
-    {.title = u"Diagnostics", .end = {u"+++ WER9 +++", {u"No Data", u"P10"}}},
+    {.title = u"Diagnostics",
+     .key = "error_reports",
+     .shape = SectionShape::kErrorReports,
+     .end = {u"+++ WER9 +++", {u"No Data", u"P10"}}},
 };
 constexpr size_t kReportSectionCount = std::size(kReportSections);
 
@@ -170,7 +215,12 @@ enum class FactSectionId : std::size_t {
   kDisplayDevices,
   kSoundDevices,
   kSoundCaptureDevices,
+  kVideoCaptureDevices,
   kDirectInputDevices,
+  kUsbDevices,
+  kDrives,
+  kSystemDevices,
+  kErrorReports,
 };
 
 constexpr size_t CountFactSections() {
@@ -194,6 +244,7 @@ constexpr const ReportSection& FactSection(FactSectionId id) {
 }
 
 static_assert(FactSection(FactSectionId::kDirectInputDevices).key == "directinput_devices");
+static_assert(FactSection(FactSectionId::kErrorReports).key == "error_reports");
 
 // The fact section of a title, or kFactSectionCount.
 constexpr size_t FactSectionOf(std::u16string_view title) {

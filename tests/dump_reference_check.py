@@ -20,9 +20,11 @@ machine would spend minutes on this script's own reading).
 Exit status: 0 all equal, 1 a difference, 77 no reports to check.
 """
 import argparse
+import datetime
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -41,14 +43,45 @@ LANGUAGE_CODE_PAGES = {
     "Hebrew": 1255, "Arabic": 1256, "Persian": 1256, "Farsi": 1256, "Urdu": 1256,
     "Estonian": 1257, "Latvian": 1257, "Lithuanian": 1257,
 }
-FACT_SECTIONS = [  # title, JSON key, one object per device
+FACT_SECTIONS = [  # title, JSON key, one object per device ("usb": a tree, "wer": records)
     ("System Information", "system", False),
     ("DxDiag Notes", "notes", False),
     ("Display Devices", "display_devices", True),
     ("Sound Devices", "sound_devices", True),
     ("Sound Capture Devices", "sound_capture_devices", True),
+    ("Video Capture Devices", "video_capture_devices", True),
     ("DirectInput Devices", "directinput_devices", True),
+    ("USB Devices", "usb_devices", "usb"),
+    ("Disk & DVD/CD-ROM Drives", "drives", True),
+    ("System Devices", "system_devices", True),
+    ("Diagnostics", "error_reports", "wer"),
 ]
+# Where a device's driver date is, and whether it is written in English.
+DATE_LABELS = {
+    "display_devices": (["Driver Date/Size"], False),
+    "sound_devices": (["Date and Size", "Driver Date/Size"], False),
+    "sound_capture_devices": (["Date and Size", "Driver Date/Size"], False),
+    "video_capture_devices": (["DriverDateEnglish"], True),
+}
+SIZE_LABELS = {"drives": ["Free Space", "Total Space"]}
+# The error reports' events: what kind, and their parameters' names.
+CRASH = ["application", "application_version", "application_timestamp", "module",
+         "module_version", "module_timestamp", "exception_code", "offset"]
+OVERRUN = ["application", "application_version", "application_timestamp", "module",
+           "module_version", "module_timestamp", "offset", "exception_code", "exception_data"]
+HANG = ["application", "application_version", "application_timestamp", "hang_signature",
+        "hang_type"]
+DOTNET = ["application", "application_version", "application_timestamp", "assembly",
+          "assembly_version", "assembly_timestamp", "method", "il_offset", "exception"]
+KERNEL = ["code", "parameter_1", "parameter_2", "parameter_3", "parameter_4", "os_version",
+          "service_pack", "product"]
+EVENTS = {
+    "APPCRASH": ("crash", CRASH), "BEX": ("crash", OVERRUN), "BEX64": ("crash", OVERRUN),
+    "CLR20r3": ("crash", DOTNET), "MoAppCrash": ("crash", []), "MoBEX": ("crash", []),
+    "AppHangB1": ("hang", HANG), "AppHangTransient": ("hang", []), "MoAppHang": ("hang", []),
+    "MoAppHangXProc": ("hang", []), "LiveKernelEvent": ("kernel", KERNEL),
+    "BlueScreen": ("kernel", KERNEL),
+}
 # The sections of a whole report, in order, as the diagnostic tool writes
 # them; how the last ones end; and the section each generation reaches.
 REPORT_TITLES = [
@@ -276,6 +309,74 @@ def add_fact(obj, label, value):
     return key
 
 
+def read_usb(body):
+    """The USB tree: an object per device, "name" and "depth" first."""
+    objects, obj = [], None
+    for line in body:
+        at = levels = 0
+        while at < len(line) and line[at] == "|":
+            levels, at = levels + 1, at + 1
+            if at < len(line) and line[at] == " ":
+                at += 1
+        rest = line[at:]
+        for sign, depth in (("+-+", levels + 1), ("+", levels)):
+            if rest.startswith(sign) and (len(rest) == len(sign) or rest[len(sign)] == " "):
+                obj = {}
+                objects.append(obj)
+                add_fact(obj, "name", trim(rest[len(sign):]))
+                add_fact(obj, "depth", str(depth))
+                break
+        else:
+            text = trim(rest)
+            if not text:
+                continue
+            if obj is None:
+                obj = {}
+                objects.append(obj)
+            if ":" in text:
+                label, value = text.split(":", 1)
+                add_fact(obj, trim(label), trim(value))
+            else:
+                add_fact(obj, "", text)
+    return objects
+
+
+def p_number(label):
+    m = re.fullmatch(r"P(\d{1,2})[ \u00a0]*", label)
+    return int(m.group(1)) if m and 1 <= int(m.group(1)) <= 10 else 0
+
+
+def read_error_reports(body):
+    """One object per "+++ WERn +++" record, "record" first; a label that
+    ends its line takes the paths below it."""
+    objects, obj, last, list_open = [], None, None, False
+    for line in body:
+        text = trim(line)
+        if len(text) >= 12 and text.startswith("+++ WER") and text.endswith(" +++:"):
+            obj = {}
+            objects.append(obj)
+            add_fact(obj, "record", text[4:-5])
+            list_open = False
+            continue
+        if not text:
+            list_open = False
+            continue
+        if obj is None:
+            continue
+        colon = next((i for i, c in enumerate(text)
+                      if c == ":" and (i + 1 == len(text) or text[i + 1] not in "\\/")), -1)
+        if colon < 0:
+            if list_open:
+                obj[last] = text if obj[last] == "" else obj[last] + "\n" + text
+            else:
+                last = add_fact(obj, "", text)
+            continue
+        label, value = trim(text[:colon]), trim(text[colon + 1:])
+        last = add_fact(obj, label, value)
+        list_open = value == "" and not p_number(label)
+    return objects
+
+
 def read_facts(lines):
     facts = {key: ({} if not devices else []) for _, key, devices in FACT_SECTIONS}
     by_title = {title: (key, devices) for title, key, devices in FACT_SECTIONS}
@@ -283,6 +384,12 @@ def read_facts(lines):
         if title not in by_title:
             continue
         key, devices = by_title[title]
+        if devices == "usb":
+            facts[key] += read_usb(body)
+            continue
+        if devices == "wer":
+            facts[key] += read_error_reports(body)
+            continue
         objects = facts[key] if devices else None
         obj = None if devices else facts[key]
         last_key, last_colon = None, None
@@ -306,6 +413,120 @@ def read_facts(lines):
                 last_key = add_fact(obj, trim(line[:colon]), trim(line[colon + 1:]))
                 last_colon = colon
     return facts
+
+
+def written_date(value):
+    """(fields, digits, separator) of a value's first word, or None."""
+    m = re.match(r"\s*(\d{1,4})([/.-])(\d{1,4})\2(\d{1,4})(?=[\x00-\x20,]|$)", value)
+    if not m:
+        return None
+    digits = [len(m.group(1)), len(m.group(3)), len(m.group(4))]
+    if not ((digits[0] == 4 and digits[1] <= 2 and digits[2] <= 2) or
+            (digits[0] <= 2 and digits[1] <= 2 and digits[2] in (2, 4))):
+        return None
+    return [int(m.group(1)), int(m.group(3)), int(m.group(4))], digits, m.group(2)
+
+
+def iso_date(year, month, day):
+    try:
+        return datetime.date(year, month, day).isoformat()
+    except ValueError:
+        return ""
+
+
+def iso_of(date, day_first):
+    fields, digits, _ = date
+    if digits[0] == 4:
+        return iso_date(*fields)
+    year = fields[2] if digits[2] == 4 else (2000 + fields[2] if fields[2] < 30 else 1900 + fields[2])
+    return iso_date(year, fields[0], fields[1]) if not day_first else iso_date(year, fields[1], fields[0])
+
+
+def date_value(device, labels):
+    return next((device[label] for label in labels if label in device), "")
+
+
+def with_own_keys(facts):
+    """The facts with the keys report-dump adds of its own: driver dates
+    where the report settles them, sizes in GB, the error reports' keys."""
+    orders = {}
+    for key, (labels, english) in DATE_LABELS.items():
+        if english:
+            continue
+        for device in facts[key]:
+            date = written_date(date_value(device, labels))
+            if not date or date[1][0] == 4:
+                continue
+            seen = "day" if date[0][0] > 12 else "month" if date[0][1] > 12 else None
+            if seen:
+                orders.setdefault(date[2], set()).add(seen)
+    out = dict(facts)
+    for key, (labels, english) in DATE_LABELS.items():
+        devices = []
+        for device in facts[key]:
+            device = dict(device)
+            date = written_date(date_value(device, labels))
+            iso = ""
+            if date and (date[1][0] == 4 or english):
+                iso = iso_of(date, False)
+            elif date and len(orders.get(date[2], ())) == 1:
+                iso = iso_of(date, "day" in orders[date[2]])
+            if iso:
+                device["driver_date"] = iso
+            devices.append(device)
+        out[key] = devices
+    for key, labels in SIZE_LABELS.items():
+        devices = []
+        for device in out[key]:
+            device = dict(device)
+            for label in labels:
+                m = re.fullmatch(r"(\d{1,15}(?:\.\d+)?) (MB|GB|TB)", trim(device.get(label, "")))
+                if m and len(m.group(1)) <= 15:
+                    gb = float(m.group(1)) * {"MB": 1 / 1024, "GB": 1, "TB": 1024}[m.group(2)]
+                    device[label.lower().replace(" ", "_") + "_gb"] = (
+                        float(m.group(1)) if m.group(2) == "GB" else round(gb, 1))
+            devices.append(device)
+        out[key] = devices
+    out["usb_devices"] = [{k: (int(v) if k == "depth" else v) for k, v in d.items()}
+                          for d in facts["usb_devices"]]
+    out["error_reports"] = [error_report_keys(r) for r in facts["error_reports"]]
+    return out
+
+
+def error_report_keys(record):
+    items = list(record.items())
+    own = dict(items[:1]) if items and items[0][0] == "record" else {}
+    p, event, kind_type, bucket = [""] * 10, "", "", False
+    for i, (label, value) in enumerate(items):
+        if i == 0 and label == "record":
+            continue
+        n = p_number(label)
+        if n:
+            p[n - 1] = value
+        elif not bucket and label == "" and value != "No Data":
+            bucket = True
+            kind_type = re.search(r"\d*$", value).group(0)
+        elif bucket and not event and label:
+            event = value
+    if event:
+        kind, names = EVENTS.get(event, ("other", []))
+        own.update({"event": event, "type": kind_type, "kind": kind, "p": p})
+        if names:
+            own["parameters"] = {name: p[i] for i, name in enumerate(names)}
+    own.update(items[1:] if own and "record" in own else items)
+    return own
+
+
+def report_time(facts):
+    m = re.fullmatch(r"(\d{1,2})/(\d{1,2})/(\d{4}),\s*(\d{1,2}):(\d{1,2}):(\d{1,2})",
+                     trim(facts["system"].get("Time of this report", "")))
+    if not m:
+        return None
+    day = iso_date(int(m.group(3)), int(m.group(1)), int(m.group(2)))
+    h, mi, sec = int(m.group(4)), int(m.group(5)), int(m.group(6))
+    if not day or h > 23 or mi > 59 or sec > 60:
+        return None
+    return f"{day}T{h:02d}:{mi:02d}:{sec:02d}"
 
 
 def line_kinds(lines):
@@ -453,7 +674,9 @@ def reference_dump(data):
         for s, memo in enumerate(memos):
             out.append(f"memo{s + 1}: {len(memo)}")
             out += memo
-        extra.append({"facts": read_facts(report), "partial": partial or None,
+        report_facts = read_facts(report)
+        extra.append({"facts": with_own_keys(report_facts), "time": report_time(report_facts),
+                      "partial": partial or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
                       "report": partial is not None})
     text_out = "".join(line + "\n" for line in out)
@@ -462,10 +685,10 @@ def reference_dump(data):
 
 def json_safe_raw(facts):
     """The facts with lone surrogates as U+FFFD, in their own shape."""
+    if isinstance(facts, str):
+        return encode_utf8(facts).decode("utf-8")
     if isinstance(facts, dict):
-        return {encode_utf8(k).decode("utf-8"):
-                encode_utf8(v).decode("utf-8") if isinstance(v, str) else json_safe_raw(v)
-                for k, v in facts.items()}
+        return {encode_utf8(k).decode("utf-8"): json_safe_raw(v) for k, v in facts.items()}
     if isinstance(facts, list):
         return [json_safe_raw(item) for item in facts]
     return facts
@@ -478,7 +701,9 @@ def json_safe(facts):
     if isinstance(facts, dict):
         return [(fix(k), fix(v) if isinstance(v, str) else json_safe(v))
                 for k, v in facts.items()]
-    return [json_safe(item) for item in facts]
+    if isinstance(facts, list):
+        return [json_safe(item) if not isinstance(item, str) else fix(item) for item in facts]
+    return facts
 
 
 def encode_utf8(text):
@@ -588,7 +813,7 @@ def json_differences(names, texts, json_output, facts):
         want = facts[name]
         keys = (["file", "result"] + ([] if ok else ["reason"]) +
                 (["partial"] if want["partial"] else []) + (["quoted"] if want["quoted"] else []) +
-                ["version"] + JSON_LISTS + JSON_FACTS +
+                ["version"] + JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
                 (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
             problems.append(f"JSON KEYS DIFFER: {name}: {list(record)}")
@@ -597,6 +822,8 @@ def json_differences(names, texts, json_output, facts):
                [record[key] for key in JSON_LISTS])
         if got != (name, ok, version, lists):
             problems.append(f"JSON DIFFERS: {name}")
+        if record.get("report_time") != want["time"]:
+            problems.append(f"JSON REPORT TIME DIFFERS: {name}")
         if record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]:
             problems.append(f"JSON VERDICT DIFFERS: {name}")
         if want["read_as"] and [record["code_page"], record["code_page_from"]] != list(

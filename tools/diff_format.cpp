@@ -1,6 +1,7 @@
 #include "tools/diff_format.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "report/text_convert.h"
 #include "tools/json_writer.h"
@@ -48,6 +49,7 @@ std::string What(const ReportChange& change) {
     case ChangeKind::kMoved:
       return "moved to \"" + ToUtf8(change.new_value) + "\"";
     case ChangeKind::kCount:
+      if (!change.part.IsDevices()) return std::to_string(change.new_count) + " new";
       return Times(change.old_count) + " -> " + Times(change.new_count);
     case ChangeKind::kAdded:
       if (whole_device) return change.new_count > 1 ? "added " + Times(change.new_count) : "added";
@@ -83,6 +85,65 @@ bool SameDevice(const ReportChange& a, const ReportChange& b) {
   return a.part == b.part && a.device == b.device && a.identity == b.identity;
 }
 
+// "usb devices", "error reports": a part's key in words.
+std::string PartName(DiffPart part) {
+  std::string name(DiffPartKey(part));
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+// The changes [begin, end) of one part in one line: the error reports new
+// in the second report, those alike counted, the most first; or how many
+// devices were added, removed and changed.
+std::string FoldedPart(const std::vector<ReportChange>& changes, size_t begin, size_t end) {
+  if (changes[begin].part.Section()->shape == SectionShape::kErrorReports) {
+    std::vector<std::pair<std::u16string_view, size_t>> groups;
+    size_t count = 0;
+    for (size_t i = begin; i < end; ++i) {
+      if (changes[i].kind != ChangeKind::kAdded) continue;
+      ++count;
+      auto group = std::find_if(groups.begin(), groups.end(),
+                                [&](const auto& g) { return g.first == changes[i].label; });
+      if (group == groups.end()) {
+        groups.emplace_back(changes[i].label, 1);
+      } else {
+        ++group->second;
+      }
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string line = std::to_string(count) + " new:";
+    for (size_t g = 0; g < groups.size(); ++g) {
+      line += (g == 0 ? " " : "; ") + ToUtf8(groups[g].first) + " " + Times(groups[g].second);
+    }
+    return line;
+  }
+  size_t added = 0;
+  size_t removed = 0;
+  size_t changed = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const ReportChange& change = changes[i];
+    const bool whole = change.label.empty();
+    if (whole && change.kind == ChangeKind::kAdded) {
+      added += std::max<size_t>(change.new_count, 1);
+    } else if (whole && change.kind == ChangeKind::kRemoved) {
+      removed += std::max<size_t>(change.old_count, 1);
+    } else if (i == begin || !SameDevice(change, changes[i - 1]) || whole) {
+      ++changed;  // a device, however many of its labels
+    }
+  }
+  std::string line;
+  auto add = [&](size_t count, const char* what) {
+    if (count == 0) return;
+    if (!line.empty()) line += ", ";
+    line += std::to_string(count) + " " + what;
+  };
+  add(added, "added");
+  add(removed, "removed");
+  add(changed, "changed");
+  return line + " (--all shows them)";
+}
+
 }  // namespace
 
 std::string DiffLine(const ReportChange& change) {
@@ -96,6 +157,15 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
   size_t others = 0;
   for (size_t i = 0; i < changes.size(); ++i) {
     const ReportChange& change = changes[i];
+    const ReportSection* section = change.part.Section();
+    if (!all && section && (section->folded || section->shape == SectionShape::kErrorReports)) {
+      // A part a desk reads in one line.
+      size_t end = i;
+      while (end < changes.size() && changes[end].part == change.part) ++end;
+      write(PartName(change.part) + ": " + FoldedPart(changes, i, end) + "\n");
+      i = end - 1;
+      continue;
+    }
     if (all || change.rank == ChangeRank::kFirst) {
       write(DiffLine(change) + "\n");
       ++shown;
@@ -158,7 +228,8 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
     json.Key("change");
     json.String(ChangeKindKey(change.kind));
     const bool whole_device = devices && change.label.empty();
-    const bool values = !whole_device || change.kind == ChangeKind::kMoved;
+    const bool values =
+        (!whole_device || change.kind == ChangeKind::kMoved) && change.kind != ChangeKind::kCount;
     if (values && change.kind != ChangeKind::kAdded) {
       json.Key("old");
       json.String(change.old_value);
@@ -167,7 +238,7 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
       json.Key("new");
       json.String(change.new_value);
     }
-    if (counted && whole_device) {
+    if ((counted && whole_device) || change.kind == ChangeKind::kCount) {
       json.Key("old_count");
       json.Number(change.old_count);
       json.Key("new_count");

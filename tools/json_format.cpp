@@ -1,36 +1,133 @@
 #include "tools/json_format.h"
 
+#include "report/error_reports.h"
+#include "report/report_dates.h"
 #include "report/section_names.h"
+#include "report/sizes.h"
+#include "report/text_convert.h"
+#include "report/usb_tree.h"
 #include "tools/failure_reason.h"
 
 namespace quelmora {
 
 namespace {
 
-void WriteFacts(JsonWriter& json, const FactList& facts) {
+void WriteFact(JsonWriter& json, const Fact& fact) {
+  json.Key(fact.label);
+  json.String(fact.value);
+}
+
+void WriteFacts(JsonWriter& json, const FactList& facts, size_t from = 0) {
+  for (size_t i = from; i < facts.size(); ++i) WriteFact(json, facts[i]);
+}
+
+// "free_space_gb" of "Free Space".
+std::string OwnSizeKey(std::u16string_view label) {
+  std::string key;
+  for (const char16_t c : label) {
+    key.push_back(c == u' ' ? '_'
+                            : static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c));
+  }
+  return key + "_gb";
+}
+
+// A device: its labels as the report writes them, then the keys of our own
+// that its section's row asks for.
+void WriteDevice(JsonWriter& json, FactSectionId id, const FactList& device,
+                 const DriverDates& dates) {
+  const ReportSection& section = FactSection(id);
   json.BeginObject();
-  for (size_t i = 0; i < facts.size(); ++i) {
-    const Fact fact = facts[i];
-    json.Key(fact.label);
-    json.String(fact.value);
+  WriteFacts(json, device);
+  if (const std::string date = dates.Of(id, device); !date.empty()) {
+    json.Key("driver_date");
+    json.String(date);
+  }
+  for (const std::u16string_view label : section.size_labels) {
+    if (label.empty()) break;
+    const auto value = device.Find(label);
+    const std::string gigabytes = value ? GigabytesOf(*value) : std::string();
+    if (gigabytes.empty()) continue;
+    json.Key(OwnSizeKey(label));
+    json.Decimal(gigabytes);
   }
   json.EndObject();
 }
 
-void WriteFactSection(JsonWriter& json, const ReportSection& section, const FactObjects& objects) {
+// A device of the USB tree: its depth is a number.
+void WriteUsbDevice(JsonWriter& json, const FactList& device) {
+  json.BeginObject();
+  for (size_t i = 0; i < device.size(); ++i) {
+    const Fact fact = device[i];
+    if (fact.label == kUsbDepthLabel) {
+      json.Key(fact.label);
+      json.Decimal(ToUtf8(fact.value));
+    } else {
+      WriteFact(json, fact);
+    }
+  }
+  json.EndObject();
+}
+
+// An error report: "record", the keys of our own, then its lines.
+void WriteErrorReport(JsonWriter& json, const FactList& record) {
+  const ErrorReport report = ErrorReportOf(record);
+  json.BeginObject();
+  const bool has_record = !record.empty() && record[0].label == kRecordLabel;
+  if (has_record) WriteFact(json, record[0]);
+  if (!report.event.empty()) {
+    json.Key("event");
+    json.String(report.event);
+    json.Key("type");
+    json.String(report.type);
+    json.Key("kind");
+    json.String(EventKindKey(report.kind));
+    json.Key("p");
+    json.BeginArray();
+    for (const std::u16string_view p : report.p) json.String(p);
+    json.EndArray();
+    const std::array<std::string_view, 10>& names = ParameterNames(report.event);
+    if (!names.front().empty()) {
+      json.Key("parameters");
+      json.BeginObject();
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        json.Key(names[i]);
+        json.String(report.p[i]);
+      }
+      json.EndObject();
+    }
+  }
+  WriteFacts(json, record, has_record ? 1 : 0);
+  json.EndObject();
+}
+
+void WriteFactSection(JsonWriter& json, FactSectionId id, const FactObjects& objects,
+                      const DriverDates& dates) {
+  const ReportSection& section = FactSection(id);
   json.Key(section.key);
   if (section.shape == SectionShape::kObject) {
     // The whole section is one object; an empty one when it is missing.
-    if (objects.empty()) {
-      json.BeginObject();
-      json.EndObject();
-    } else {
-      WriteFacts(json, objects[0]);
-    }
+    json.BeginObject();
+    if (!objects.empty()) WriteFacts(json, objects[0]);
+    json.EndObject();
     return;
   }
   json.BeginArray();
-  for (size_t i = 0; i < objects.size(); ++i) WriteFacts(json, objects[i]);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    switch (section.shape) {
+      case SectionShape::kUsbTree:
+        WriteUsbDevice(json, objects[i]);
+        break;
+      case SectionShape::kErrorReports:
+        WriteErrorReport(json, objects[i]);
+        break;
+      case SectionShape::kNone:
+      case SectionShape::kObject:
+      case SectionShape::kDevices:
+        WriteDevice(json, id, objects[i], dates);
+        break;
+    }
+  }
   json.EndArray();
 }
 
@@ -107,8 +204,17 @@ void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>
     for (size_t i = 0; i < lines.size(); ++i) json.String(lines[i]);
     json.EndArray();
   }
+  const DriverDates dates(result.facts);
   for (size_t s = 0; s < kFactSectionCount; ++s) {
-    WriteFactSection(json, *kFactSections[s], result.facts.sections[s]);
+    WriteFactSection(json, static_cast<FactSectionId>(s), result.facts.sections[s], dates);
+  }
+  const FactObjects& system = result.facts[FactSectionId::kSystem];
+  if (!system.empty()) {
+    const auto time = system[0].Find(u"Time of this report");
+    if (const std::string iso = time ? ReportTimeIso(*time) : std::string(); !iso.empty()) {
+      json.Key("report_time");
+      json.String(iso);
+    }
   }
   WriteReadAs(json, result.read_as);
   json.EndObject();

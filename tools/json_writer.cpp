@@ -185,6 +185,11 @@ void JsonWriter::Number(std::uint64_t number) {
   out_.append(std::to_string(number));
 }
 
+void JsonWriter::Decimal(std::string_view number) {
+  BeforeValue();
+  out_.append(number);
+}
+
 void JsonWriter::Bool(bool value) {
   BeforeValue();
   out_.append(value ? "true" : "false");

@@ -39,6 +39,8 @@ class JsonWriter {
   void String(std::string_view text);
   void String(std::u16string_view text);
   void Number(std::uint64_t number);
+  // A number already written as JSON writes one ("205.9").
+  void Decimal(std::string_view number);
   void Bool(bool value);
 
  private:

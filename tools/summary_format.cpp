@@ -1,10 +1,15 @@
 #include "tools/summary_format.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "report/text.h"
 #include "report/text_convert.h"
+#include "report/report_dates.h"
 #include "tools/dump_format.h"
+#include "tools/summary_crashes.h"
 
 namespace quelmora {
 
@@ -66,6 +71,11 @@ void WriteSystem(const ReportFacts& facts, const ReportResult& result, SummaryLi
   auto value = [&](std::u16string_view label) {
     return system.empty() ? std::u16string_view() : Value(system[0], label);
   };
+  // "2024-09-24 07:59", to the minute.
+  if (std::string time = ReportTimeIso(value(u"Time of this report")); !time.empty()) {
+    time[10] = ' ';
+    lines.Line("report", time.substr(0, 16));
+  }
   lines.Line("windows", value(u"Operating System"));
   lines.Line("machine",
              Join({OneLine(value(u"System Manufacturer")), OneLine(value(u"System Model"))}, " "));
@@ -76,22 +86,77 @@ void WriteSystem(const ReportFacts& facts, const ReportResult& result, SummaryLi
 }
 
 void WriteDevices(const ReportFacts& facts, SummaryLines& lines) {
+  const DriverDates dates(facts);
   const FactObjects& displays = facts[FactSectionId::kDisplayDevices];
   for (size_t i = 0; i < displays.size(); ++i) {
     const FactList card = displays[i];
-    const std::string driver = Join({Prefixed("driver ", Value(card, u"Driver Version")),
-                                     OneLine(DateOf(Value(card, u"Driver Date/Size")))},
-                                    ", ");
+    // The date a script can sort where the report settles it, else as
+    // written.
+    std::string date = dates.Of(FactSectionId::kDisplayDevices, card);
+    if (date.empty()) date = OneLine(DateOf(Value(card, u"Driver Date/Size")));
+    const std::string driver =
+        Join({Prefixed("driver ", Value(card, u"Driver Version")), date}, ", ");
+    // What the card's driver can do: its model, and the highest of its
+    // feature levels, written first.
+    const std::u16string_view levels = Value(card, u"Feature Levels");
+    const std::string can =
+        Join({OneLine(Value(card, u"Driver Model")),
+              Prefixed("feature levels up to ", levels.substr(0, levels.find(u',')))},
+             ", ");
     lines.Line("display", Join({OneLine(Value(card, u"Card name")), driver,
-                                OneLine(Value(card, u"Current Mode"))},
+                                OneLine(Value(card, u"Current Mode")), can},
                                "; "));
   }
-  const FactObjects& sounds = facts[FactSectionId::kSoundDevices];
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    const FactList sound = sounds[i];
-    lines.Line("sound", Join({OneLine(Value(sound, u"Description")),
-                              Prefixed("driver ", Value(sound, u"Driver Version"))},
+  auto sounds = [&](FactSectionId id, std::string_view label) {
+    const FactObjects& devices = facts[id];
+    for (size_t i = 0; i < devices.size(); ++i) {
+      const FactList device = devices[i];
+      lines.Line(label, Join({OneLine(Value(device, u"Description")),
+                              Prefixed("driver ", Value(device, u"Driver Version"))},
                              "; "));
+    }
+  };
+  sounds(FactSectionId::kSoundDevices, "sound");
+  sounds(FactSectionId::kSoundCaptureDevices, "microphone");
+}
+
+// The DirectInput devices but the system's own mouse and keyboard (which
+// have no vendor and product id), by name, those of one name counted.
+void WriteControllers(const ReportFacts& facts, SummaryLines& lines) {
+  const FactObjects& devices = facts[FactSectionId::kDirectInputDevices];
+  std::vector<std::pair<std::u16string_view, size_t>> named;
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const FactList device = devices[i];
+    const std::u16string_view id = Value(device, u"Vendor/Product ID");
+    if (id.empty() || id == u"n/a") continue;
+    const std::u16string_view name = Value(device, u"Device Name");
+    auto same = std::find_if(named.begin(), named.end(),
+                             [&](const auto& entry) { return entry.first == name; });
+    if (same == named.end()) {
+      named.emplace_back(name, 1);
+    } else {
+      ++same->second;
+    }
+  }
+  std::string line;
+  for (const auto& [name, count] : named) {
+    if (!line.empty()) line += ", ";
+    line += OneLine(name);
+    if (count > 1) line += " \xC3\x97" + std::to_string(count);
+  }
+  lines.Line("controllers", line);
+}
+
+// Each drive with a size: "C: 205.9 GB free of 457.0 GB".
+void WriteDisks(const ReportFacts& facts, SummaryLines& lines) {
+  const FactObjects& drives = facts[FactSectionId::kDrives];
+  for (size_t i = 0; i < drives.size(); ++i) {
+    const FactList drive = drives[i];
+    const std::u16string_view free = Value(drive, u"Free Space");
+    const std::u16string_view total = Value(drive, u"Total Space");
+    if (free.empty() || total.empty()) continue;
+    lines.Line("disk", OneLine(Value(drive, u"Drive")) + " " + OneLine(free) + " free of " +
+                           OneLine(total));
   }
 }
 
@@ -118,6 +183,9 @@ void WriteSummary(const ReportResult& result, std::string_view reason,
   WriteVerdictLines(result.verdict, write);
   WriteSystem(result.facts, result, lines);
   WriteDevices(result.facts, lines);
+  WriteControllers(result.facts, lines);
+  WriteDisks(result.facts, lines);
+  lines.Line("crashes", CrashesLine(result.facts[FactSectionId::kErrorReports]));
   WriteNotes(result.facts, lines);
 }
 

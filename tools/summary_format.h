@@ -15,9 +15,14 @@ namespace quelmora {
 //   error: <reason>              (no result)
 //   partial: <why>               (a report that is not whole)
 //   quoted: ...                  (a report quoted in a mail)
+//   report: <the report's time>  (2024-09-24 07:59)
 //   windows:, machine:, processor:, memory:, directx:
-//   display: <card>; driver <version>, <date>; <mode>   (one per device)
+//   display: <card>; driver <version>, <date>; <mode>; <model, feature levels>
 //   sound: <description>; driver <version>               (one per device)
+//   microphone: <description>; driver <version>          (one per device)
+//   controllers: <names>         (DirectInput devices but mouse and keyboard)
+//   disk: <drive> <free> free of <total>                 (one per drive)
+//   crashes: <what> ×<n>; ...    (crashes, hangs and kernel events, grouped)
 //   note: <tab>: <text>          (each note but "No problems found.")
 //   notes: no problems found     (when every note says so)
 // A value on several lines of the report is joined into one. `reason` is

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@
 #include <iterator>
 #include <vector>
 
+#include "report/error_reports.h"
 #include "report/load_report.h"
+#include "report/report_dates.h"
+#include "report/sizes.h"
 #include "report/text_convert.h"
 #include "tools/json_format.h"
 
@@ -75,7 +79,7 @@ class JsonReader {
     }
     if (Peek() >= '0' && Peek() <= '9') {
       Value number{Value::Kind::kNumber, {}, {}, {}};
-      while (Peek() >= '0' && Peek() <= '9') number.text.push_back(text_[at_++]);
+      while ((Peek() >= '0' && Peek() <= '9') || Peek() == '.') number.text.push_back(text_[at_++]);
       return number;
     }
     return String(ReadString());
@@ -134,6 +138,41 @@ Value Facts(const quelmora::FactList& list) {
   return object;
 }
 
+// An error report: "record", the keys of our own, then its lines.
+Value ErrorReportValue(const quelmora::FactList& record) {
+  Value object{Value::Kind::kObject, {}, {}, {}};
+  const quelmora::ErrorReport report = quelmora::ErrorReportOf(record);
+  const bool has_record = !record.empty() && record[0].label == quelmora::kRecordLabel;
+  if (has_record) {
+    object.members.emplace_back("record", String(quelmora::ToUtf8(record[0].value)));
+  }
+  if (!report.event.empty()) {
+    object.members.emplace_back("event", String(quelmora::ToUtf8(report.event)));
+    object.members.emplace_back("type", String(quelmora::ToUtf8(report.type)));
+    object.members.emplace_back("kind", String(std::string(quelmora::EventKindKey(report.kind))));
+    Value p{Value::Kind::kArray, {}, {}, {}};
+    for (const std::u16string_view value : report.p) {
+      p.items.push_back(String(quelmora::ToUtf8(value)));
+    }
+    object.members.emplace_back("p", std::move(p));
+    const auto& names = quelmora::ParameterNames(report.event);
+    if (!names.front().empty()) {
+      Value named{Value::Kind::kObject, {}, {}, {}};
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].empty()) {
+          named.members.emplace_back(std::string(names[i]), String(quelmora::ToUtf8(report.p[i])));
+        }
+      }
+      object.members.emplace_back("parameters", std::move(named));
+    }
+  }
+  for (size_t i = has_record ? 1 : 0; i < record.size(); ++i) {
+    object.members.emplace_back(quelmora::ToUtf8(record[i].label),
+                                String(quelmora::ToUtf8(record[i].value)));
+  }
+  return object;
+}
+
 // What the line must say, built from the result by another way than the
 // writer's.
 Value Number(std::uint64_t number) {
@@ -171,17 +210,58 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result, si
                          "display_devices",
                          "sound_devices",
                          "sound_capture_devices",
-                         "directinput_devices"};
+                         "video_capture_devices",
+                         "directinput_devices",
+                         "usb_devices",
+                         "drives",
+                         "system_devices",
+                         "error_reports"};
   static_assert(std::size(facts) == quelmora::kFactSectionCount);
+  const quelmora::DriverDates dates(result.facts);
   for (size_t s = 0; s < quelmora::kFactSectionCount; ++s) {
     const quelmora::FactObjects& objects = result.facts.sections[s];
-    if (s < 2) {
+    const auto id = static_cast<quelmora::FactSectionId>(s);
+    const quelmora::SectionShape shape = quelmora::kFactSections[s]->shape;
+    if (shape == quelmora::SectionShape::kObject) {
       add(facts[s], objects.empty() ? Value{Value::Kind::kObject, {}, {}, {}} : Facts(objects[0]));
       continue;
     }
     Value array{Value::Kind::kArray, {}, {}, {}};
-    for (size_t i = 0; i < objects.size(); ++i) array.items.push_back(Facts(objects[i]));
+    for (size_t i = 0; i < objects.size(); ++i) {
+      Value object = Facts(objects[i]);
+      if (shape == quelmora::SectionShape::kUsbTree) {
+        for (auto& [key, value] : object.members) {
+          if (key == "depth") value.kind = Value::Kind::kNumber;
+        }
+      } else if (shape == quelmora::SectionShape::kErrorReports) {
+        object = ErrorReportValue(objects[i]);
+      } else {
+        if (const std::string date = dates.Of(id, objects[i]); !date.empty()) {
+          object.members.emplace_back("driver_date", String(date));
+        }
+        for (const std::u16string_view label : quelmora::kFactSections[s]->size_labels) {
+          if (label.empty()) break;
+          const auto size = objects[i].Find(label);
+          const std::string gigabytes = size ? quelmora::GigabytesOf(*size) : std::string();
+          if (gigabytes.empty()) continue;
+          std::string key;
+          for (const char16_t c : label) {
+            key.push_back(c == u' ' ? '_' : static_cast<char>(std::tolower(static_cast<int>(c))));
+          }
+          object.members.emplace_back(key + "_gb", Value{Value::Kind::kNumber, gigabytes, {}, {}});
+        }
+      }
+      array.items.push_back(std::move(object));
+    }
     add(facts[s], std::move(array));
+  }
+  if (!result.facts[quelmora::FactSectionId::kSystem].empty()) {
+    const auto time =
+        result.facts[quelmora::FactSectionId::kSystem][0].Find(u"Time of this report");
+    if (const std::string iso = time ? quelmora::ReportTimeIso(*time) : std::string();
+        !iso.empty()) {
+      add("report_time", String(iso));
+    }
   }
   // Bytes are read in a code page; a mark says UTF-8 or UTF-16.
   const quelmora::TextEncoding& read_as = result.read_as;

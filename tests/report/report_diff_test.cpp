@@ -11,6 +11,7 @@
 #include "report/load_report.h"
 #include "report/text_convert.h"
 #include "tests/report/test_support.h"
+#include "tools/diff_format.h"
 
 namespace quelmora {
 namespace {
@@ -132,7 +133,6 @@ TEST(CompareReports, PartsComeInOrderAndEachInReportOrder) {
                "system||B|removed|2|", "sound_devices|Speakers|Driver Version|changed|6.0|6.1"}));
 }
 
-
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from;
@@ -200,6 +200,36 @@ TEST(CompareReports, DevicesByIdentity) {
   }
 }
 
+// The drives by their letter, the error reports that are new, and no
+// label that changes on every run.
+TEST(CompareReports, DrivesByLetterAndNewErrorReports) {
+  auto report = [](const std::string& drives, const std::string& records) {
+    return "DirectX Version: 12\n-----\nDisk & DVD/CD-ROM Drives\n-----\n" + drives +
+           "\n-----\nDiagnostics\n-----\n" + records;
+  };
+  auto record = [](int n, const std::string& event, const std::string& p1) {
+    return "+++ WER" + std::to_string(n) + " +++:\nbucket, type 1\nEvent Name: " + event +
+           "\nP1: " + p1 + "\n";
+  };
+  const std::string before =
+      report("Drive: C:\nFree Space: 10.0 GB\n\nDrive: D:\nModel: Old\n",
+             record(0, "APPCRASH", "Old.exe") + record(1, "AppHangB1", "Slow.exe"));
+  const std::string after =
+      report("Drive: D:\nModel: New\n\nDrive: C:\nFree Space: 9.0 GB\n",
+             record(0, "APPCRASH", "New.exe") + record(1, "APPCRASH", "Old.exe") +
+                 record(2, "AppHangB1", "Slow.exe"));
+  EXPECT_EQ(Listed(CompareReports(InterpretReportBytes(before), InterpretReportBytes(after))),
+            (Listing{"drives|D:|Model|changed|Old|New", "error_reports|||count|||x0|x1",
+                     "error_reports||APPCRASH New.exe|added||WER0"}));
+  // With all, the free space that changes on every run too.
+  EXPECT_EQ(Listed(CompareReports(InterpretReportBytes(before), InterpretReportBytes(after), true))
+                .front(),
+            "drives|D:|Model|changed|Old|New");
+  EXPECT_EQ(
+      Listed(CompareReports(InterpretReportBytes(before), InterpretReportBytes(after), true))[1],
+      "drives|C:|Free Space|changed|10.0 GB|9.0 GB");
+}
+
 // DirectInput devices, listed once per interface: counted by name and id.
 TEST(CompareReports, InputDevicesAreCountedByNameAndId) {
   auto devices = [](const std::string& name, const std::string& id, int count) {
@@ -250,9 +280,10 @@ TEST(CompareReports, ARealPairFitsOnOneScreen) {
     EXPECT_EQ(line.find("Grupo de microfones (Tecnologia Intel  Smart Sound"), std::string::npos)
         << line;
   }
-  size_t shown = 0;
-  for (const ReportChange& change : changes) shown += change.rank == ChangeRank::kFirst ? 1 : 0;
-  EXPECT_LE(shown, 25u);
+  // What report-dump --diff prints by default: a screen's worth.
+  std::string text;
+  WriteDiffText(changes, false, [&](std::string_view part) { text += part; });
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 30) << text;
 }
 
 // A real report with three things changed shows those three and nothing

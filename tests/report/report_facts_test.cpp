@@ -91,7 +91,7 @@ TEST(ReportFacts, RulesOfSectionsDevicesLabelsAndValues) {
       {"a line between the title and its closing dashes",
        "---\nVideo Capture Devices\nNumber of Devices: 0\n---\nFriendlyName: cam\n"
        "---\nSound Capture Devices\n---\nDescription: mic\n",
-       {"sound_capture_devices[0] Description=mic"}},
+       {"sound_capture_devices[0] Description=mic", "video_capture_devices[0] FriendlyName=cam"}},
       {"a title without its opening dashes is no title",
        "System Information\n-----\nMachine name: PC\n",
        {}},

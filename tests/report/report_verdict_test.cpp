@@ -250,7 +250,6 @@ TEST(ReportVerdict, AQuotedReportIsReadWithoutItsQuoteMarks) {
   for (const auto& m : marks) EXPECT_EQ(QuotePrefixOf(m.line), m.prefix) << ToUtf8(m.line);
 }
 
-
 // The real reports: the whole ones are whole, the fragments are not, and a
 // report of each generation cut at a section or in the middle of a line is
 // partial. The cuts are made here from the files.

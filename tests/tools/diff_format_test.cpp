@@ -111,6 +111,42 @@ TEST(DiffText, AllShowsEveryLabel) {
   EXPECT_EQ(all.find("other labels"), std::string::npos);
 }
 
+// The parts a desk reads in one line: the USB tree's devices counted, the
+// new error reports listed, those alike counted; all of them with --all.
+TEST(DiffText, SomePartsInOneLine) {
+  constexpr DiffPart kUsb = DiffPart::Facts(FactSectionId::kUsbDevices);
+  constexpr DiffPart kErrors = DiffPart::Facts(FactSectionId::kErrorReports);
+  ReportChange hubs = Change(kUsb, ChangeKind::kAdded, u"Hub", u"", u"", u"");
+  hubs.new_count = 2;
+  ReportChange count = Change(kErrors, ChangeKind::kCount, u"", u"", u"", u"");
+  count.new_count = 3;
+  const std::vector<ReportChange> changes = {
+      hubs,
+      Change(kUsb, ChangeKind::kRemoved, u"Receiver", u"", u"", u""),
+      Change(kUsb, ChangeKind::kChanged, u"Mouse", u"Driver", u"a.sys", u"b.sys"),
+      Change(kUsb, ChangeKind::kChanged, u"Mouse", u"Location", u"1", u"2"),
+      count,
+      Change(kErrors, ChangeKind::kAdded, u"", u"APPCRASH Game.exe", u"", u"WER0"),
+      Change(kErrors, ChangeKind::kAdded, u"", u"AppHangB1 Slow.exe", u"", u"WER1"),
+      Change(kErrors, ChangeKind::kAdded, u"", u"AppHangB1 Slow.exe", u"", u"WER2"),
+  };
+  EXPECT_EQ(Text(changes),
+            "usb devices: 2 added, 1 removed, 1 changed (--all shows them)\n"
+            "error reports: 3 new: AppHangB1 Slow.exe \xC3\x97"
+            "2; APPCRASH Game.exe \xC3\x97"
+            "1\n");
+  EXPECT_EQ(Text(changes, true),
+            "usb device \"Hub\": added \xC3\x97"
+            "2\n"
+            "usb device \"Receiver\": removed\n"
+            "usb device \"Mouse\": Driver: a.sys -> b.sys\n"
+            "usb device \"Mouse\": Location: 1 -> 2\n"
+            "error reports: 3 new\n"
+            "error reports: + APPCRASH Game.exe: WER0\n"
+            "error reports: + AppHangB1 Slow.exe: WER1\n"
+            "error reports: + AppHangB1 Slow.exe: WER2\n");
+}
+
 TEST(DiffJson, OneObjectWithThePathsAndEveryChangeAndItsKind) {
   std::string out;
   AppendDiffJson(out, {"old.txt", ""}, {"new.txt", ""},

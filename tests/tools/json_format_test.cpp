@@ -45,12 +45,14 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlsOnly) {
 // line of a text read in the system's code page.
 const std::string kNoDevices = R"("directinput_devices":[])";
 const std::string kNoFactsBut = R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
-                                R"("sound_capture_devices":[],)";
+                                R"("sound_capture_devices":[],"video_capture_devices":[],)";
+const std::string kAfterDevices =
+    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[])";
 const std::string kReadAsSystem =
     R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
-const std::string kNoFacts = kNoFactsBut + kNoDevices + kReadAsSystem;
+const std::string kNoFacts = kNoFactsBut + kNoDevices + kAfterDevices + kReadAsSystem;
 // Of a file whose text was never read.
-const std::string kNothingRead = kNoFactsBut + kNoDevices + "}";
+const std::string kNothingRead = kNoFactsBut + kNoDevices + kAfterDevices + "}";
 // What every fixture without System Information or a device section is.
 const std::string kFragment =
     R"("partial":"this looks like part of a report: it has no System Information and no )"
@@ -174,7 +176,8 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
                       R"("notes":{"Input Tab":"No problems found."},)"
                       R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
                       R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
-                      R"("directinput_devices":[],"code_page")"),
+                      R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
+                      R"("drives":[],"system_devices":[],"error_reports":[],"code_page")"),
             std::string::npos)
       << line;
 }
@@ -257,7 +260,8 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
       R"j("audio_compressors":["1. Codec Audio A","auda.dll"],)j" +
       kNoFactsBut +
       R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
-      R"j({"Device Name":"Sample Board","Attached":"1"}])j";
+      R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
+      kAfterDevices;
   const std::string nothing =
       R"("version":"","debug_levels":[],"input_devices":[],"directshow_filters":[],)"
       R"("video_compressors":[],"audio_compressors":[],)";
@@ -269,7 +273,7 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
           kFragment + nothing + kNoFactsBut +
           R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
           R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
-          kReadAsSystem,
+          kAfterDevices + kReadAsSystem,
       R"({"file":"sample-report-utf16le.txt","result":"ok",)" + kFragment + sample +
           R"(,"code_page":"utf-16","code_page_from":"byte_order_mark"})",
   };

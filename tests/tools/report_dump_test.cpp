@@ -61,12 +61,12 @@ std::string WrittenFile(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-
 // Two customers' reports in one file: each read on its own, numbered, and
 // never one machine; a comparison of such a file is refused.
 TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
-  const std::string two = WrittenFile("two.txt", test::BytesOf(Fixture("diff-before-update.txt")) +
-                                                     test::BytesOf(Fixture("diff-after-update.txt")));
+  const std::string two =
+      WrittenFile("two.txt", test::BytesOf(Fixture("diff-before-update.txt")) +
+                                 test::BytesOf(Fixture("diff-after-update.txt")));
 
   const test::Printed text = RunReportDump({two});
   EXPECT_EQ(text.status, 0);
@@ -81,8 +81,9 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
             std::string::npos);
 
   const test::Printed summary = RunReportDump({"--summary", two});
-  EXPECT_EQ(summary.out.rfind("report: 1 of 2\nwindows: ", 0), 0u);
-  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\nwindows: "), std::string::npos);
+  EXPECT_EQ(summary.out.rfind("report: 1 of 2\nreport: 2026-03-01 09:12\nwindows: ", 0), 0u);
+  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\nreport: 2026-03-09 17:40\nwindows: "),
+            std::string::npos);
 
   const test::Printed diff = RunReportDump({"--diff", two, Fixture("diff-after-update.txt")});
   EXPECT_EQ(diff.status, 2);

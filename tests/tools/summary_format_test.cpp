@@ -67,17 +67,16 @@ std::string Summary(const std::string& bytes, LoadError error = {}) {
 }
 
 TEST(Summary, AWholeReportInAFewLines) {
-  EXPECT_EQ(
-      Summary(std::string(kSystem) + kNotesFine + kDevices),
-      "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
-      "machine: Maker Model 7\n"
-      "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
-      "memory: 32768MB RAM\n"
-      "directx: DirectX 12\n"
-      "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
-      "display: Card B\n"
-      "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
-      "notes: no problems found\n");
+  EXPECT_EQ(Summary(std::string(kSystem) + kNotesFine + kDevices),
+            "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+            "machine: Maker Model 7\n"
+            "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+            "memory: 32768MB RAM\n"
+            "directx: DirectX 12\n"
+            "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
+            "display: Card B\n"
+            "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+            "notes: no problems found\n");
 }
 
 TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
@@ -95,7 +94,7 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
        "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
        "memory: 32768MB RAM\n"
        "directx: DirectX 12\n"
-       "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+       "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
        "display: Card B\n"
        "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
        "note: Sound Tab 1: No sound card was found.\n"},
@@ -104,7 +103,7 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
        {},
        "partial: this looks like part of a report: it has no System Information\n"
        "directx: DirectX 12\n"
-       "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+       "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
        "display: Card B\n"
        "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"},
       {"no device section",
@@ -128,7 +127,7 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
        {},
        "error: the report has no version line\n"
        "partial: this looks like part of a report: it has no System Information\n"
-       "display: Card A; driver 31.0.101.2134, 20.11.2024 7:00:00; 1920 x 1080 (32 bit) (59Hz)\n"
+       "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
        "display: Card B\n"
        "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
        "notes: no problems found\n"},
@@ -143,6 +142,48 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Summary(c.bytes, c.error), c.summary);
   }
+}
+
+// What a desk asks next: when, the microphones, what the card can do, the
+// controllers, the disks and what crashed.
+TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
+  const std::string report =
+      "------------------\nSystem Information\n------------------\n"
+      "Time of this report: 9/24/2024, 07:59:11\n"
+      "    DirectX Version: DirectX 12\n\n"
+      "---------------\nDisplay Devices\n---------------\n"
+      "       Card name: Card A\n"
+      "  Feature Levels: 12_2,12_1,11_0\n"
+      "    Driver Model: WDDM 3.1\n\n"
+      "---------------------\nSound Capture Devices\n---------------------\n"
+      "    Description: Microphone (USB)\n Driver Version: 10.0.1\n\n"
+      "-------------------\nDirectInput Devices\n-------------------\n"
+      "      Device Name: Mouse\nVendor/Product ID: n/a\n\n"
+      "      Device Name: Pad\nVendor/Product ID: 0x045E, 0x028E\n\n"
+      "      Device Name: Pad\nVendor/Product ID: 0x045E, 0x028E\n\n"
+      "------------------------\nDisk & DVD/CD-ROM Drives\n------------------------\n"
+      "      Drive: C:\n Free Space: 205.9 GB\nTotal Space: 457.0 GB\n\n"
+      "      Drive: D:\n      Model: DVD\n\n"
+      "-----------\nDiagnostics\n-----------\n"
+      "+++ WER0 +++:\nbucket, type 4\nEvent Name: APPCRASH\nP1: Game.exe\nP4: a.dll\n"
+      "P7: c0000005\n"
+      "+++ WER1 +++:\nbucket, type 4\nEvent Name: APPCRASH\nP1: Game.exe\nP4: a.dll\n"
+      "P7: c0000005\n"
+      "+++ WER2 +++:\nbucket, type 5\nEvent Name: LiveKernelEvent\nP1: 141\n"
+      "+++ WER3 +++:\nbucket, type 0\nEvent Name: StoreAgentScanForUpdatesFailure0\n"
+      "+++ WER9 +++:\nNo Data\n";
+  EXPECT_EQ(Summary(report),
+            "report: 2024-09-24 07:59\n"
+            "directx: DirectX 12\n"
+            "display: Card A; WDDM 3.1, feature levels up to 12_2\n"
+            "microphone: Microphone (USB); driver 10.0.1\n"
+            "controllers: Pad \xC3\x97"
+            "2\n"
+            "disk: C: 205.9 GB free of 457.0 GB\n"
+            "crashes: APPCRASH Game.exe in a.dll (c0000005) \xC3\x97"
+            "2; LiveKernelEvent 141 "
+            "\xC3\x97"
+            "1\n");
 }
 
 }  // namespace

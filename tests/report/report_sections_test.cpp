@@ -1,0 +1,309 @@
+// The rest of the report as data: error reports, drives, the USB tree, and
+// dates a script can sort; hand-made texts for each rule, and a table
+// written by hand from the real reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/error_reports.h"
+#include "report/load_report.h"
+#include "report/report_dates.h"
+#include "report/sizes.h"
+#include "report/text_convert.h"
+#include "tests/report/test_support.h"
+
+namespace quelmora {
+namespace {
+
+std::string Section(const std::string& title, const std::string& body) {
+  const std::string dashes(title.size(), '-');
+  return dashes + "\n" + title + "\n" + dashes + "\n" + body + "\n";
+}
+
+// Each object of a section as "label=value|label=value", a line feed in a
+// value as "/".
+std::vector<std::string> Objects(const std::string& bytes, FactSectionId id) {
+  const ReportResult result = InterpretReportBytes(bytes, CodePageChoice::Auto());
+  const FactObjects& objects = result.facts[id];
+  std::vector<std::string> listed;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    std::string line;
+    for (size_t f = 0; f < objects[i].size(); ++f) {
+      std::string value = ToUtf8(objects[i][f].value);
+      for (char& c : value) {
+        if (c == '\n') c = '/';
+      }
+      line += (f > 0 ? "|" : "") + ToUtf8(objects[i][f].label) + "=" + value;
+    }
+    listed.push_back(line);
+  }
+  return listed;
+}
+
+using Listing = std::vector<std::string>;
+
+TEST(ErrorReports, EachRecordItsLinesAndOwnKeys) {
+  const std::string english =
+      "Windows Error Reporting:\n"
+      "+++ WER0 +++:\n"
+      "Fault bucket 1921144002397132392, type 4\n"
+      "Event Name: APPCRASH\n"
+      "Response: Not available\n"
+      "\n"
+      "Problem signature:\n"
+      "P1: Game.exe\nP2: 1.0\nP3: 5bec63f1\nP4: nvwgf2umx.dll\nP5: 31.0\nP6: 5c\n"
+      "P7: c0000005\nP8: 0000000001172959\nP9: \nP10: \n"
+      "\n"
+      "Attached files:\n"
+      "\\\\?\\C:\\ProgramData\\WER\\a.xml\n"
+      "C:\\ProgramData\\WER\\b.txt\n"
+      "\n"
+      "Analysis symbol: \n"
+      "Report Id: 12ab\n"
+      "+++ WER1 +++:\n"
+      "No Data\n";
+  // The labels in the language of the machine, a no-break space before a
+  // colon as French has it.
+  const std::string french =
+      "+++ WER0 +++:\n"
+      "R\xE9"
+      "cipient d\x92\xE9"
+      "v\xE9nement 1, type 5\n"
+      "Nom d\x92\xE9v\xE9nement\xA0: LiveKernelEvent\n"
+      "P1\xA0: 141\nP2\xA0: ffffbe898bfa4010\n";
+  const std::string language = "Language: French (Regional Setting: French)\n";
+  EXPECT_EQ(Objects(Section("Diagnostics", english), FactSectionId::kErrorReports),
+            (Listing{"record=WER0|=Fault bucket 1921144002397132392, type 4|Event Name=APPCRASH|"
+                     "Response=Not available|Problem signature=|P1=Game.exe|P2=1.0|P3=5bec63f1|"
+                     "P4=nvwgf2umx.dll|P5=31.0|P6=5c|P7=c0000005|P8=0000000001172959|P9=|P10=|"
+                     "Attached files=\\\\?\\C:\\ProgramData\\WER\\a.xml/"
+                     "C:\\ProgramData\\WER\\b.txt|Analysis symbol=|Report Id=12ab",
+                     "record=WER1|=No Data"}));
+
+  const ReportResult read =
+      InterpretReportBytes(Section("Diagnostics", english), CodePageChoice::Auto());
+  const FactObjects& records = read.facts[FactSectionId::kErrorReports];
+  const ErrorReport crash = ErrorReportOf(records[0]);
+  EXPECT_EQ(crash.record, u"WER0");
+  EXPECT_EQ(crash.event, u"APPCRASH");
+  EXPECT_EQ(crash.type, u"4");
+  EXPECT_EQ(crash.kind, EventKind::kCrash);
+  EXPECT_EQ(crash.p[3], u"nvwgf2umx.dll");
+  EXPECT_EQ(DescribeErrorReport(crash), u"APPCRASH Game.exe in nvwgf2umx.dll (c0000005)");
+  EXPECT_EQ(ParameterNames(crash.event)[6], "exception_code");
+  const ErrorReport none = ErrorReportOf(records[1]);
+  EXPECT_TRUE(none.event.empty());
+
+  const ReportResult french_read =
+      InterpretReportBytes(language + Section("Diagnostics", french), CodePageChoice::Auto());
+  const ErrorReport kernel = ErrorReportOf(french_read.facts[FactSectionId::kErrorReports][0]);
+  EXPECT_EQ(kernel.event, u"LiveKernelEvent");
+  EXPECT_EQ(kernel.type, u"5");
+  EXPECT_EQ(kernel.kind, EventKind::kKernel);
+  EXPECT_EQ(kernel.p[0], u"141");
+  EXPECT_EQ(DescribeErrorReport(kernel), u"LiveKernelEvent 141");
+
+  // An event whose signature is not known keeps its parameters unnamed.
+  EXPECT_TRUE(ParameterNames(u"StoreAgentScanForUpdatesFailure0").front().empty());
+  // A buffer overrun gives its offset before its code.
+  EXPECT_EQ(ParameterNames(u"BEX64")[7], "exception_code");
+}
+
+TEST(UsbTree, DevicesWithTheirDepth) {
+  const std::string tree =
+      "+ USB Root Hub (USB 3.0)\n"
+      "| Vendor/Product ID: 0x8086, 0x7A60\n"
+      "| \n"
+      "+-+ Generic USB Hub\n"
+      "| | Vendor/Product ID: 0x05E3, 0x0608\n"
+      "| | Driver: a.sys\n"
+      "| | Driver: b.sys\n"
+      "| +-+ USB Input Device\n"
+      "| | | Location: Port_#0003\n"
+      "+ USB Root Hub\n";
+  EXPECT_EQ(
+      Objects(Section("USB Devices", tree), FactSectionId::kUsbDevices),
+      (Listing{"name=USB Root Hub (USB 3.0)|depth=0|Vendor/Product ID=0x8086, 0x7A60",
+               "name=Generic USB Hub|depth=1|Vendor/Product ID=0x05E3, 0x0608|"
+               "Driver=a.sys|Driver #2=b.sys",
+               "name=USB Input Device|depth=2|Location=Port_#0003", "name=USB Root Hub|depth=0"}));
+}
+
+TEST(Drives, EachDriveAndItsSizeInGigabytes) {
+  EXPECT_EQ(Objects(Section("Disk & DVD/CD-ROM Drives",
+                            "      Drive: C:\n Free Space: 205.9 GB\nTotal Space: 457.0 GB\n\n"
+                            "      Drive: D:\n      Model: DVD\n"),
+                    FactSectionId::kDrives),
+            (Listing{"Drive=C:|Free Space=205.9 GB|Total Space=457.0 GB", "Drive=D:|Model=DVD"}));
+  const struct {
+    std::u16string value;
+    std::string gigabytes;
+  } sizes[] = {
+      {u"205.9 GB", "205.9"}, {u"512.0 MB", "0.5"}, {u"2.0 TB", "2048.0"}, {u"12 GB", "12"},
+      {u"1,5 GB", ""},        {u"GB", ""},          {u"7 PB", ""},         {u"", ""},
+  };
+  for (const auto& s : sizes) EXPECT_EQ(GigabytesOf(s.value), s.gigabytes) << ToUtf8(s.value);
+}
+
+TEST(ReportDates, TheReportsOwnTimeIsMonthFirst) {
+  const struct {
+    std::u16string value;
+    std::string iso;
+  } cases[] = {
+      {u"9/24/2024, 07:59:11", "2024-09-24T07:59:11"},
+      {u"12/14/2014, 9:17:25", "2014-12-14T09:17:25"},
+      {u"13/24/2024, 07:59:11", ""},
+      {u"9/24/2024 07:59:11", ""},
+      {u"9/24/24, 07:59:11", ""},
+      {u"9/24/2024, 07:59", ""},
+      {u"9/24/2024, 25:00:00", ""},
+      {u"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportTimeIso(c.value), c.iso) << ToUtf8(c.value);
+}
+
+// A driver date's order of day and month, settled by the report itself.
+TEST(ReportDates, DriverDatesWhereTheReportSettlesThem) {
+  auto dates = [](const std::vector<std::string>& written) {
+    std::string cards;
+    for (const std::string& date : written) {
+      cards += "Card name: C\nDriver Date/Size: " + date + ", 1 bytes\n\n";
+    }
+    const ReportResult result =
+        InterpretReportBytes(Section("Display Devices", cards), CodePageChoice::Auto());
+    const FactObjects& devices = result.facts[FactSectionId::kDisplayDevices];
+    const DriverDates settled(result.facts);
+    std::vector<std::string> iso;
+    for (size_t i = 0; i < devices.size(); ++i) {
+      iso.push_back(settled.Of(FactSectionId::kDisplayDevices, devices[i]));
+    }
+    return iso;
+  };
+  using Dates = std::vector<std::string>;
+  EXPECT_EQ(dates({"2022/6/23 \xC9\xCF\xCE\xE7 08:00:00"}), Dates{"2022-06-23"}) << "year first";
+  EXPECT_EQ(dates({"2026-05-05 9:00:00"}), Dates{"2026-05-05"});
+  EXPECT_EQ(dates({"20.11.2024 7:00:00"}), Dates{"2024-11-20"}) << "a day above 12";
+  EXPECT_EQ(dates({"2/28/2019 6:00:00 PM"}), Dates{"2019-02-28"}) << "a day above 12, second";
+  EXPECT_EQ(dates({"06/05/2024 21:00:00", "21/02/2023 21:00:00"}),
+            (Dates{"2024-05-06", "2023-02-21"}))
+      << "another date of the same shape settles it";
+  EXPECT_EQ(dates({"06/05/2024 21:00:00"}), Dates{""}) << "nothing settles it";
+  EXPECT_EQ(dates({"06/05/2024", "21.02.2023"}), (Dates{"", "2023-02-21"}))
+      << "another shape settles nothing";
+  EXPECT_EQ(dates({"06/05/2024", "21/02/2023", "02/21/2023"}), (Dates{"", "", ""}))
+      << "dates that disagree settle nothing";
+  EXPECT_EQ(dates({"21/06/21 03:00:00"}), Dates{"2021-06-21"}) << "a two-digit year";
+  EXPECT_EQ(dates({"11/04/2021 07:00:00 p. m.", "28/01/2021 07:00:00 p. m."}),
+            (Dates{"2021-04-11", "2021-01-28"}))
+      << "the afternoon's words of the locale";
+  EXPECT_EQ(dates({"31/02/2023", "2023/13/01", ", 0 bytes", "Unknown"}), (Dates{"", "", "", ""}))
+      << "no such day, a month above 12, or no date";
+  EXPECT_EQ(dates({std::string(200, '9') + "/1/2023", "1/1/" + std::string(200, '1')}),
+            (Dates{"", ""}))
+      << "a number of 200 digits";
+}
+
+// Written by hand from the files (grep and reading), not by the code under
+// test: per report, the error reports, the first one's event and P1, the
+// drives and the first drive's free space, the DirectInput devices that
+// have a name, the report's time, and one driver date the report settles.
+struct HandRead {
+  const char* file;
+  size_t error_reports;
+  const char16_t* first_event;
+  const char16_t* first_p1;
+  size_t drives;
+  const char* first_free_gb;
+  size_t named_input_devices;
+  const char* report_time;
+  const char* first_card_date;
+};
+
+constexpr HandRead kHandRead[] = {
+    {"02-vista-cp932-ja.txt", 0, u"", u"", 3, "116.4", 2, "2017-07-06T21:36:17", "2013-04-30"},
+    {"03-win7-ascii.txt", 0, u"", u"", 2, "29.4", 8, "2014-12-14T09:17:25", "2014-04-17"},
+    {"09-win81-ansi1252.txt", 10, u"PnPDriverNotFound", u"x64", 6, "55.8", 2, "2015-03-22T19:19:46",
+     "2014-10-03"},
+    {"10-win10-ascii.txt", 10, u"APPCRASH", u"Fallout76.exe", 4, "178.7", 12, "2018-11-27T22:20:24",
+     "2018-11-15"},
+    {"17-win10-ansi1251-ru.txt", 10, u"StoreAgentScanForUpdatesFailure0", u"Update;", 2, "10.2", 4,
+     "2026-05-18T16:06:47", "2024-11-20"},
+    {"22-win10-gbk-zh.txt", 10, u"AppHangTransient", u"cstrike.exe", 3, "46.2", 2,
+     "2019-01-29T14:40:13", "2018-09-05"},
+    {"27-win11-ansi1252-pt.txt", 10, u"APPCRASH", u"InstalledPackagesAgent.exe", 2, "367.7", 23,
+     "2024-08-30T04:45:14", "2024-05-06"},
+    {"30-win11-ansi1252-fr.txt", 10, u"LiveKernelEvent", u"141", 1, "660.3", 7,
+     "2025-10-31T18:45:07", "2023-08-07"},
+    {"33-win11-cp932-ja.txt", 10, u"RADAR_PRE_LEAK_64", u"NeeView.exe", 3, "84.2", 12,
+     "2025-08-31T21:26:54", "2025-08-21"},
+    {"36-win11-cp949-ko.txt", 10, u"LiveKernelEvent", u"144", 1, "461.3", 11, "2026-05-23T05:10:19",
+     "2026-05-05"},
+};
+
+TEST(RealReports, TheRestOfTheReportAsData) {
+  int read = 0;
+  for (const HandRead& hand : kHandRead) {
+    const std::string bytes = test::RealReportBytes(hand.file);
+    if (bytes.empty()) continue;
+    ++read;
+    SCOPED_TRACE(hand.file);
+    const ReportResult result = InterpretReportBytes(bytes, CodePageChoice::Auto());
+    const ReportFacts& facts = result.facts;
+
+    const FactObjects& records = facts[FactSectionId::kErrorReports];
+    EXPECT_EQ(records.size(), hand.error_reports);
+    if (!records.empty()) {
+      const ErrorReport first = ErrorReportOf(records[0]);
+      EXPECT_EQ(first.event, hand.first_event);
+      EXPECT_EQ(first.p[0], hand.first_p1);
+    }
+
+    const FactObjects& drives = facts[FactSectionId::kDrives];
+    EXPECT_EQ(drives.size(), hand.drives);
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(GigabytesOf(drives[0].Find(u"Free Space").value_or(u"")), hand.first_free_gb);
+
+    const FactObjects& inputs = facts[FactSectionId::kDirectInputDevices];
+    size_t named = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) named += inputs[i].Find(u"Device Name") ? 1 : 0;
+    EXPECT_EQ(named, hand.named_input_devices);
+
+    const FactObjects& system = facts[FactSectionId::kSystem];
+    ASSERT_FALSE(system.empty());
+    EXPECT_EQ(ReportTimeIso(system[0].Find(u"Time of this report").value_or(u"")),
+              hand.report_time);
+
+    const FactObjects& cards = facts[FactSectionId::kDisplayDevices];
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(DriverDates(facts).Of(FactSectionId::kDisplayDevices, cards[0]),
+              hand.first_card_date);
+  }
+  if (read == 0) GTEST_SKIP() << "no real reports";
+}
+
+// What no report holds gets a defined result, in about linear time.
+TEST(ReportSections, HostileInputGetsADefinedResult) {
+  std::string many = "Windows Error Reporting:\n";
+  for (int i = 0; i < 100000; ++i) many += "+++ WER1 +++:\nNo Data\n";
+  const ReportResult records = InterpretReportBytes(Section("Diagnostics", many));
+  EXPECT_EQ(records.facts[FactSectionId::kErrorReports].size(), 100000u);
+
+  const std::string long_p =
+      "+++ WER0 +++:\nb, type 1\nEvent Name: APPCRASH\nP1: " + std::string(10 << 20, 'x') + "\n";
+  const ReportResult long_read = InterpretReportBytes(Section("Diagnostics", long_p));
+  EXPECT_EQ(ErrorReportOf(long_read.facts[FactSectionId::kErrorReports][0]).p[0].size(),
+            size_t{10} << 20);
+
+  // A device 10,000 levels deep, below a hub.
+  std::string deep = "+ Root\n";
+  for (int level = 1; level < 10000; ++level) deep += "| ";
+  deep += "+-+ Deep Hub\n";
+  const ReportResult tree = InterpretReportBytes(Section("USB Devices", deep));
+  const FactObjects& devices = tree.facts[FactSectionId::kUsbDevices];
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[1].Find(u"depth"), u"10000");
+}
+
+}  // namespace
+}  // namespace quelmora
