@@ -73,11 +73,13 @@ if(NOT WIN32)
   target_link_libraries(check_logic_tests PRIVATE quelmora_check GTest::gtest_main)
   quelmora_add_gtests(TARGET check_logic_tests SOURCES ${CHECK_LOGIC_TEST_SOURCES}
                       LABELS native TIMEOUT 30)
-  # The fleet's playbook: Ansible's syntax check, ansible-lint, and its
-  # gathering play on stand-in results.
+  # The fleet's playbook: Ansible's syntax check, ansible-lint, the whole
+  # playbook run on stand-in Windows modules and real WinRM failures, and
+  # every jq line of docs/fleet.md on the file it gathers.
   add_test(NAME ansible_playbook_passes_lint_and_gathers_one_line_per_machine
            COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/ansible-playbook-test.sh
-                   ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/ansible-test)
+                   ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/docs
+                   ${CMAKE_BINARY_DIR}/ansible-test)
   set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
                        PROPERTIES LABELS native TIMEOUT 120)
   # The wrapper that starts the Windows test programs under Wine.

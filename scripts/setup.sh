@@ -16,9 +16,10 @@ packages=(
   xvfb xauth x11-apps imagemagick
   python3
   dpkg-dev
-  # The fleet's Ansible playbook is checked with Ansible's own tools
-  # (tests/examples); the package "ansible" brings the Windows modules.
-  ansible ansible-lint
+  # The fleet's Ansible playbook is checked with Ansible's own tools and run
+  # through its WinRM connection (tests/examples); the package "ansible"
+  # brings the Windows modules. jq runs the jq lines of docs/fleet.md.
+  ansible ansible-lint python3-winrm jq
   # The emulated machine that runs the shipped 32-bit program where this
   # kernel cannot (scripts/test-shipped.sh); its kernel package is only
   # downloaded and unpacked there, never installed.
