@@ -82,6 +82,22 @@ if(NOT WIN32)
                    ${CMAKE_BINARY_DIR}/ansible-test)
   set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
                        PROPERTIES LABELS native TIMEOUT 120)
+  # The PowerShell example, read by a PowerShell grammar (npm's, which
+  # scripts/setup.sh installs): there is no PowerShell here to run it.
+  find_program(NODE_EXECUTABLE node)
+  find_program(NPM_EXECUTABLE npm)
+  if(NODE_EXECUTABLE AND NPM_EXECUTABLE)
+    execute_process(COMMAND ${NPM_EXECUTABLE} root --global OUTPUT_VARIABLE npm_root
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1)
+    add_test(NAME powershell_example_parses
+             COMMAND ${NODE_EXECUTABLE} --no-wasm-tier-up --no-wasm-dynamic-tiering
+                     ${CMAKE_SOURCE_DIR}/tests/examples/powershell-parse.mjs ${npm_root}
+                     ${powershell_examples})
+    set_tests_properties(powershell_example_parses PROPERTIES LABELS native TIMEOUT 30)
+  else()
+    message(WARNING "no node and npm: the PowerShell example is not parsed (scripts/setup.sh)")
+  endif()
   # The wrapper that starts the Windows test programs under Wine.
   add_test(NAME wine_run_tries_again_only_a_start_that_printed_nothing
            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run-test.sh)
