@@ -83,8 +83,9 @@ if (-not (Test-Path -LiteralPath $Folder -PathType Container)) {
     New-Item -ItemType Directory -Path $Folder -Force -ErrorAction Stop | Out-Null
 }
 
-# report-dump writes the file itself, whole or not at all. Its line goes to
-# this script's output untouched, for whatever collects it; nothing here
-# needs a console.
+# report-dump writes the file itself, in UTF-8, whole or not at all; nothing
+# here needs a console. Its line also goes to this script's output, for
+# whatever collects that, as PowerShell reads a program's output: in the
+# console's code page, so that only the file is sure to be byte for byte.
 & $reportDump --check --json --timeout $TimeoutSeconds --output ($Folder.TrimEnd('\') + '\')
 exit $LASTEXITCODE
