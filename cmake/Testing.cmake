@@ -87,12 +87,10 @@ if(NOT WIN32)
   find_program(NODE_EXECUTABLE node)
   find_program(NPM_EXECUTABLE npm)
   if(NODE_EXECUTABLE AND NPM_EXECUTABLE)
-    execute_process(COMMAND ${NPM_EXECUTABLE} root --global OUTPUT_VARIABLE npm_root
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
     file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1)
     add_test(NAME powershell_example_parses
              COMMAND ${NODE_EXECUTABLE} --no-wasm-tier-up --no-wasm-dynamic-tiering
-                     ${CMAKE_SOURCE_DIR}/tests/examples/powershell-parse.mjs ${npm_root}
+                     ${CMAKE_SOURCE_DIR}/tests/examples/powershell-parse.mjs
                      ${powershell_examples})
     set_tests_properties(powershell_example_parses PROPERTIES LABELS native TIMEOUT 30)
   else()
