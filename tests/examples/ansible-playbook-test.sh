@@ -91,11 +91,11 @@ windows:
           ansible_port: $refusing_port
 INVENTORY
 
-# report-dump's own limit of 1 s, and its task's of 1 + 2 s: the check of
+# report-dump's own limit of 1 s, and its task's of 1 + 1 s: the check of
 # lab-pc-08 is ended by Ansible.
 ANSIBLE_COLLECTIONS_PATH=$here/stand_in_windows STAND_IN_STATE=$work/stand-in \
   ansible-playbook -i "$work/inventory.yml" "$playbook" --forks 10 \
-  -e "results_file=$work/fleet.jsonl" -e check_timeout_seconds=1 -e check_task_margin_seconds=2 \
+  -e "results_file=$work/fleet.jsonl" -e check_timeout_seconds=1 -e check_task_margin_seconds=1 \
   >"$work/gather.log" 2>&1 || { cat "$work/gather.log" >&2; fail "the playbook"; }
 fleet=$work/fleet.jsonl
 
@@ -122,7 +122,7 @@ lab-pc-04|error||report-dump ended with exit status 2: report-dump: unknown opti
 lab-pc-05|error||report-dump crashed (exit status -1073741819, 0xC0000005)
 lab-pc-06|error||report-dump printed no line (exit status 0)
 lab-pc-07|error||the task "Copy report-dump.exe to the machine" failed: Access to the path
-lab-pc-08|error||the task "Run the check" failed: The ansible.windows.win_command action failed to execute in the expected time frame (3)
+lab-pc-08|error||the task "Run the check" failed: The ansible.windows.win_command action failed to execute in the expected time frame (2)
 lab-pc-09|error||the machine could not be reached: basic: HTTPConnectionPool
 lab-pc-10|error||the machine refused the login: basic: the specified credentials were rejected
 EXPECTED
@@ -135,7 +135,7 @@ grep -qxF "{\"inventory_host\": \"lab-pc-01\", $(cut -c2- "$here/fleet/lab-pc-01
 # The check ran as asked, in UTF-8, within a task limit longer than its own.
 jq -e '.args.argv[1:] == ["--check", "--json", "--timeout", "1"] and
        (.args.argv[0] | endswith("\\report-dump.exe")) and
-       .args.output_encoding_override == "utf-8" and .timeout == 3' \
+       .args.output_encoding_override == "utf-8" and .timeout == 2' \
   "$work/stand-in/lab-pc-01.command" >/dev/null || fail "the check's task: $(cat "$work/stand-in/lab-pc-01.command")"
 
 # Every jq line of docs/fleet.md, on the gathered file: no error, and
