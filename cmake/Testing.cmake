@@ -73,13 +73,33 @@ if(NOT WIN32)
   target_link_libraries(check_logic_tests PRIVATE quelmora_check GTest::gtest_main)
   quelmora_add_gtests(TARGET check_logic_tests SOURCES ${CHECK_LOGIC_TEST_SOURCES}
                       LABELS native TIMEOUT 30)
-  # The fleet's playbook: Ansible's syntax check, ansible-lint, and its
-  # gathering play on stand-in results.
-  add_test(NAME ansible_playbook_passes_lint_and_gathers_one_line_per_machine
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/ansible-playbook-test.sh
-                   ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/ansible-test)
-  set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
-                       PROPERTIES LABELS native TIMEOUT 120)
+  # The fleet's examples, once: they run no code of this build, so the
+  # sanitizers' build leaves them out.
+  if(NOT QUELMORA_SANITIZE)
+    # The fleet's playbook: Ansible's syntax check, ansible-lint, the whole
+    # playbook run on stand-in Windows modules and real WinRM failures, and
+    # every jq line of docs/fleet.md on the file it gathers.
+    add_test(NAME ansible_playbook_passes_lint_and_gathers_one_line_per_machine
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/ansible-playbook-test.sh
+                     ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/docs
+                     ${CMAKE_BINARY_DIR}/ansible-test)
+    set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
+                         PROPERTIES LABELS native TIMEOUT 120)
+    # The PowerShell example, read by a PowerShell grammar (npm's, which
+    # scripts/setup.sh installs): there is no PowerShell here to run it.
+    find_program(NODE_EXECUTABLE node)
+    find_program(NPM_EXECUTABLE npm)
+    if(NODE_EXECUTABLE AND NPM_EXECUTABLE)
+      file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1)
+      add_test(NAME powershell_example_parses
+               COMMAND ${NODE_EXECUTABLE} --no-wasm-tier-up --no-wasm-dynamic-tiering
+                       ${CMAKE_SOURCE_DIR}/tests/examples/powershell-parse.mjs
+                       ${powershell_examples})
+      set_tests_properties(powershell_example_parses PROPERTIES LABELS native TIMEOUT 30)
+    else()
+      message(WARNING "no node and npm: the PowerShell example is not parsed (scripts/setup.sh)")
+    endif()
+  endif()
   # The wrapper that starts the Windows test programs under Wine.
   add_test(NAME wine_run_tries_again_only_a_start_that_printed_nothing
            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run-test.sh)

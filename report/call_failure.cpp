@@ -12,9 +12,9 @@ struct CodeWords {
 };
 
 // Windows' codes by their numbers, so that the table builds everywhere; the
-// names are those of winerror.h. Only codes that reading a file, naming the
-// temporary folder or starting a program can give. The same words as the
-// errno table below where the meaning is the same.
+// names are those of winerror.h. Only codes that reading or writing a file,
+// naming the temporary folder or starting a program can give. The same
+// words as the errno table below where the meaning is the same.
 constexpr CodeWords kWindowsWords[] = {
     {2, "file not found"},                  // ERROR_FILE_NOT_FOUND
     {3, "path not found"},                  // ERROR_PATH_NOT_FOUND
@@ -23,16 +23,19 @@ constexpr CodeWords kWindowsWords[] = {
     {8, "not enough memory"},               // ERROR_NOT_ENOUGH_MEMORY
     {14, "not enough memory"},              // ERROR_OUTOFMEMORY
     {15, "drive not found"},                // ERROR_INVALID_DRIVE
+    {19, "write-protected"},                // ERROR_WRITE_PROTECT
     {21, "drive not ready"},                // ERROR_NOT_READY
     {23, "disk error"},                     // ERROR_CRC
     {30, "disk error"},                     // ERROR_READ_FAULT
     {32, "in use by another program"},      // ERROR_SHARING_VIOLATION
     {33, "locked by another program"},      // ERROR_LOCK_VIOLATION
+    {39, "disk full"},                      // ERROR_HANDLE_DISK_FULL
     {53, "network path not found"},         // ERROR_BAD_NETPATH
     {59, "network error"},                  // ERROR_UNEXP_NET_ERR
     {64, "network connection lost"},        // ERROR_NETNAME_DELETED
     {67, "network name not found"},         // ERROR_BAD_NET_NAME
     {87, "invalid parameter"},              // ERROR_INVALID_PARAMETER
+    {112, "disk full"},                     // ERROR_DISK_FULL
     {123, "invalid name"},                  // ERROR_INVALID_NAME
     {193, "not a valid program"},           // ERROR_BAD_EXE_FORMAT
     {206, "name too long"},                 // ERROR_FILENAME_EXCED_RANGE

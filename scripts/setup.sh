@@ -18,9 +18,10 @@ packages=(
   xvfb xauth x11-apps imagemagick
   python3
   dpkg-dev
-  # The fleet's Ansible playbook is checked with Ansible's own tools
-  # (tests/examples); the package "ansible" brings the Windows modules.
-  ansible ansible-lint
+  # The fleet's Ansible playbook is checked with Ansible's own tools and run
+  # through its WinRM connection (tests/examples); the package "ansible"
+  # brings the Windows modules. jq runs the jq lines of docs/fleet.md.
+  ansible ansible-lint python3-winrm jq
   # The emulated machine that runs the shipped 32-bit program where this
   # kernel cannot (scripts/test-shipped.sh); its kernel package is only
   # downloaded and unpacked there, never installed.
@@ -36,6 +37,26 @@ if [ "${1:-}" = --packaging ]; then
   packages+=(lintian)
 fi
 
+# npm's packages, installed for the whole machine: a PowerShell grammar,
+# which reads the PowerShell example where there is no PowerShell
+# (tests/examples/powershell-parse.mjs). Node and npm come from Debian
+# unless the machine has them already (NodeSource's nodejs, for one, holds
+# its own npm and refuses Debian's).
+npm_packages=(web-tree-sitter@0.25.9 tree-sitter-powershell@0.26.4)
+if ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
+npm_installed() {
+  command -v npm >/dev/null || return 1
+  local root
+  root=$(npm root -g)
+  for p in "${npm_packages[@]}"; do
+    grep -qF "\"version\": \"${p##*@}\"" "$root/${p%@*}/package.json" 2>/dev/null || return 1
+  done
+}
+need_npm=0
+npm_installed || need_npm=1
+
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   need_i386=1
@@ -48,7 +69,7 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ "$need_i386" = 0 ] && [ "${#missing[@]}" = 0 ]; then
+if [ "$need_i386" = 0 ] && [ "${#missing[@]}" = 0 ] && [ "$need_npm" = 0 ]; then
   exit 0
 fi
 
@@ -66,6 +87,15 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 # Others may be installing on this machine at the same time: wait for them.
 lock=(-o DPkg::Lock::Timeout=600)
-apt-get "${lock[@]}" update -qq
-apt-get "${lock[@]}" install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-echo "setup: installed ${missing[*]}"
+if [ "$need_i386" = 1 ] || [ "${#missing[@]}" != 0 ]; then
+  apt-get "${lock[@]}" update -qq
+  apt-get "${lock[@]}" install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+  echo "setup: installed ${missing[*]}"
+fi
+if [ "$need_npm" = 1 ]; then
+  # No install scripts: only the grammar's WebAssembly is used, not its
+  # native binding, which would be compiled.
+  npm install --global --ignore-scripts --legacy-peer-deps --no-audit --no-fund \
+    "${npm_packages[@]}" >/dev/null
+  echo "setup: installed ${npm_packages[*]} (npm)"
+fi

@@ -14,6 +14,7 @@
 #include "tools/dump_format.h"
 #include "tools/failure_reason.h"
 #include "tools/json_format.h"
+#include "tools/output_file_win.h"
 #include "tools/summary_format.h"
 
 namespace quelmora {
@@ -34,12 +35,15 @@ class QuietDisplay final : public CheckDisplay {
   void AnnounceStatus() override {}
 };
 
-std::string ComputerName() {
+// The computer's name; empty, with the call that failed, when Windows
+// gives none.
+std::string ComputerName(CallFailure& failure) {
   wchar_t name[256];
   DWORD size = 256;
   if (GetComputerNameExW(ComputerNameDnsHostname, name, &size)) return Narrow({name, size});
   size = 256;
   if (GetComputerNameW(name, &size)) return Narrow({name, size});
+  failure = {"GetComputerNameW", ErrorCodes::kWindows, GetLastError()};
   return {};
 }
 
@@ -72,11 +76,27 @@ bool KeepReport(const NativePath& report, const DumpInput& kept, CallFailure& fa
   return true;
 }
 
+// Replaces --output's file by what was printed; false, said on `err` with
+// the call that failed, when it cannot. A folder's file is named after the
+// computer, so there `name_failure`, the failure to learn its name, counts.
+bool Deliver(const DumpInput& output, std::string_view computer, CallFailure name_failure,
+             std::string_view printed, std::FILE* err) {
+  const DumpInput target = OutputFileFor(output, computer);
+  CallFailure failure = computer.empty() && IsOutputFolder(output) ? name_failure : CallFailure{};
+  if (!failure && ReplaceFileWhole(target.path, printed, failure)) return true;
+  std::fputs(
+      ErrorLine(target.shown, WithCallWords("the line could not be written", failure), failure)
+          .c_str(),
+      err);
+  return false;
+}
+
 }  // namespace
 
 int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   ConsoleStop console_stop;
-  const std::string computer = ComputerName();
+  CallFailure name_failure;
+  const std::string computer = ComputerName(name_failure);
   QuietDisplay display;
   WindowsCheckSystem system(CheckCaller::kCommandLine);
   CheckController controller(display, system, ReportAfterReading::kLeave);
@@ -115,7 +135,9 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   const CheckReason reason = ReasonOf(outcome, stop, request.timeout_seconds);
   static const ReportResult kNothing;
   const ReportResult& reading = stop == CheckStop::kNone ? outcome.reading : kNothing;
-  auto write = [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); };
+  // Printed whole at the end, and given to --output's file as it is.
+  std::string printed;
+  auto write = [&printed](std::string_view text) { printed += text; };
   switch (request.format) {
     case DumpFormat::kJson: {
       std::string line;
@@ -133,6 +155,7 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
       WriteSummary(reading, reason.words, write);
       break;
   }
+  std::fwrite(printed.data(), 1, printed.size(), out);
   std::fflush(out);
   if (!reason.words.empty()) {
     std::fputs(ErrorLine(computer, reason.words, reason.call).c_str(), err);
@@ -143,6 +166,9 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
                          WithCallWords("the report could not be kept", copy_failure), copy_failure)
                    .c_str(),
                err);
+  }
+  if (request.output && !Deliver(request.output_target, computer, name_failure, printed, err)) {
+    status = 1;
   }
   return status;
 }

@@ -27,6 +27,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--code-page", {true, false, true}, "reading files or --diff"},
     {"--keep-report", {false, true, false}, "--check"},
     {"--timeout", {false, true, false}, "--check"},
+    {"--output", {false, true, false}, "--check"},
     {"--all", {false, false, true}, "--diff"},
 };
 
@@ -80,6 +81,15 @@ class Parser {
  private:
   DumpInput Input(size_t at) const { return {arguments_[at], shown_[at], shown_[at] == "-"}; }
 
+  // A file named as an option's value: the next argument, or the platform's
+  // own form of the one just read less "--name=".
+  DumpInput PathValue(std::string_view name, const std::string& value,
+                      std::optional<size_t> value_at) const {
+    if (value_at) return Input(*value_at);
+    const NativePath& whole = arguments_[next_ - 1];
+    return {whole.substr(name.size() + 1), value, false};
+  }
+
   // The value of an option: after '=' in the same argument, or the next one.
   std::optional<size_t> ValueOf(std::string_view name, std::optional<std::string>& inline_value) {
     if (inline_value) return std::nullopt;
@@ -98,8 +108,8 @@ class Parser {
       name = argument.substr(0, equals);
       inline_value = argument.substr(equals + 1);
     }
-    const bool takes_value =
-        name == "--code-page" || name == "--keep-report" || name == "--timeout";
+    const bool takes_value = name == "--code-page" || name == "--keep-report" ||
+                             name == "--timeout" || name == "--output";
     if (inline_value && !takes_value) {
       request_.error = name + " takes no value";
       return;
@@ -137,13 +147,13 @@ class Parser {
       }
     } else if (name == "--keep-report") {
       request_.keep_report = true;
-      if (inline_value) {
-        // The platform's own form of the name, without "--keep-report=".
-        const NativePath& whole = arguments_[next_ - 1];
-        const size_t prefix = std::string_view("--keep-report=").size();
-        request_.kept_report = {whole.substr(prefix), value, false};
+      request_.kept_report = PathValue(name, value, value_at);
+    } else if (name == "--output") {
+      if (value.empty()) {
+        request_.error = "--output takes a file or a folder, not \"\"";
       } else {
-        request_.kept_report = Input(*value_at);
+        request_.output = true;
+        request_.output_target = PathValue(name, value, value_at);
       }
     } else {
       request_.error = "unknown option " + argument;

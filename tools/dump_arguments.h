@@ -31,6 +31,9 @@ struct DumpRequest {
   bool keep_report = false;
   DumpInput kept_report;
   std::uint32_t timeout_seconds = 300;
+  // --output: a file, or a folder for "<computer>.json", that gets the line
+  bool output = false;
+  DumpInput output_target;
   // --diff
   bool all = false;
 

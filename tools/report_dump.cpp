@@ -11,7 +11,7 @@ namespace quelmora {
 const char* const kReportDumpUsage =
     "usage: report-dump [--json | --summary] [--code-page auto|system|N] [--] FILE...\n"
     "       report-dump --check [--json | --summary] [--keep-report FILE]\n"
-    "                   [--timeout SECONDS]\n"
+    "                   [--timeout SECONDS] [--output FILE|FOLDER]\n"
     "       report-dump --diff [--json] [--all] [--code-page ...] OLD NEW\n"
     "       report-dump --help | --version\n"
     "\n"
@@ -48,14 +48,17 @@ const char* const kReportDumpUsage =
     "(UTC) in place of \"file\"; text and --summary start with \"computer:\". The\n"
     "report is removed; --keep-report copies it to FILE first. After --timeout\n"
     "(300 s) the tool is ended: \"the diagnostic tool did not finish ...\".\n"
+    "--output also puts what it prints, error or not, into FILE or into\n"
+    "FOLDER\\<computer>.json (an existing folder, or a name ending with \\),\n"
+    "whole or not at all; a file that cannot be written stays as it was.\n"
     "\n"
     "--diff prints what changed from OLD to NEW (--json: one object): the version,\n"
     "labels, devices matched by monitor or id, list entries; --all: every label.\n"
     "Exit status 0 no change, 1 changes, 2 trouble.\n"
     "\n"
     "A file that gives no result never stops the others.\n"
-    "Exit status: 0 every file (or the check) had a version, 1 any did not,\n"
-    "2 wrong usage.\n";
+    "Exit status: 0 every file (or the check) had a version, 1 any did not\n"
+    "(or a copy or file asked for could not be written), 2 wrong usage.\n";
 
 std::string VersionLine() {
   return std::string("report-dump ") + QUELMORA_VERSION_TEXT + "\n";

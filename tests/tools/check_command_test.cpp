@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -163,6 +164,106 @@ TEST_F(CheckCommandTest, KeepReportCopiesTheReportOrSaysWhyNot) {
             "report-dump: " + Narrow(nowhere) +
                 ": the report could not be kept: path not found (CopyFileW, error 3)\n");
   EXPECT_TRUE(LeftInTemp().empty());
+}
+
+// --output: the printed line, error or not, also replaces a file, named
+// after the computer in a folder; the exit status is the check's own.
+TEST_F(CheckCommandTest, OutputGetsWhatIsPrintedAndReplacesTheOldFile) {
+  const std::wstring share = Root() + L"share\\";
+  ASSERT_TRUE(CreateDirectoryW(share.c_str(), nullptr));
+  const std::string computer = Member(Check(L"--json").out, "computer");
+  ASSERT_NE(computer, "<none>");
+  const std::wstring by_name = Widen(computer) + L".json";
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    const char* fixture;
+    const wchar_t* options;
+    std::wstring output;   // as given
+    std::wstring written;  // the file that must hold the line
+    int exit_code;
+    std::string result;  // in the line, for --json
+  } cases[] = {
+      {"into a folder", stand_in::kWrite, "sample-report.txt", L"--json", share, share + by_name, 0,
+       "ok"},
+      // The same folder named without its backslash; the line of a check
+      // without a result replaces the first.
+      {"twice, with an error line", stand_in::kWrite, "no-version.txt", L"--json",
+       Root() + L"share", share + by_name, 1, "error"},
+      {"into a named file, as text", stand_in::kWrite, "sample-report.txt", L"",
+       share + L"line.txt", share + L"line.txt", 0, ""},
+      {"a hung tool", stand_in::kHang, nullptr, L"--json --timeout 2", share, share + by_name, 1,
+       "error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTool(c.mode, c.fixture);
+    const ProgramOutput run = Check(std::wstring(c.options) + L" --output \"" + c.output + L"\"");
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(ReadWholeFile(c.written), run.out);
+    if (!c.result.empty()) {
+      EXPECT_EQ(Member(run.out, "result"), c.result);
+    }
+    // Only the check's own reason on standard error, if any.
+    EXPECT_EQ(run.err.find("could not be written"), std::string::npos) << run.err;
+    EXPECT_TRUE(LeftInTemp().empty());
+  }
+  EXPECT_EQ(Member(ReadWholeFile(share + by_name), "reason"),
+            "the diagnostic tool did not finish in 2 s");
+  // Nothing but the two files is left in the folder.
+  std::vector<std::wstring> files = FilesIn(share);
+  std::sort(files.begin(), files.end());
+  std::vector<std::wstring> expected{by_name, L"line.txt"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
+}
+
+// A file that cannot be written: the line still goes to standard output,
+// the old file stays as it was, nothing new is left, standard error names
+// the call that failed, and the exit status is 1.
+TEST_F(CheckCommandTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
+  const std::string computer = Member(Check(L"--json").out, "computer");
+  // A folder that holds a read-only file, and a folder where the computer's
+  // file would go, which fails only at the last step, the move.
+  const std::wstring kept = Root() + L"kept\\";
+  ASSERT_TRUE(CreateDirectoryW(kept.c_str(), nullptr));
+  const std::wstring read_only = kept + L"old.json";
+  WriteFileBytes(read_only, "the old line\n");
+  ASSERT_TRUE(SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::wstring by_name = Widen(computer) + L".json";
+  ASSERT_TRUE(CreateDirectoryW((kept + by_name).c_str(), nullptr));
+  const std::wstring missing = Root() + L"no-such-folder\\";
+  const struct {
+    const char* name;
+    std::wstring output;  // as given
+    std::string error;    // on standard error
+  } cases[] = {
+      {"a missing folder", missing + L"line.json",
+       Narrow(missing) +
+           "line.json: the line could not be written: not a valid folder (GetTempFileNameW, "
+           "error 267)"},
+      {"a read-only file", read_only,
+       Narrow(read_only) + ": the line could not be written: access denied (MoveFileExW, error 5)"},
+      {"a folder in the file's place", kept,
+       Narrow(kept + by_name) +
+           ": the line could not be written: access denied (MoveFileExW, error 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramOutput run = Check(L"--json --output \"" + c.output + L"\"");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(Member(run.out, "result"), "ok") << "the line is printed all the same";
+    EXPECT_EQ(run.err, "report-dump: " + c.error + "\n");
+    EXPECT_TRUE(LeftInTemp().empty());
+  }
+  EXPECT_FALSE(PathExists(missing));
+  EXPECT_EQ(ReadWholeFile(read_only), "the old line\n");
+  std::vector<std::wstring> files = FilesIn(kept);
+  std::sort(files.begin(), files.end());
+  std::vector<std::wstring> expected{by_name, L"old.json"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected) << "nothing new is left beside them";
 }
 
 // Wine's own diagnostic tool, once: its report reads, with Wine's version

@@ -71,6 +71,15 @@ TEST(DumpArguments, CheckWithItsOptions) {
   EXPECT_EQ(check.kept_report.path, test::ToNativePath("kept.txt"));
   EXPECT_EQ(check.timeout_seconds, 20u);
   EXPECT_EQ(Parse({"--check", "--keep-report", "k.txt"}).kept_report.shown, "k.txt");
+  EXPECT_FALSE(check.output);
+
+  // --output takes a file or a folder, and its name as given.
+  const DumpRequest share = Parse({"--check", "--json", "--output=\\\\server\\dxdiag\\"});
+  ASSERT_EQ(share.error, "");
+  EXPECT_TRUE(share.output);
+  EXPECT_EQ(share.output_target.shown, "\\\\server\\dxdiag\\");
+  EXPECT_EQ(share.output_target.path, test::ToNativePath("\\\\server\\dxdiag\\"));
+  EXPECT_EQ(Parse({"--check", "--output", "line.json"}).output_target.shown, "line.json");
   EXPECT_EQ(Parse({"--check", "a.txt"}).error, "--check reads no files: it checks this machine");
 }
 #else
@@ -124,6 +133,10 @@ TEST(DumpArguments, WrongUsageIsSaidInALine) {
       {{"--check", "--timeout", "5s"},
        "--timeout takes a whole number of seconds above 0, not \"5s\""},
       {{"--keep-report", "k.txt", "a.txt"}, "--keep-report goes with --check only"},
+      {{"--output", "line.json", "a.txt"}, "--output goes with --check only"},
+      {{"--diff", "a.txt", "b.txt", "--output=line.json"}, "--output goes with --check only"},
+      {{"--check", "--output="}, "--output takes a file or a folder, not \"\""},
+      {{"--check", "--output"}, "--output needs a value"},
       {{"--diff", "a.txt"}, "--diff takes two report files"},
       {{"--diff", "a.txt", "b.txt", "--summary"},
        "--summary goes with reading files or --check only"},
