@@ -212,6 +212,7 @@ endif()
 if(QUELMORA_STAND_IN_TESTS)
   quelmora_add_gtests(TARGET check_tests SOURCES ${CHECK_TEST_SOURCES}
                       LABELS wine TIMEOUT 30 WINE
+                      SLOW CheckOnWindows.TheRealToolGivesAVersionAndLeavesNothing 180
                       SHIPPED CheckCommandTest.AVersionIsReadAndNothingIsLeft)
   # The folder with a link, made from outside the test program (Wine makes
   # no links; on Windows a junction).

@@ -18,7 +18,8 @@ set(WINDOW_TEST_SOURCES
     tests/ui/look_test.cpp
     tests/ui/home_link_test.cpp
     tests/ui/accessibility_test.cpp
-    tests/ui/unplanned_end_test.cpp)
+    tests/ui/unplanned_end_test.cpp
+    tests/ui/real_tool_window_test.cpp)
 add_executable(window_tests tests/ui/window_test.cpp tests/ui/screen_pixels.cpp
                tests/ui/accessibility_reader.cpp ${WINDOW_TEST_SOURCES})
 target_link_libraries(window_tests PRIVATE quelmora_window_driver GTest::gtest_main oleacc ole32
@@ -56,6 +57,7 @@ if(QUELMORA_STAND_IN_TESTS)
   quelmora_add_gtests(TARGET window_tests SOURCES ${WINDOW_TEST_SOURCES}
                       LABELS wine window TIMEOUT 60 WINE
                       SLOW WindowTest.RealReportsShowWhatReportDumpReads 150
+                           RealToolWindowTest.TheSystemsOwnToolsVersionShows 180
                            WindowTest.ClosingWhileTheToolRunsStopsItAndRemovesTheReport 90
                            WindowTest.ActivatingAgainStartsNoSecondCheck 90
                            WindowTest.StatusMovesEveryHalfSecondAndTheBarWrapsToOne 90

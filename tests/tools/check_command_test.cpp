@@ -1,7 +1,8 @@
 // report-dump --check run as a script runs it, with the stand-in tool as
 // the test prefix's dxdiag.exe (on Windows itself, the one the test build
 // is told to start): each outcome, its exit status, its JSON, and a
-// temporary folder left as it was found.
+// temporary folder left as it was found. What only Windows itself shows is
+// in check_command_on_windows_test.cpp.
 #include <windows.h>
 
 #include <gtest/gtest.h>
