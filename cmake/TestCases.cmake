@@ -36,10 +36,13 @@ function(quelmora_add_gtests)
   set_tests_properties(${cases} PROPERTIES
       LABELS "${arg_LABELS}" TIMEOUT ${timeout}
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-  if(arg_WINE)
-    # None on Windows itself, also when that configuration is tried on Linux
-    # with a toolchain file that names Wine.
+  # On Windows itself a test program starts directly, with no emulator,
+  # also when that configuration is tried on Linux with a toolchain file
+  # that names Wine.
+  if(arg_WINE OR QUELMORA_ON_WINDOWS)
     set_target_properties(${arg_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR "${QUELMORA_TEST_RUN}")
+  endif()
+  if(arg_WINE)
     set_tests_properties(${cases} PROPERTIES
         FIXTURES_REQUIRED "${QUELMORA_TEST_FIXTURES}" ENVIRONMENT "${QUELMORA_TEST_ENV}")
   endif()
