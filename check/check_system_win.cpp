@@ -26,6 +26,14 @@ CallFailure NameTooLong(std::string_view call) {
 // lying in the program's folder or in the current directory is never run.
 // Empty, with the failure, when the directory cannot be named.
 std::wstring SystemToolPath(CallFailure& failure) {
+#ifdef QUELMORA_TEST_SWITCHES
+  std::array<wchar_t, MAX_PATH + 1> test_tool{};
+  const DWORD test_length = GetEnvironmentVariableW(kTestToolVariable, test_tool.data(),
+                                                    static_cast<DWORD>(test_tool.size()));
+  if (test_length > 0 && test_length < test_tool.size()) {
+    return std::wstring(test_tool.data(), test_length);
+  }
+#endif
   std::array<wchar_t, MAX_PATH + 1> dir{};
   const UINT length = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
   if (length == 0 || length >= dir.size()) {

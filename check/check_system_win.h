@@ -16,6 +16,12 @@ namespace quelmora {
 // window's or another run's, and nothing inherited.
 enum class CheckCaller : std::uint8_t { kWindow, kCommandLine };
 
+// Test builds only (QUELMORA_TEST_SWITCHES): when this environment variable
+// names a program, the check starts it in place of the system's tool. Under
+// Wine the tests put their stand-in tool into the test prefix's system
+// directory; on Windows itself the system directory is no place for it.
+inline constexpr wchar_t kTestToolVariable[] = L"QUELMORA_TEST_TOOL";
+
 class WindowsCheckSystem final : public CheckSystem {
  public:
   explicit WindowsCheckSystem(CheckCaller caller = CheckCaller::kWindow) : caller_(caller) {}

@@ -21,9 +21,15 @@ if(WIN32)
   # file (cmake/CPackStage.cmake); beside the shipped build's zip, its
   # Windows Installer package (cmake/CPackMsi.cmake).
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CPackStage.cmake)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT CMAKE_HOST_WIN32)
     set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CPackMsi.cmake)
     set(CPACK_QUELMORA_HOME_PAGE "http://${QUELMORA_HOME_PAGE}")
+  elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # wixl, msibuild and faketime, which make the package, are Debian's:
+    # on Windows cpack makes the zip alone. The hosted workflow makes the
+    # package on Linux and installs it on Windows (.github/workflows).
+    message(STATUS "cpack makes the release zip only: the Windows Installer package is made on "
+                   "Linux (scripts/package.sh)")
   endif()
 else()
   set(CPACK_GENERATOR DEB)

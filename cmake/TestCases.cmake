@@ -9,9 +9,12 @@
 # timeout and the label "slow" as well; one named under SHIPPED the label
 # "shipped" (it runs on the shipped 32-bit build too, scripts/test-shipped.sh).
 # Timeouts are multiplied by QUELMORA_TEST_TIME_SCALE, as the tests' own
-# deadlines are (for a build whose tests run on a slower, emulated machine). WINE runs the cases in the build's
-# Wine prefix, which the fixture "wine" makes ready first, through
-# tests/support/wine-run.sh (a start that Wine fails is tried once more).
+# deadlines are (for a build whose tests run on a slower, emulated machine).
+# WINE marks a Windows test program: under Wine it runs in the build's Wine
+# prefix, which the fixture "wine" makes ready first, through
+# tests/support/wine-run.sh (a start that Wine fails is tried once more); on
+# Windows itself it runs directly, with the stand-in tool named in its
+# environment (cmake/Testing.cmake, QUELMORA_TEST_RUN and its neighbours).
 include(GoogleTest)
 
 set(QUELMORA_TEST_TIME_SCALE 1 CACHE STRING
@@ -33,10 +36,15 @@ function(quelmora_add_gtests)
   set_tests_properties(${cases} PROPERTIES
       LABELS "${arg_LABELS}" TIMEOUT ${timeout}
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  # On Windows itself a test program starts directly, with no emulator,
+  # also when that configuration is tried on Linux with a toolchain file
+  # that names Wine.
+  if(arg_WINE OR QUELMORA_ON_WINDOWS)
+    set_target_properties(${arg_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR "${QUELMORA_TEST_RUN}")
+  endif()
   if(arg_WINE)
-    set_target_properties(${arg_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR "${QUELMORA_WINE_RUN}")
     set_tests_properties(${cases} PROPERTIES
-        FIXTURES_REQUIRED wine ENVIRONMENT "${QUELMORA_WINE_ENV}")
+        FIXTURES_REQUIRED "${QUELMORA_TEST_FIXTURES}" ENVIRONMENT "${QUELMORA_TEST_ENV}")
   endif()
   while(arg_SLOW)
     list(POP_FRONT arg_SLOW name seconds)

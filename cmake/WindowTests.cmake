@@ -1,7 +1,8 @@
-# The program's window driven from outside under Wine: the real Quelmora.exe
-# with the stand-in diagnostic tool of the test prefix. Needs an X display
-# (xvfb-run when there is none). Comes after Testing.cmake, whose prefix
-# fixture, environment and path helper it uses.
+# The program's window driven from outside: the real Quelmora.exe with the
+# stand-in diagnostic tool, under Wine (the test prefix's; an X display is
+# needed, xvfb-run when there is none) or on Windows itself (the one
+# QUELMORA_TEST_TOOL names; the desktop of the session). Comes after
+# Testing.cmake, whose fixture, environment and path helper it uses.
 if(NOT WIN32)
   return()
 endif()
@@ -17,11 +18,12 @@ set(WINDOW_TEST_SOURCES
     tests/ui/look_test.cpp
     tests/ui/home_link_test.cpp
     tests/ui/accessibility_test.cpp
-    tests/ui/unplanned_end_test.cpp)
+    tests/ui/unplanned_end_test.cpp
+    tests/ui/real_tool_window_test.cpp)
 add_executable(window_tests tests/ui/window_test.cpp tests/ui/screen_pixels.cpp
                tests/ui/accessibility_reader.cpp ${WINDOW_TEST_SOURCES})
 target_link_libraries(window_tests PRIVATE quelmora_window_driver GTest::gtest_main oleacc ole32
-                      oleaut32)
+                      oleaut32 uxtheme)
 quelmora_test_path(window_program "$<TARGET_FILE:Quelmora>")
 quelmora_test_path(window_report_dump "$<TARGET_FILE:report-dump>")
 target_compile_definitions(window_tests PRIVATE
@@ -51,10 +53,11 @@ target_compile_definitions(resource_tests PRIVATE
     QUELMORA_PRODUCT_PROGRAM="${product_program}")
 add_dependencies(resource_tests Quelmora)
 
-if(QUELMORA_WINE_TESTS)
+if(QUELMORA_STAND_IN_TESTS)
   quelmora_add_gtests(TARGET window_tests SOURCES ${WINDOW_TEST_SOURCES}
                       LABELS wine window TIMEOUT 60 WINE
                       SLOW WindowTest.RealReportsShowWhatReportDumpReads 150
+                           RealToolWindowTest.TheSystemsOwnToolsVersionShows 180
                            WindowTest.ClosingWhileTheToolRunsStopsItAndRemovesTheReport 90
                            WindowTest.ActivatingAgainStartsNoSecondCheck 90
                            WindowTest.StatusMovesEveryHalfSecondAndTheBarWrapsToOne 90
@@ -70,6 +73,8 @@ if(QUELMORA_WINE_TESTS)
                               WindowTest.ClosingWhileTheToolRunsStopsItAndRemovesTheReport
                               WindowTest.EndOfSessionStopsTheCheckOnlyWhenTheSessionEnds
                               LayoutTest.RectanglesAt96PixelsPerInchAreScaled)
+endif()
+if(QUELMORA_WINDOWS_TESTS)
   quelmora_add_gtests(TARGET resource_tests SOURCES ${RESOURCE_TEST_SOURCES}
                       LABELS wine TIMEOUT 30 WINE
                       SHIPPED ExecutableResources.ManifestAsksForThemedControlsAndNoElevation

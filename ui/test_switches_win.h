@@ -1,7 +1,9 @@
 // Switches that let the window tests make the program see what Wine cannot
 // show it, or fail on purpose where it never fails by itself. They exist
 // only in test builds (QUELMORA_TEST_SWITCHES); in the shipped program
-// every switch is off and nothing reads the environment for them.
+// every switch is off and nothing reads the environment for them. (The
+// check's own, the tool started in the system's tool's place, is
+// kTestToolVariable in check/check_system_win.h.)
 #pragma once
 
 #include <windows.h>

@@ -14,6 +14,9 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 std::wstring SystemToolPath() {
+  // On Windows itself the test build starts the stand-in named here instead.
+  const std::wstring in_place = GetEnv(stand_in::kToolInPlace);
+  if (!in_place.empty()) return in_place;
   wchar_t dir[MAX_PATH];
   const UINT length = GetSystemDirectoryW(dir, MAX_PATH);
   return std::wstring(dir, length) + L"\\dxdiag.exe";

@@ -27,6 +27,8 @@ constexpr std::chrono::milliseconds kTestTickPeriod{50};
 
 std::wstring FixturePath(const char* name);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+// The tool the check starts: the system directory's dxdiag.exe, or in a
+// test build on Windows itself the stand-in named by stand_in::kToolInPlace.
 std::wstring SystemToolPath();
 
 class CheckTest : public testing::Test {

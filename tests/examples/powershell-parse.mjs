@@ -1,25 +1,19 @@
 // The PowerShell examples as a PowerShell grammar reads them: tree-sitter's
 // grammar for PowerShell (npm's tree-sitter-powershell, through
-// web-tree-sitter), installed globally by scripts/setup.sh. A file that
+// web-tree-sitter), installed by scripts/setup.sh into MODULES. A file that
 // does not parse is named with the line and column of each part that does
 // not, and the status is 1. Nothing here runs PowerShell, which these
 // machines do not have.
 //
-//   node --no-wasm-tier-up --no-wasm-dynamic-tiering powershell-parse.mjs FILE...
+//   node --no-wasm-tier-up --no-wasm-dynamic-tiering powershell-parse.mjs MODULES FILE...
 //
 // (Without those two switches node spends seconds optimising the grammar's
 // code after the work is done.)
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 
-const files = process.argv.slice(2);
-// npm's folder of global packages, as npm itself names it (not from the
-// build's configuration: npm puts a DESTDIR of the caller's in front).
-const { DESTDIR, ...environment } = process.env;
-const modules = execFileSync('npm', ['root', '--global'], { env: environment, encoding: 'utf8' })
-    .trim();
-const require = createRequire(`${modules}/`);
+const [modules, ...files] = process.argv.slice(2);
+const require = createRequire(`${modules}/node_modules/`);
 const { Parser, Language } = require('web-tree-sitter');
 
 await Parser.init();

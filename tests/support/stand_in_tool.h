@@ -41,6 +41,13 @@ inline constexpr wchar_t kChildLog[] = L"QUELMORA_FAKE_CHILD_LOG";
 inline constexpr wchar_t kStartRecord[] = L"QUELMORA_FAKE_START_RECORD";
 inline constexpr wchar_t kMarker[] = L"QUELMORA_TEST_MARKER";
 
+// The stand-in tool's path, for a test build of the programs to start in
+// the system's tool's place (kTestToolVariable, check/check_system_win.h).
+// Under Wine it is unset: the stand-in is the test prefix's own dxdiag.exe.
+// On Windows itself CTest sets it for every test, naming a copy of the
+// stand-in called dxdiag.exe, as the system directory is no place for it.
+inline constexpr wchar_t kToolInPlace[] = L"QUELMORA_TEST_TOOL";
+
 // The stand-in browser appends its arguments, "|" between them, to this
 // file, a line for each start.
 inline constexpr wchar_t kBrowserLog[] = L"QUELMORA_FAKE_BROWSER_LOG";

@@ -1,9 +1,9 @@
 // report-dump --check run as a script runs it, with the stand-in tool as
-// the test prefix's dxdiag.exe: each outcome, its exit status, its JSON,
-// and a temporary folder left as it was found.
+// the test prefix's dxdiag.exe (on Windows itself, the one the test build
+// is told to start): each outcome, its exit status, its JSON, and a
+// temporary folder left as it was found. What only Windows itself shows is
+// in check_command_on_windows_test.cpp.
 #include <windows.h>
-
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "tests/check/check_test_support.h"
 #include "tests/support/registry_override.h"
 #include "tests/support/run_program_win.h"
+#include "tests/support/under_wine_win.h"
+#include "tests/tools/check_command_support_win.h"
 
 namespace quelmora::test {
 namespace {
@@ -28,35 +30,7 @@ class CheckCommandTest : public CheckTest {
   std::vector<std::wstring> LeftInTemp() const { return FilesIn(temp_dir_); }
 };
 
-// The processes of a name, as the system's snapshot lists them.
-int ProcessesNamed(const wchar_t* name) {
-  const UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return -1;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  int count = 0;
-  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
-       more = Process32NextW(snapshot.get(), &entry)) {
-    if (_wcsicmp(entry.szExeFile, name) == 0) ++count;
-  }
-  return count;
-}
-
-bool WaitForNoProcessNamed(const wchar_t* name, int limit_ms) {
-  for (int waited = 0; waited < limit_ms * TimeScale(); waited += 50) {
-    if (ProcessesNamed(name) == 0) return true;
-    Sleep(50);
-  }
-  return ProcessesNamed(name) == 0;
-}
-
 const std::regex kIsoTime(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
-
-std::string Member(const std::string& json, const std::string& key) {
-  const std::regex member("\"" + key + R"re(":"((?:[^"\\]|\\.)*)")re");
-  std::smatch match;
-  return std::regex_search(json, match, member) ? match[1].str() : "<none>";
-}
 
 TEST_F(CheckCommandTest, AVersionIsReadAndNothingIsLeft) {
   const ProgramOutput json = Check(L"--json");
@@ -270,6 +244,7 @@ TEST_F(CheckCommandTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
 // line as it stands. The test prefix prefers the stand-in that lies in the
 // system directory; for this test, Wine's built-in tool is preferred.
 TEST_F(CheckCommandTest, WinesOwnToolGivesWinesVersion) {
+  if (!UnderWine()) GTEST_SKIP() << "Wine's own tool is there under Wine only";
   const RegistryOverride builtin(HKEY_CURRENT_USER, L"Software\\Wine\\DllOverrides", L"dxdiag.exe",
                                  std::wstring(L"builtin"));
   ASSERT_TRUE(builtin.ok());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/under_wine_win.h"
 #include "tests/ui/accessibility_reader.h"
 #include "tests/ui/window_test.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 // Wine's own accessible objects know no buttons, labels, group boxes,
 // progress bars or tab controls: they call each "client". Where the
-// program leaves a role to the system, that is accepted under Wine only.
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+// program leaves a role to the system, that is accepted under Wine only
+// (UnderWine).
 
 // After a check of the sample report, with the first page showing and the
 // focus on Close.

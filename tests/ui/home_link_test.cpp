@@ -16,6 +16,11 @@ namespace quelmora::test {
 namespace {
 
 TEST_F(WindowTest, TheLinkOpensTheHomePageByMouseKeyboardAndScreenReader) {
+  if (!UnderWine()) {
+    GTEST_SKIP() << "on Windows the shell opens http addresses with the user's chosen browser, "
+                    "a choice Windows guards: no stand-in can take its place, and a click would "
+                    "open the real browser";
+  }
   // The test prefix's shell opens http addresses with a stand-in browser
   // that writes down what it was given.
   const std::wstring browser_log = root_ + L"browser.log";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,49 @@ const DesignBox kDesign[] = {
 constexpr SIZE kDesignClient = {454, 447};
 
 // The screen density that programs started from now on see, for as long as
-// this object lives.
+// this object lives. Wine reads it from the registry as each program
+// starts; Windows sets it for the session at log-on, so there it is left
+// as it is (SessionDensity).
 class ScreenDensity {
  public:
-  explicit ScreenDensity(DWORD pixels_per_inch)
-      : setting_(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", pixels_per_inch) {}
+  explicit ScreenDensity(DWORD pixels_per_inch) {
+    if (UnderWine()) {
+      setting_.emplace(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", pixels_per_inch);
+    }
+  }
 
  private:
-  RegistryOverride setting_;
+  std::optional<RegistryOverride> setting_;
 };
+
+// The density of this Windows session, as programs that know their density
+// see it (a program that does not is told 96 whatever it is).
+int SessionDensity() {
+  HKEY metrics = nullptr;
+  DWORD applied = 0, size = sizeof(applied);
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop\\WindowMetrics", 0, KEY_QUERY_VALUE,
+                    &metrics) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(metrics, L"AppliedDPI", nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&applied), &size) != ERROR_SUCCESS) {
+      applied = 0;
+    }
+    RegCloseKey(metrics);
+  }
+  if (applied > 0) return static_cast<int>(applied);
+  HDC screen = GetDC(nullptr);
+  const int density = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return density;
+}
+
+// Why the density cannot be shown here, or nothing: on Windows itself only
+// the session's own can be.
+std::string WhyNotShownHere(int pixels_per_inch) {
+  if (UnderWine() || SessionDensity() == pixels_per_inch) return {};
+  return "Windows sets the screen's density for the session at log-on; this session has " +
+         std::to_string(SessionDensity()) + " pixels per inch, not " +
+         std::to_string(pixels_per_inch);
+}
 
 // The design's rule: the window font's character height scaled by the
 // screen's density over 120, then everything by the new text height over 16.
@@ -97,6 +132,7 @@ class LayoutTest : public WindowTest {
 };
 
 void LayoutTest::ExpectTheDesignsRectangles(int pixels_per_inch) {
+  if (const std::string why = WhyNotShownHere(pixels_per_inch); !why.empty()) GTEST_SKIP() << why;
   const Scale scale = ScaleFor(pixels_per_inch);
   ASSERT_GT(scale.text_height, 0) << "Tahoma is not installed in the prefix";
   // At 120 the design's numbers stand as they are; elsewhere rounding may
@@ -155,6 +191,7 @@ void LayoutTest::ExpectTheDesignsRectangles(int pixels_per_inch) {
 // Text drawn in the window looks exactly like the same text drawn here in
 // the design's font: face, height and underline.
 void LayoutTest::ExpectTheDesignsFonts(int pixels_per_inch) {
+  if (const std::string why = WhyNotShownHere(pixels_per_inch); !why.empty()) GTEST_SKIP() << why;
   const Scale scale = ScaleFor(pixels_per_inch);
   ASSERT_GT(scale.text_height, 0) << "Tahoma is not installed in the prefix";
   ScreenDensity density(static_cast<DWORD>(pixels_per_inch));

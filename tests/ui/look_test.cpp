@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <uxtheme.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/support/registry_override.h"
@@ -16,16 +18,31 @@ namespace quelmora::test {
 namespace {
 
 // Visual styles on or off for programs started from now on, for as long as
-// this object lives.
+// this object lives. Wine reads the setting as each program starts; on
+// Windows itself it is the session's (WhyNotShownHere).
 class ThemeSetting {
  public:
-  explicit ThemeSetting(bool active)
-      : setting_(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager",
-                 L"ThemeActive", std::wstring(active ? L"1" : L"0")) {}
+  explicit ThemeSetting(bool active) {
+    if (UnderWine()) {
+      setting_.emplace(HKEY_CURRENT_USER,
+                       L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager",
+                       L"ThemeActive", std::wstring(active ? L"1" : L"0"));
+    }
+  }
 
  private:
-  RegistryOverride setting_;
+  std::optional<RegistryOverride> setting_;
 };
+
+// Why the look with visual styles on or off cannot be shown here, or
+// nothing: on Windows itself the theme is the session's, which a test does
+// not change for one program.
+std::string WhyNotShownHere(bool themed) {
+  if (UnderWine() || (IsThemeActive() != FALSE) == themed) return {};
+  return themed ? "visual styles are off in this Windows session"
+                : "visual styles are on in this Windows session, and Windows turns them off only "
+                  "for the whole session";
+}
 
 class LookTest : public WindowTest {
  protected:
@@ -33,6 +50,7 @@ class LookTest : public WindowTest {
 };
 
 void LookTest::ExpectFirstPageOnOneBackground(bool themed) {
+  if (const std::string why = WhyNotShownHere(themed); !why.empty()) GTEST_SKIP() << why;
   ThemeSetting theme(themed);
   ASSERT_NO_FATAL_FAILURE(Start(L"write"));
   ASSERT_NO_FATAL_FAILURE(WaitForCheckEnd());
@@ -119,6 +137,11 @@ TEST_F(LookTest, HighContrastDrawsThePageInTheSystemColours) {
 #ifndef QUELMORA_PROGRAM_HAS_TEST_SWITCHES
   GTEST_SKIP() << "this build of the program has no test switches";
 #endif
+  if (!UnderWine()) {
+    GTEST_SKIP() << "on Windows the system's colours are the session's: a scheme of white on "
+                    "black set in the registry reaches no program before the next log-on, and "
+                    "high contrast itself would change the whole session";
+  }
   const wchar_t* const colours = L"Control Panel\\Colors";
   ThemeSetting theme(true);
   const HKEY user = HKEY_CURRENT_USER;

@@ -263,6 +263,10 @@ class NoBrowser {
 // A home page that cannot be opened (no program is there to open web
 // addresses) is told in a box, and the check goes on behind it.
 TEST_F(WindowTest, AHomePageThatCannotBeOpenedIsToldAndTheCheckGoesOn) {
+  if (!UnderWine()) {
+    GTEST_SKIP() << "on Windows the program that opens http addresses is the user's choice, "
+                    "which Windows guards: a test cannot take it away for a moment";
+  }
   NoBrowser no_browser;
   ASSERT_TRUE(no_browser.ok());
   extra_environment_ = {{stand_in::kDelayMs, L"3000"}};

@@ -34,8 +34,10 @@ std::vector<std::string> FileLines(const std::wstring& path) {
 }
 
 void WindowTest::SetUp() {
-  ASSERT_FALSE(GetEnv(L"DISPLAY").empty())
-      << "the window tests need an X display: run them under xvfb-run";
+  if (UnderWine()) {
+    ASSERT_FALSE(GetEnv(L"DISPLAY").empty())
+        << "the window tests need an X display: run them under xvfb-run";
+  }
   root_ = TempPathFor(L"quelmora-window-" + std::to_wstring(GetCurrentProcessId()));
   ASSERT_FALSE(root_.empty()) << "no usable temporary folder";
   RemoveTree(root_);

@@ -1,7 +1,8 @@
 // The fixture of the window tests: Quelmora.exe runs on its own, with the
-// stand-in diagnostic tool installed in the Wine prefix, a temporary
-// directory of the test's own, and the tests look at its window and use its
-// keys and mouse from outside.
+// stand-in diagnostic tool (installed in the Wine prefix, or on Windows
+// itself named to the test build through stand_in::kToolInPlace), a
+// temporary directory of the test's own, and the tests look at its window
+// and use its keys and mouse from outside.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/scratch_folders.h"
+#include "tests/support/under_wine_win.h"
 #include "tests/ui/window_driver.h"
 #include "ui/control_ids.h"
 
