@@ -367,6 +367,13 @@ std::string GrowReport(std::string_view report, size_t size) {
   // Copies must not run into each other: the last line needs its end.
   if (unit.back() != '\n' && unit.back() != '\r') unit.append("\r\n");
   out.reserve(size);
+  if (out.size() + unit.size() <= size) out.append(unit);
+  // One report, however large: a second "System Information" would start
+  // a report of its own, so the copies after the first have that title
+  // otherwise.
+  if (const size_t title = unit.find("\nSystem Information"); title != std::string::npos) {
+    unit.replace(title + 1, 18, "System Information, again");
+  }
   while (out.size() + unit.size() <= size) out.append(unit);
   // Then line by line, for as long as whole lines fit.
   size_t begin = 0;

@@ -40,7 +40,8 @@ RealisticSource LoadRealisticSource();
 std::string SyntheticReport();
 
 // `report` in full, then its lines again from the start, over and over,
-// stopping at a line end so that the result holds at most `size` bytes.
+// stopping at a line end so that the result holds at most `size` bytes. It
+// stays one report: the copies' "System Information" title is another.
 std::string GrowReport(std::string_view report, size_t size);
 
 }  // namespace quelmora::bench

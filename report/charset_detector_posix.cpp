@@ -24,32 +24,20 @@ constexpr CjkCharset kCjkCharsets[] = {
 
 }  // namespace
 
-struct CharsetDetector::State {
-  State() : detector(uchardet_new()) {}
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
-  ~State() {
-    if (detector) uchardet_delete(detector);
+std::uint32_t DetectCjkCodePage(std::string_view bytes) {
+  const uchardet_t detector = uchardet_new();
+  if (!detector) return 0;
+  std::uint32_t found = 0;
+  if (uchardet_handle_data(detector, bytes.data(), bytes.size()) == 0) {
+    uchardet_data_end(detector);
+    if (const char* charset = uchardet_get_charset(detector)) {
+      for (const CjkCharset& cjk : kCjkCharsets) {
+        if (cjk.name == charset) found = cjk.code_page;
+      }
+    }
   }
-  uchardet_t detector;
-};
-
-CharsetDetector::CharsetDetector() : state_(std::make_unique<State>()) {}
-CharsetDetector::~CharsetDetector() = default;
-
-void CharsetDetector::Feed(std::string_view bytes) {
-  if (state_->detector) uchardet_handle_data(state_->detector, bytes.data(), bytes.size());
-}
-
-std::uint32_t CharsetDetector::CjkCodePage() {
-  if (!state_->detector) return 0;
-  uchardet_data_end(state_->detector);
-  const char* charset = uchardet_get_charset(state_->detector);
-  if (!charset) return 0;
-  for (const CjkCharset& cjk : kCjkCharsets) {
-    if (cjk.name == charset) return cjk.code_page;
-  }
-  return 0;
+  uchardet_delete(detector);
+  return found;
 }
 
 }  // namespace quelmora

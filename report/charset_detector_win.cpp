@@ -1,8 +1,7 @@
 // The second opinion on a report's code page on Windows: the system's own
-// detection, MLang's IMultiLanguage2::DetectInputCodepage. It takes the
-// text whole, so the bytes are kept, up to a few hundred kilobytes, which
-// is more than it needs to tell. (Wine's MLang does not detect: there the
-// language's code page stands; docs/report-facts.md says so.)
+// detection, MLang's IMultiLanguage2::DetectInputCodepage. (Wine's MLang
+// does not detect: there the language's code page stands;
+// docs/report-facts.md says so.)
 #include <windows.h>
 
 #include <mlang.h>
@@ -16,8 +15,6 @@ namespace quelmora {
 
 namespace {
 
-constexpr size_t kKeptBytes = size_t{256} << 10;
-
 // MinGW's uuid library has the class but not this interface.
 constexpr IID kIidMultiLanguage2 = {
     0xDCCFC164, 0x2B38, 0x11D2, {0xB7, 0xEC, 0x00, 0xC0, 0x4F, 0x8F, 0x5D, 0x9A}};
@@ -28,20 +25,8 @@ bool IsCjk(UINT code_page) {
 
 }  // namespace
 
-struct CharsetDetector::State {
-  std::string bytes;
-};
-
-CharsetDetector::CharsetDetector() : state_(std::make_unique<State>()) {}
-CharsetDetector::~CharsetDetector() = default;
-
-void CharsetDetector::Feed(std::string_view bytes) {
-  const size_t room = kKeptBytes - state_->bytes.size();
-  state_->bytes.append(bytes.substr(0, room));
-}
-
-std::uint32_t CharsetDetector::CjkCodePage() {
-  if (state_->bytes.empty()) return 0;
+std::uint32_t DetectCjkCodePage(std::string_view bytes) {
+  if (bytes.empty()) return 0;
   const ComApartment apartment;
   if (!apartment) return 0;
   IMultiLanguage2* raw = nullptr;
@@ -50,11 +35,13 @@ std::uint32_t CharsetDetector::CjkCodePage() {
     return 0;
   }
   const ComOwner<IMultiLanguage2> language(raw);
+  // The call may write to the text it is given: a copy of its own.
+  std::string text(bytes);
   DetectEncodingInfo found[8] = {};
   INT count = 8;
-  INT size = static_cast<INT>(state_->bytes.size());
-  const HRESULT detected = language.get()->DetectInputCodepage(
-      MLDETECTCP_8BIT, 0, state_->bytes.data(), &size, found, &count);
+  INT size = static_cast<INT>(text.size());
+  const HRESULT detected =
+      language.get()->DetectInputCodepage(MLDETECTCP_8BIT, 0, text.data(), &size, found, &count);
   if (detected != S_OK || count < 1) return 0;
   // The most confident first.
   const DetectEncodingInfo* best = &found[0];

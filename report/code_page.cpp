@@ -244,9 +244,24 @@ bool IsDoubleByteCodePage(std::uint32_t code_page) {
 }
 
 void DoubleByteCheck::Feed(std::string_view piece) {
-  for (const char c : piece) {
-    const auto b = static_cast<unsigned char>(c);
+  bool in_character = false;
+  for (const Page& page : pages_) in_character = in_character || page.in_character;
+  for (size_t at = 0; at < piece.size(); ++at) {
+    // ASCII between characters leaves every page as it is: passed over
+    // eight bytes at a time.
+    if (!in_character) {
+      while (at + 8 <= piece.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, piece.data() + at, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        at += 8;
+      }
+      while (at < piece.size() && static_cast<unsigned char>(piece[at]) < 0x80) ++at;
+      if (at == piece.size()) break;
+    }
+    const auto b = static_cast<unsigned char>(piece[at]);
     if (b >= 0x80) high_ = true;
+    in_character = false;
     for (Page& page : pages_) {
       if (!page.valid) continue;
       if (page.in_character) {
@@ -259,6 +274,7 @@ void DoubleByteCheck::Feed(std::string_view piece) {
       } else if (b >= 0x80) {
         if (DoubleByteLead(page.code_page, b)) {
           page.in_character = true;
+          in_character = true;
         } else if (DoubleByteSingle(page.code_page, b)) {
           ++page.singles;
         } else {
@@ -300,11 +316,12 @@ void CodePageScan::Feed(std::string_view piece) {
   FindLanguage(piece);
   if (SecondOpinionWanted()) {
     double_byte_.Feed(piece);
-    if (double_byte_.SawHighByte() && double_byte_.Possible()) {
+    if (!double_byte_.Possible()) {
+      std::string().swap(kept_);
+    } else if (double_byte_.SawHighByte() && kept_.size() < kSecondOpinionBytes) {
       // From the piece of the first high byte on: a text of ASCII alone
-      // never costs the detector anything.
-      if (!detector_) detector_ = std::make_unique<CharsetDetector>();
-      detector_->Feed(piece);
+      // keeps nothing.
+      kept_.append(piece.substr(0, kSecondOpinionBytes - kept_.size()));
     }
   }
 }
@@ -328,10 +345,15 @@ void CodePageScan::Choose() {
   }
   choice_ = CodePageOfLanguage(language_);
   reason_ = CodePageReason::kLanguageLine;
-  if (IsDoubleByteCodePage(choice_) || !detector_) return;
+  if (IsDoubleByteCodePage(choice_) || kept_.empty()) return;
   // Only a code page whose rules every high byte keeps, and only when the
   // detector names it too.
-  const std::uint32_t detected = detector_->CjkCodePage();
+  bool plain = false;
+  for (const std::uint32_t code_page : {932u, 936u, 949u, 950u}) {
+    plain = plain || double_byte_.Plain(code_page);
+  }
+  if (!plain) return;
+  const std::uint32_t detected = DetectCjkCodePage(kept_);
   if (detected != 0 && double_byte_.Plain(detected)) {
     choice_ = detected;
     reason_ = CodePageReason::kDetector;

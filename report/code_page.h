@@ -42,23 +42,11 @@ std::uint32_t CodePageOfLanguage(std::string_view language);
 
 // A detector of the encoding of text, the platform's own or a library's
 // (report/charset_detector_*.cpp), asked only for a second opinion.
-class CharsetDetector {
- public:
-  CharsetDetector();
-  CharsetDetector(const CharsetDetector&) = delete;
-  CharsetDetector& operator=(const CharsetDetector&) = delete;
-  ~CharsetDetector();
-
-  void Feed(std::string_view bytes);
-  // The code page (932, 936, 949 or 950) of the Chinese, Japanese or
-  // Korean encoding that the detector takes the bytes fed for, or 0 when
-  // it takes them for another or cannot tell. Feed no more after it.
-  std::uint32_t CjkCodePage();
-
- private:
-  struct State;  // the platform's
-  std::unique_ptr<State> state_;
-};
+//
+// The code page (932, 936, 949 or 950) of the Chinese, Japanese or Korean
+// encoding that the detector takes `bytes` for, or 0 when it takes them
+// for another or cannot tell.
+std::uint32_t DetectCjkCodePage(std::string_view bytes);
 
 // Whether every byte of 0x80 or more in a text pairs up as the double-byte
 // characters of a Chinese, Japanese or Korean code page: fed piece by
@@ -84,6 +72,9 @@ class DoubleByteCheck {
   Page pages_[4] = {{932}, {936}, {949}, {950}};
   bool high_ = false;
 };
+
+// What the detector is given at most: more text than it needs to tell.
+constexpr size_t kSecondOpinionBytes = size_t{256} << 10;
 
 // True for the code pages whose characters may take two bytes.
 bool IsDoubleByteCodePage(std::uint32_t code_page);
@@ -143,10 +134,11 @@ class CodePageScan {
   std::string language_;
   std::string tail_;
   bool blank_before_tail_ = true;
-  // The second opinion: the double-byte rules, and a detector fed from the
-  // first high byte on while they hold.
+  // The second opinion: the double-byte rules, and the bytes from the first
+  // high byte on while they hold (up to kSecondOpinionBytes), which the
+  // detector is given only when they are plainly double-byte text.
   DoubleByteCheck double_byte_;
-  std::unique_ptr<CharsetDetector> detector_;
+  std::string kept_;
   bool chosen_ = false;
   std::uint32_t choice_ = 0;
   CodePageReason reason_ = CodePageReason::kSystem;

@@ -18,6 +18,8 @@ class FactsReader {
  public:
   // A section starts; one that is not read as facts is skipped to the next.
   void StartSection(std::u16string_view title);
+  // Whether the last section started is one read as facts.
+  bool Reading() const { return section_ != kFactSectionCount; }
   // A line of the body of the last section started.
   void BodyLine(std::u16string_view line);
   // The facts; the reader is left empty.

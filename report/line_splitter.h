@@ -95,14 +95,12 @@ class LineSplitter {
     return true;
   }
 
-  // The last line, when it had no line end; true when there was one.
+  // The last line, when it had no line end.
   template <typename OnLine>
-  bool Finish(OnLine&& on_line) {
-    const bool unended = !partial_.empty();
-    if (unended) on_line(partial_.data(), partial_.size());
+  void Finish(OnLine&& on_line) {
+    if (!partial_.empty()) on_line(partial_.data(), partial_.size());
     partial_.clear();
     after_cr_ = false;
-    return unended;
   }
 
  private:

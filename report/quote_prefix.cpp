@@ -28,7 +28,7 @@ std::u16string_view QuotePrefixOf(std::u16string_view line) {
   return line.substr(0, i);
 }
 
-QuoteStripper::Outcome QuoteStripper::Take(std::u16string_view line) {
+QuoteStripper::Outcome QuoteStripper::TakeWhileUndecided(std::u16string_view line) {
   switch (state_) {
     case State::kNotQuoted:
       return kNotQuoted;

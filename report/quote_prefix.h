@@ -25,7 +25,11 @@ class QuoteStripper {
     kQuoted,       // the quote goes on: Line() holds this line without its mark
     kQuoteEnds,    // a line with text and without the mark: the text is not quoted
   };
-  Outcome Take(std::u16string_view line);
+  Outcome Take(std::u16string_view line) {
+    // Most texts are not quoted: decided at their first line with text.
+    if (state_ == State::kNotQuoted) return kNotQuoted;
+    return TakeWhileUndecided(line);
+  }
 
   // The last line taken, without its mark; the caller may change it.
   std::u16string& Line() { return line_; }
@@ -35,6 +39,7 @@ class QuoteStripper {
 
  private:
   enum class State : std::uint8_t { kBeforeText, kQuoted, kNotQuoted };
+  Outcome TakeWhileUndecided(std::u16string_view line);
   State state_ = State::kBeforeText;
   std::u16string prefix_;
   size_t blanks_before_ = 0;

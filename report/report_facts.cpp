@@ -1,7 +1,6 @@
 #include "report/report_facts.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,10 +15,13 @@ namespace {
 // object rather than cleared slot by slot.
 constexpr size_t kKeptSlots = 4096;
 
-// Blocks of 64 KiB of text: a device's facts fit in one many times over.
-// Past this many characters in all, blocks are large.
+// Blocks of up to 64 KiB of text, the first of them 1 KiB, each twice the
+// last: a section of one short line takes no more than that, and a device's
+// facts fit in a block many times over. Past this many characters in all,
+// blocks are large.
+constexpr size_t kFirstBlockUnits = size_t{512};
 constexpr size_t kBlockUnits = size_t{32} << 10;
-constexpr size_t kSmallBlocksUpTo = size_t{128} << 10;
+constexpr size_t kSmallBlocksUpTo = size_t{1024} << 10;
 
 std::u16string NumberText(size_t number) {
   std::u16string digits;
@@ -64,45 +66,61 @@ TextBlock& FactObjects::BlockFor(size_t units) {
   if (blocks_.empty() || blocks_.back().room() < units) {
     // Small blocks while the facts are few; past a few hundred kilobytes,
     // large ones, which fill with few faults.
-    const size_t size = block_units_ < kSmallBlocksUpTo ? kBlockUnits : kLargeBlockUnits;
+    const size_t size = block_units_ >= kSmallBlocksUpTo ? kLargeBlockUnits
+                        : blocks_.empty()                ? kFirstBlockUnits
+                                                         : std::min(kBlockUnits, 2 * block_units_);
     blocks_.emplace_back(std::max(size, 2 * units));
     block_units_ += blocks_.back().capacity();
   }
   return blocks_.back();
 }
 
-size_t FactObjects::FindSlot(std::u16string_view label) const {
+// FNV-1a over the label's units: labels are short, and a call into a
+// general hash costs more than the label.
+std::uint32_t FactObjects::HashOf(std::u16string_view label) {
+  std::uint32_t hash = 2166136261u;
+  for (const char16_t c : label) hash = (hash ^ c) * 16777619u;
+  return hash;
+}
+
+size_t FactObjects::FindSlot(std::u16string_view label, std::uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
-  size_t slot = std::hash<std::u16string_view>()(label) & mask;
-  while (slots_[slot] != 0 && Label(slots_[slot] - 1) != label) slot = (slot + 1) & mask;
+  size_t slot = hash & mask;
+  while (slots_[slot].field != 0 &&
+         (slots_[slot].hash != hash || Label(slots_[slot].field - 1) != label)) {
+    slot = (slot + 1) & mask;
+  }
   return slot;
 }
 
-void FactObjects::Index(std::uint32_t field) {
+void FactObjects::Index(std::uint32_t field, std::uint32_t hash) {
   // At most half full, so that probes stay short.
   if (2 * (used_slots_.size() + 1) > slots_.size()) {
-    std::vector<std::uint32_t> fields;
-    fields.reserve(used_slots_.size());
-    for (const std::uint32_t slot : used_slots_) fields.push_back(slots_[slot] - 1);
-    slots_.assign(std::max<size_t>(16, 2 * slots_.size()), 0);
+    std::vector<Slot> used;
+    used.reserve(used_slots_.size());
+    for (const std::uint32_t slot : used_slots_) used.push_back(slots_[slot]);
+    slots_.assign(std::max<size_t>(16, 2 * slots_.size()), Slot());
     used_slots_.clear();
-    for (const std::uint32_t old : fields) {
-      const size_t slot = FindSlot(Label(old));
-      slots_[slot] = old + 1;
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& old : used) {
+      // Labels in one object differ: a free slot is found by the hash alone.
+      size_t slot = old.hash & mask;
+      while (slots_[slot].field != 0) slot = (slot + 1) & mask;
+      slots_[slot] = old;
       used_slots_.push_back(static_cast<std::uint32_t>(slot));
     }
   }
-  const size_t slot = FindSlot(Label(field));
-  slots_[slot] = field + 1;
+  const size_t slot = FindSlot(Label(field), hash);
+  slots_[slot] = {field + 1, hash};
   used_slots_.push_back(static_cast<std::uint32_t>(slot));
 }
 
 void FactObjects::ClearIndex() {
   if (slots_.size() > kKeptSlots) {
     // One huge object must not make every later one pay for its table.
-    slots_.assign(16, 0);
+    slots_.assign(16, Slot());
   } else {
-    for (const std::uint32_t slot : used_slots_) slots_[slot] = 0;
+    for (const std::uint32_t slot : used_slots_) slots_[slot] = Slot();
   }
   used_slots_.clear();
   times_seen_.clear();
@@ -113,7 +131,8 @@ void FactObjects::BeginObject() {
   object_ends_.push_back(static_cast<std::uint32_t>(fields_.size()));
 }
 
-void FactObjects::AddField(std::u16string_view label, std::u16string_view value) {
+void FactObjects::AddField(std::u16string_view label, std::u16string_view value,
+                           std::uint32_t hash) {
   TextBlock& block = BlockFor(label.size() + value.size());
   const auto begin = static_cast<std::uint32_t>(block.size());
   block.Append(label);
@@ -123,26 +142,29 @@ void FactObjects::AddField(std::u16string_view label, std::u16string_view value)
                      static_cast<std::uint32_t>(value.size())});
   object_ends_.back() = static_cast<std::uint32_t>(fields_.size());
   times_seen_.push_back(1);
-  Index(static_cast<std::uint32_t>(fields_.size() - 1));
+  Index(static_cast<std::uint32_t>(fields_.size() - 1), hash);
 }
 
 void FactObjects::Add(std::u16string_view label, std::u16string_view value) {
-  if (slots_.empty()) slots_.assign(16, 0);
-  const std::uint32_t seen = slots_[FindSlot(label)];
-  if (seen == 0) return AddField(label, value);
+  if (slots_.empty()) slots_.assign(16, Slot());
+  const std::uint32_t hash = HashOf(label);
+  const std::uint32_t seen = slots_[FindSlot(label, hash)].field;
+  if (seen == 0) return AddField(label, value, hash);
   // The first value stays under the label; the n-th is kept as "label #n"
   // ("#n" for the empty label), or a higher number should the report use
   // that name itself.
   const size_t first_field = object_ends_.size() < 2 ? 0 : object_ends_[object_ends_.size() - 2];
   std::uint32_t& times = times_seen_[seen - 1 - first_field];
   std::u16string numbered;
+  std::uint32_t numbered_hash = 0;
   do {
     ++times;
     numbered.assign(label);
     numbered += label.empty() ? u"#" : u" #";
     numbered += NumberText(times);
-  } while (slots_[FindSlot(numbered)] != 0);
-  AddField(numbered, value);
+    numbered_hash = HashOf(numbered);
+  } while (slots_[FindSlot(numbered, numbered_hash)].field != 0);
+  AddField(numbered, value, numbered_hash);
 }
 
 void FactObjects::Continue(std::u16string_view more, Joined joined) {

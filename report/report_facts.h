@@ -85,15 +85,20 @@ class FactObjects {
   std::u16string_view Value(size_t field) const;
   // The block that `units` more fit in: the last one, or a new one.
   TextBlock& BlockFor(size_t units);
-  void AddField(std::u16string_view label, std::u16string_view value);
+  void AddField(std::u16string_view label, std::u16string_view value, std::uint32_t hash);
 
   // Labels of the object being built: an open-addressing table of field
-  // numbers (plus one; 0 is a free slot), and how many times each field's
-  // label was seen, counted from the object's first field. Kept from one
-  // object to the next, so that a million small devices take no
-  // allocation each.
-  size_t FindSlot(std::u16string_view label) const;
-  void Index(std::uint32_t field);
+  // numbers (plus one; 0 is a free slot) with their labels' hashes, and
+  // how many times each field's label was seen, counted from the object's
+  // first field. Kept from one object to the next, so that a million small
+  // devices take no allocation each.
+  struct Slot {
+    std::uint32_t field = 0;  // plus one
+    std::uint32_t hash = 0;
+  };
+  static std::uint32_t HashOf(std::u16string_view label);
+  size_t FindSlot(std::u16string_view label, std::uint32_t hash) const;
+  void Index(std::uint32_t field, std::uint32_t hash);
   void ClearIndex();
 
   bool found_ = false;
@@ -101,7 +106,7 @@ class FactObjects {
   size_t block_units_ = 0;  // characters in all blocks so far
   std::vector<Field> fields_;
   std::vector<std::uint32_t> object_ends_;  // one past each object's last field
-  std::vector<std::uint32_t> slots_;
+  std::vector<Slot> slots_;
   std::vector<std::uint32_t> used_slots_;
   std::vector<std::uint32_t> times_seen_;
 };

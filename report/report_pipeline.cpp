@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "report/text.h"
+
 namespace quelmora {
 
 namespace {
@@ -20,8 +22,10 @@ void ReportPipeline::OnTitle(std::u16string_view title) {
 // interpretation tidies a captured line where it lies.
 void ReportPipeline::OnLine(char16_t* line, size_t size, LineKind kind) {
   const std::u16string_view text(line, size);
-  verdict_.OnLine(text, kind);
-  if (kind == LineKind::kBody) facts_.BodyLine(text);
+  if (const std::u16string_view trimmed = Trim(text); !trimmed.empty()) {
+    verdict_.OnLine(trimmed, kind);
+  }
+  if (kind == LineKind::kBody && facts_.Reading()) facts_.BodyLine(text);
   interpreter_.OnLine(line, size);
 }
 

@@ -28,7 +28,6 @@ TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice) {
 
 void ReportStream::Line(char16_t* line, size_t size) {
   const std::u16string_view text(line, size);
-  last_line_blank_ = IsBlank(text);
   // The quoted reading takes its copy before the other may change the line.
   switch (quotes_.Take(text)) {
     case QuoteStripper::kQuoteStarts:
@@ -156,9 +155,12 @@ std::vector<ReportResult> ReportStream::Finish() {
     }
   }
   carry_.clear();
-  const bool unended = splitter_.Finish([this](char16_t* line, size_t size) {
+  // A last line without a line end is cut, unless it is blank.
+  bool unended = false;
+  splitter_.Finish([&](char16_t* line, size_t size) {
+    unended = !IsBlank(std::u16string_view(line, size));
     Line(line, size);
-  }) && !last_line_blank_;
+  });
   std::vector<ReportResult> reports;
   if (unquoted_) {
     reports = unquoted_->Finish(unended);

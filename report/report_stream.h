@@ -68,7 +68,6 @@ class ReportStream {
   // with text has it.
   QuoteStripper quotes_;
   std::unique_ptr<ReportPipeline> unquoted_;
-  bool last_line_blank_ = true;  // of the lines handed on so far
   bool had_text_ = false;
   bool ended_ = false;
 };

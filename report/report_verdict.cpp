@@ -59,9 +59,7 @@ void VerdictReader::OnTitle(std::u16string_view title) {
   end_line_ = false;
 }
 
-void VerdictReader::OnLine(std::u16string_view line, LineKind kind) {
-  const std::u16string_view text = Trim(line);
-  if (text.empty()) return;
+void VerdictReader::OnLine(std::u16string_view text, LineKind kind) {
   ends_with_dashes_ = kind == LineKind::kDashes;
   if (kind != LineKind::kBody) return;
   body_after_title_ = true;

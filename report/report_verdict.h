@@ -34,7 +34,8 @@ struct ReportVerdict {
 class VerdictReader {
  public:
   void OnTitle(std::u16string_view title);
-  void OnLine(std::u16string_view line, LineKind kind);
+  // A line with text, trimmed; blank lines tell nothing.
+  void OnLine(std::u16string_view text, LineKind kind);
   // Whether any title came: a second "System Information" title after
   // one starts the next report.
   bool HadTitle() const { return titles_ > 0; }
