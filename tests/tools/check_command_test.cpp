@@ -48,7 +48,8 @@ TEST_F(CheckCommandTest, AVersionIsReadAndNothingIsLeft) {
   EXPECT_NE(
       json.out.find(R"j("debug_levels":["Alpha part: 0/4 (plain)","Beta part:  2/4 (extra)"])j"),
       std::string::npos);
-  EXPECT_NE(json.out.find(R"("sound_capture_devices":[],"directinput_devices":[{)"),
+  EXPECT_NE(json.out.find(R"("sound_capture_devices":[],"video_capture_devices":[],)"
+                          R"("directinput_devices":[{)"),
             std::string::npos);
   // The report the tool just wrote, read in the system's code page.
   EXPECT_NE(json.out.find(R"(,"code_page_from":"system"})"), std::string::npos);
