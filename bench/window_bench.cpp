@@ -33,7 +33,7 @@
 
 #include "bench/report_shapes.h"
 #include "report/load_report.h"
-#include "report/read_file.h"
+#include "report/lines/read_file.h"
 #include "tests/support/scratch_folders.h"
 #include "tests/support/win_text.h"
 #include "tests/ui/window_driver.h"

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "report/interpret.h"
+#include "report/meaning/interpret.h"
 
 namespace quelmora {
 

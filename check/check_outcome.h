@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "report/call_failure.h"
+#include "report/base/call_failure.h"
 #include "report/load_report.h"
-#include "report/read_file.h"
+#include "report/lines/read_file.h"
 
 namespace quelmora {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "report/call_failure.h"
-#include "report/interpret.h"
+#include "report/base/call_failure.h"
+#include "report/meaning/interpret.h"
 #include "report/load_report.h"
-#include "report/read_file.h"
+#include "report/lines/read_file.h"
 
 namespace quelmora {
 

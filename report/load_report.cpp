@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "report/decode.h"
+#include "report/encoding/decode.h"
 #include "report/report_stream.h"
 
 namespace quelmora {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "report/call_failure.h"
-#include "report/code_page.h"
-#include "report/file_look.h"
-#include "report/interpret.h"
-#include "report/read_file.h"
+#include "report/base/call_failure.h"
+#include "report/encoding/code_page.h"
+#include "report/encoding/file_look.h"
+#include "report/meaning/interpret.h"
+#include "report/lines/read_file.h"
 
 namespace quelmora {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "report/text.h"
-#include "report/text_convert.h"
+#include "report/base/text.h"
+#include "report/encoding/text_convert.h"
 
 namespace quelmora {
 

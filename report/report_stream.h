@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "report/code_page.h"
-#include "report/decode.h"
-#include "report/file_look.h"
-#include "report/interpret.h"
-#include "report/line_splitter.h"
-#include "report/quote_prefix.h"
-#include "report/report_pipeline.h"
+#include "report/encoding/code_page.h"
+#include "report/encoding/decode.h"
+#include "report/encoding/file_look.h"
+#include "report/meaning/interpret.h"
+#include "report/lines/line_splitter.h"
+#include "report/lines/quote_prefix.h"
+#include "report/meaning/report_pipeline.h"
 
 namespace quelmora {
 

@@ -39,7 +39,7 @@ install_npm_linters() {
 packages=(
   cmake make g++ ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev
-  # report-dump's second opinion on a report's code page (report/code_page.h)
+  # report-dump's second opinion on a report's code page (report/encoding/code_page.h)
   libuchardet-dev
   clang libclang-rt-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev

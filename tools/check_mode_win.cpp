@@ -6,7 +6,7 @@
 #include "check/check_controller.h"
 #include "check/check_system_win.h"
 #include "check/check_ticks.h"
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tools/check_mode.h"
 #include "tools/check_reason.h"
 #include "tools/console_progress_win.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tools/json_writer.h"
 
 namespace quelmora {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/report_diff.h"
+#include "report/meaning/report_diff.h"
 
 namespace quelmora {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/report_diff.h"
-#include "report/text_convert.h"
+#include "report/meaning/report_diff.h"
+#include "report/encoding/text_convert.h"
 #include "tools/diff_format.h"
 #include "tools/failure_reason.h"
 

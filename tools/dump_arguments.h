@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "report/code_page.h"
-#include "report/read_file.h"
+#include "report/encoding/code_page.h"
+#include "report/lines/read_file.h"
 
 namespace quelmora {
 

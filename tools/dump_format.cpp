@@ -1,6 +1,6 @@
 #include "tools/dump_format.h"
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 
 namespace quelmora {
 

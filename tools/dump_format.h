@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/interpret.h"
+#include "report/meaning/interpret.h"
 
 namespace quelmora {
 

@@ -1,11 +1,11 @@
 #include "tools/json_format.h"
 
-#include "report/error_reports.h"
-#include "report/report_dates.h"
-#include "report/section_names.h"
-#include "report/sizes.h"
-#include "report/text_convert.h"
-#include "report/usb_tree.h"
+#include "report/meaning/error_reports.h"
+#include "report/meaning/report_dates.h"
+#include "report/meaning/section_names.h"
+#include "report/meaning/sizes.h"
+#include "report/encoding/text_convert.h"
+#include "report/meaning/usb_tree.h"
 #include "tools/failure_reason.h"
 
 namespace quelmora {

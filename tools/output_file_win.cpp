@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "report/owners_win.h"
-#include "report/text_convert.h"
+#include "report/base/owners_win.h"
+#include "report/encoding/text_convert.h"
 #include "tools/output_file_win.h"
 
 namespace quelmora {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/call_failure.h"
+#include "report/base/call_failure.h"
 #include "tools/dump_arguments.h"
 
 namespace quelmora {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "report/load_report.h"
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tools/dump_format.h"
 #include "tools/failure_reason.h"
 #include "tools/json_format.h"

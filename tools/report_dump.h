@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/read_file.h"
+#include "report/lines/read_file.h"
 
 namespace quelmora {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tools/report_dump.h"
 
 int wmain(int argc, wchar_t** argv) {

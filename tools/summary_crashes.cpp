@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "report/error_reports.h"
-#include "report/text_convert.h"
+#include "report/meaning/error_reports.h"
+#include "report/encoding/text_convert.h"
 
 namespace quelmora {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/report_facts.h"
+#include "report/meaning/report_facts.h"
 
 namespace quelmora {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "report/text.h"
-#include "report/text_convert.h"
-#include "report/report_dates.h"
+#include "report/base/text.h"
+#include "report/encoding/text_convert.h"
+#include "report/meaning/report_dates.h"
 #include "tools/dump_format.h"
 #include "tools/summary_crashes.h"
 

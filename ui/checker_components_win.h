@@ -34,7 +34,7 @@
 #include <iterator>
 
 #include "check/check_ticks.h"
-#include "report/section_names.h"
+#include "report/meaning/section_names.h"
 
 namespace quelmora {
 

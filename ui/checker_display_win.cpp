@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "ui/checker_forms.h"
 #include "ui/test_switches_win.h"
 #include "ui/windows_call_error_win.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <utility>
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "ui/windows_call_error_win.h"
 
 namespace quelmora {

@@ -23,7 +23,7 @@
 #include "check/check_controller.h"
 #include "check/check_display.h"
 #include "check/check_system_win.h"
-#include "report/owners_win.h"
+#include "report/base/owners_win.h"
 #include "ui/accessible_control_win.h"
 #include "ui/checker_components_win.h"
 #include "ui/page_background_win.h"

@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include "report/interpret.h"
+#include "report/meaning/interpret.h"
 #include "report/load_report.h"
-#include "report/quote_prefix.h"
-#include "report/text.h"
+#include "report/lines/quote_prefix.h"
+#include "report/base/text.h"
 #include "tools/dump_format.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "report/call_failure.h"
+#include "report/base/call_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The code page of a report without a byte-order mark: chosen by its bytes
 // and its "Language:" line, or given; and decoded as Windows decodes it.
-#include "report/code_page.h"
+#include "report/encoding/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "report/decode.h"
+#include "report/encoding/decode.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

@@ -1,4 +1,4 @@
-#include "report/decode.h"
+#include "report/encoding/decode.h"
 
 #include <gtest/gtest.h>
 

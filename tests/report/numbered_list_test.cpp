@@ -1,8 +1,8 @@
-#include "report/numbered_list.h"
+#include "report/meaning/numbered_list.h"
 
 #include <gtest/gtest.h>
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "report/decode.h"
+#include "report/encoding/decode.h"
 #include "report/load_report.h"
-#include "report/text.h"
-#include "report/text_convert.h"
+#include "report/base/text.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

@@ -1,6 +1,6 @@
 // What changed between two reports: parts, devices matched by who they
 // are, list entries by name, and the labels that change on every run.
-#include "report/report_diff.h"
+#include "report/meaning/report_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 #include "tools/diff_format.h"
 

@@ -1,6 +1,6 @@
 // The facts of a report: its sections found between lines of dashes, their
 // devices, labels and values, and the lines that continue a value.
-#include "report/report_facts.h"
+#include "report/meaning/report_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

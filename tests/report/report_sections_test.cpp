@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "report/error_reports.h"
+#include "report/meaning/error_reports.h"
 #include "report/load_report.h"
-#include "report/report_dates.h"
-#include "report/sizes.h"
-#include "report/text_convert.h"
+#include "report/meaning/report_dates.h"
+#include "report/meaning/sizes.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

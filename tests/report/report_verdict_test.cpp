@@ -1,16 +1,16 @@
 // Whether a reading holds a whole report, part of one, several, a quoted
 // one or none: hand-made texts of each kind, and the real reports cut.
-#include "report/report_verdict.h"
+#include "report/meaning/report_verdict.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "report/file_look.h"
+#include "report/encoding/file_look.h"
 #include "report/load_report.h"
-#include "report/quote_prefix.h"
-#include "report/text_convert.h"
+#include "report/lines/quote_prefix.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "report/interpret.h"
-#include "report/text_convert.h"
+#include "report/meaning/interpret.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

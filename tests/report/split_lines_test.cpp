@@ -1,8 +1,8 @@
-#include "report/split_lines.h"
+#include "report/lines/split_lines.h"
 
 #include <gtest/gtest.h>
 
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "report/interpret.h"
-#include "report/read_file.h"
-#include "report/text_lines.h"
+#include "report/meaning/interpret.h"
+#include "report/lines/read_file.h"
+#include "report/base/text_lines.h"
 
 namespace quelmora::test {
 

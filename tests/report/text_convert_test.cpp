@@ -1,4 +1,4 @@
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 
 #include <gtest/gtest.h>
 

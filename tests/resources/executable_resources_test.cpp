@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/owners_win.h"
+#include "report/base/owners_win.h"
 
 #include "tests/support/win_text.h"
 

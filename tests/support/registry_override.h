@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/owners_win.h"
+#include "report/base/owners_win.h"
 
 namespace quelmora::test {
 

@@ -1,6 +1,6 @@
 // Small Win32 helpers the test and bench programs share: the environment,
 // and files and folders. Their users convert text with Widen and Narrow
-// (report/text_convert.h), included here for them.
+// (report/encoding/text_convert.h), included here for them.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "report/owners_win.h"
-#include "report/text_convert.h"
+#include "report/base/owners_win.h"
+#include "report/encoding/text_convert.h"
 
 namespace quelmora::test {
 

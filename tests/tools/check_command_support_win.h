@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "report/owners_win.h"
+#include "report/base/owners_win.h"
 #include "tests/support/run_program_win.h"
 
 namespace quelmora::test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/text_convert.h"
+#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 #include "tests/tools/tools_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "report/owners_win.h"
+#include "report/base/owners_win.h"
 #include "tests/support/win_text.h"
 #include "tests/ui/window_driver.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/owners_win.h"
+#include "report/base/owners_win.h"
 #include "tests/support/stand_in_tool.h"
 #include "tests/support/win_text.h"
 

@@ -1,0 +1,387 @@
+#include "report/encoding/code_page.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace quelmora {
+
+namespace {
+
+constexpr std::string_view kLanguageLabel = "Language:";
+
+struct LanguageCodePage {
+  std::string_view language;
+  std::uint32_t code_page;
+};
+
+// The languages whose Windows ANSI code page is not Windows-1252, by the
+// English name a report gives them. Chinese, and the languages written in
+// more than one script, are told apart by what the brackets after the name
+// say.
+constexpr LanguageCodePage kLanguageCodePages[] = {
+    {"Japanese", 932},
+    {"Korean", 949},
+    {"Thai", 874},
+    {"Vietnamese", 1258},
+    {"Polish", 1250},
+    {"Czech", 1250},
+    {"Slovak", 1250},
+    {"Hungarian", 1250},
+    {"Romanian", 1250},
+    {"Croatian", 1250},
+    {"Slovenian", 1250},
+    {"Albanian", 1250},
+    {"Russian", 1251},
+    {"Ukrainian", 1251},
+    {"Bulgarian", 1251},
+    {"Belarusian", 1251},
+    {"Kazakh", 1251},
+    {"Macedonian", 1251},
+    {"Greek", 1253},
+    {"Turkish", 1254},
+    {"Hebrew", 1255},
+    {"Arabic", 1256},
+    {"Persian", 1256},
+    {"Farsi", 1256},  // the name older Windows gives Persian
+    {"Urdu", 1256},
+    {"Estonian", 1257},
+    {"Latvian", 1257},
+    {"Lithuanian", 1257},
+    // Latin script unless the name says Cyrillic.
+    {"Serbian", 1250},
+    {"Bosnian", 1250},
+    {"Azerbaijani", 1254},
+    {"Azeri", 1254},  // the name older Windows gives Azerbaijani
+};
+
+bool IsBlankByte(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
+
+bool IsLineEndByte(char c) {
+  return c == '\r' || c == '\n';
+}
+
+std::string_view TrimBytes(std::string_view text) {
+  while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankByte(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool Holds(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// What may stand before "Language:" on its line: blanks, and the quote
+// marks of a report quoted in a mail ("> ").
+bool MayLeadLabel(char c) {
+  return IsBlankByte(c) || c == '>';
+}
+
+// Whether only what may lead a label stands between the last line end in
+// `bytes` (or, when it has none, their start, where `before` tells) and
+// their end.
+bool OnlyBlanksSinceLineEnd(bool before, std::string_view bytes) {
+  size_t k = bytes.size();
+  while (k > 0 && !IsLineEndByte(bytes[k - 1])) --k;
+  bool blank = k > 0 || before;
+  for (; k < bytes.size() && blank; ++k) blank = MayLeadLabel(bytes[k]);
+  return blank;
+}
+
+// Several double-byte characters, not one or two that a single-byte text
+// may form by chance.
+constexpr std::uint32_t kPlainPairs = 8;
+
+// The byte rules of the four double-byte code pages, as Windows' tables
+// have them.
+bool DoubleByteLead(std::uint32_t code_page, unsigned char b) {
+  if (code_page == 932) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  return b >= 0x81 && b <= 0xFE;
+}
+
+bool DoubleByteTrail(std::uint32_t code_page, unsigned char b) {
+  switch (code_page) {
+    case 932:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+    case 936:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
+    case 949:
+      return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+    default:  // 950
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+  }
+}
+
+// A high byte that is a character of its own: half-width katakana in 932,
+// the euro sign in 936.
+bool DoubleByteSingle(std::uint32_t code_page, unsigned char b) {
+  if (code_page == 932) return b >= 0xA1 && b <= 0xDF;
+  if (code_page == 936) return b == 0x80;
+  return false;
+}
+
+}  // namespace
+
+std::uint32_t CodePageOfLanguage(std::string_view language) {
+  language = TrimBytes(language);
+  // "Chinese (Simplified) (Regional Setting: ...)": the name, then the
+  // script or country in brackets, then the regional setting.
+  if (const size_t regional = language.find("(Regional Setting");
+      regional != std::string_view::npos) {
+    language = TrimBytes(language.substr(0, regional));
+  }
+  const size_t bracket = language.find(" (");
+  const std::string_view name = language.substr(0, bracket);
+  const std::string_view qualifier =
+      bracket == std::string_view::npos ? std::string_view() : language.substr(bracket);
+  if (name.empty()) return 1252;
+
+  if (name == "Chinese") {
+    const bool traditional = Holds(qualifier, "Traditional") || Holds(qualifier, "Taiwan") ||
+                             Holds(qualifier, "Hong Kong") || Holds(qualifier, "Macao");
+    return traditional ? 950 : 936;
+  }
+  if (Holds(qualifier, "Cyrillic") &&
+      (name == "Serbian" || name == "Bosnian" || name == "Azerbaijani" || name == "Azeri")) {
+    return 1251;
+  }
+  for (const LanguageCodePage& entry : kLanguageCodePages) {
+    if (entry.language == name) return entry.code_page;
+  }
+  return 1252;
+}
+
+void CodePageScan::ValidateUtf8(std::string_view piece) {
+  const auto* data = reinterpret_cast<const unsigned char*>(piece.data());
+  const size_t n = piece.size();
+  size_t i = 0;
+  while (i < n && utf8_) {
+    if (needed_ > 0) {
+      const unsigned char b = data[i++];
+      if (b < low_ || b > top_) {
+        utf8_ = false;
+        return;
+      }
+      low_ = 0x80;
+      top_ = 0xBF;
+      if (--needed_ == 0) high_ = true;
+      continue;
+    }
+    // Plain ASCII eight bytes at a time: most of a report is.
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = data[i++];
+    if (lead < 0x80) continue;
+    // The length, and the range of the second byte that rules out overlong
+    // forms, surrogates and code points above U+10FFFF.
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      needed_ = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      needed_ = 2;
+      if (lead == 0xE0) low_ = 0xA0;
+      if (lead == 0xED) top_ = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      needed_ = 3;
+      if (lead == 0xF0) low_ = 0x90;
+      if (lead == 0xF4) top_ = 0x8F;
+    } else {
+      utf8_ = false;
+    }
+  }
+}
+
+void CodePageScan::TakeValue(std::string_view piece, size_t from) {
+  language_found_ = true;
+  size_t end = from;
+  while (end < piece.size() && !IsLineEndByte(piece[end])) ++end;
+  language_.append(piece.substr(from, end - from));
+  value_open_ = end == piece.size();
+}
+
+void CodePageScan::FindLanguage(std::string_view piece) {
+  if (language_found_) {
+    // The value goes on to the end of its line.
+    if (value_open_) TakeValue(piece, 0);
+    return;
+  }
+  const bool blank_at_start = OnlyBlanksSinceLineEnd(blank_before_tail_, tail_);
+  if (!tail_.empty()) {
+    // A label that begins at the end of the last piece: the tail is
+    // shorter than the label, so none lies wholly inside it.
+    const std::string joined = tail_ + std::string(piece.substr(0, kLanguageLabel.size()));
+    for (size_t at = joined.find(kLanguageLabel); at != std::string::npos && at < tail_.size();
+         at = joined.find(kLanguageLabel, at + 1)) {
+      if (OnlyBlanksSinceLineEnd(blank_before_tail_, std::string_view(joined).substr(0, at))) {
+        return TakeValue(piece, at + kLanguageLabel.size() - tail_.size());
+      }
+    }
+  }
+  for (size_t at = piece.find(kLanguageLabel); at != std::string_view::npos;
+       at = piece.find(kLanguageLabel, at + 1)) {
+    // Only blanks may stand between the start of the line and the label.
+    if (OnlyBlanksSinceLineEnd(blank_at_start, piece.substr(0, at))) {
+      return TakeValue(piece, at + kLanguageLabel.size());
+    }
+  }
+  // The last few bytes wait for the next piece.
+  const std::string joined = tail_ + std::string(piece);
+  const size_t keep = std::min(joined.size(), kLanguageLabel.size() - 1);
+  blank_before_tail_ = OnlyBlanksSinceLineEnd(
+      blank_before_tail_, std::string_view(joined).substr(0, joined.size() - keep));
+  tail_ = joined.substr(joined.size() - keep);
+}
+
+bool IsDoubleByteCodePage(std::uint32_t code_page) {
+  return code_page == 932 || code_page == 936 || code_page == 949 || code_page == 950;
+}
+
+void DoubleByteCheck::Feed(std::string_view piece) {
+  bool in_character = false;
+  for (const Page& page : pages_) in_character = in_character || page.in_character;
+  for (size_t at = 0; at < piece.size(); ++at) {
+    // ASCII between characters leaves every page as it is: passed over
+    // eight bytes at a time.
+    if (!in_character) {
+      while (at + 8 <= piece.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, piece.data() + at, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        at += 8;
+      }
+      while (at < piece.size() && static_cast<unsigned char>(piece[at]) < 0x80) ++at;
+      if (at == piece.size()) break;
+    }
+    const auto b = static_cast<unsigned char>(piece[at]);
+    if (b >= 0x80) high_ = true;
+    in_character = false;
+    for (Page& page : pages_) {
+      if (!page.valid) continue;
+      if (page.in_character) {
+        page.in_character = false;
+        if (DoubleByteTrail(page.code_page, b)) {
+          ++page.pairs;
+        } else {
+          page.valid = false;
+        }
+      } else if (b >= 0x80) {
+        if (DoubleByteLead(page.code_page, b)) {
+          page.in_character = true;
+          in_character = true;
+        } else if (DoubleByteSingle(page.code_page, b)) {
+          ++page.singles;
+        } else {
+          page.valid = false;
+        }
+      }
+    }
+  }
+}
+
+bool DoubleByteCheck::Plain(std::uint32_t code_page) const {
+  for (const Page& page : pages_) {
+    if (page.code_page == code_page) {
+      return page.valid && page.pairs >= kPlainPairs && page.pairs > page.singles;
+    }
+  }
+  return false;
+}
+
+bool DoubleByteCheck::Possible() const {
+  for (const Page& page : pages_) {
+    if (page.valid) return true;
+  }
+  return false;
+}
+
+CodePageScan::CodePageScan() = default;
+CodePageScan::CodePageScan(CodePageScan&&) noexcept = default;
+CodePageScan::~CodePageScan() = default;
+
+bool CodePageScan::SecondOpinionWanted() const {
+  if (!double_byte_.Possible()) return false;
+  // Until the language is known, it may be a single-byte one.
+  return !language_found_ || value_open_ || !IsDoubleByteCodePage(CodePageOfLanguage(language_));
+}
+
+void CodePageScan::Feed(std::string_view piece) {
+  if (utf8_) ValidateUtf8(piece);
+  FindLanguage(piece);
+  if (SecondOpinionWanted()) {
+    double_byte_.Feed(piece);
+    if (!double_byte_.Possible()) {
+      std::string().swap(kept_);
+    } else if (double_byte_.SawHighByte() && kept_.size() < kSecondOpinionBytes) {
+      // From the piece of the first high byte on: a text of ASCII alone
+      // keeps nothing.
+      kept_.append(piece.substr(0, kSecondOpinionBytes - kept_.size()));
+    }
+  }
+}
+
+bool CodePageScan::Decided() const {
+  return !utf8_ && language_found_ && !value_open_ && !SecondOpinionWanted();
+}
+
+void CodePageScan::Choose() {
+  if (chosen_) return;
+  chosen_ = true;
+  if (utf8_ && high_) {
+    choice_ = kUtf8CodePage;
+    reason_ = CodePageReason::kValidUtf8;
+    return;
+  }
+  if (!language_found_) {
+    choice_ = 0;
+    reason_ = CodePageReason::kSystem;
+    return;
+  }
+  choice_ = CodePageOfLanguage(language_);
+  reason_ = CodePageReason::kLanguageLine;
+  if (IsDoubleByteCodePage(choice_) || kept_.empty()) return;
+  // Only a code page whose rules every high byte keeps, and only when the
+  // detector names it too.
+  bool plain = false;
+  for (const std::uint32_t code_page : {932u, 936u, 949u, 950u}) {
+    plain = plain || double_byte_.Plain(code_page);
+  }
+  if (!plain) return;
+  const std::uint32_t detected = DetectCjkCodePage(kept_);
+  if (detected != 0 && double_byte_.Plain(detected)) {
+    choice_ = detected;
+    reason_ = CodePageReason::kDetector;
+  }
+}
+
+std::uint32_t CodePageScan::Choice() {
+  Choose();
+  return choice_;
+}
+
+CodePageReason CodePageScan::Reason() {
+  Choose();
+  return reason_;
+}
+
+ChosenCodePage ChooseCodePage(std::string_view bytes, CodePageChoice choice) {
+  switch (choice.kind) {
+    case CodePageChoice::Kind::kSystem:
+      return {0, CodePageReason::kSystem};
+    case CodePageChoice::Kind::kFixed:
+      return {choice.code_page, CodePageReason::kOption};
+    case CodePageChoice::Kind::kAuto:
+      break;
+  }
+  CodePageScan scan;
+  scan.Feed(bytes);
+  return {scan.Choice(), scan.Reason()};
+}
+
+}  // namespace quelmora

@@ -1,0 +1,224 @@
+// Code pages where Windows' conversion is not at hand: the C library's
+// iconv. Where it decodes otherwise than Windows, docs/report-facts.md says.
+#include <errno.h>
+#include <iconv.h>
+
+#include <array>
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/encoding/code_page.h"
+#include "report/encoding/decode.h"
+#include "report/encoding/text_convert.h"
+
+namespace quelmora {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// iconv's name for a Windows code page number: most are "CP" and the
+// number; a few Windows numbers name standards of their own.
+std::string IconvName(std::uint32_t code_page) {
+  switch (code_page) {
+    case 20127:
+      return "ASCII";
+    case 20866:
+      return "KOI8-R";
+    case 21866:
+      return "KOI8-U";
+    case 10000:
+      return "MACINTOSH";
+    case 51932:
+      return "EUC-JP";
+    case 51949:
+      return "EUC-KR";
+    case 54936:
+      return "GB18030";
+    default:
+      break;
+  }
+  if (code_page >= 28591 && code_page <= 28606) {
+    return "ISO-8859-" + std::to_string(code_page - 28590);
+  }
+  return "CP" + std::to_string(code_page);
+}
+
+class Converter {
+ public:
+  explicit Converter(std::uint32_t code_page)
+      : cd_(iconv_open("UTF-16LE", IconvName(code_page).c_str())) {}
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter() { Close(); }
+  bool ok() const { return cd_ != kNone; }
+  iconv_t get() const { return cd_; }
+  // Back to the initial state, for a text of its own.
+  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  void Close() {
+    if (ok()) iconv_close(cd_);
+    cd_ = kNone;
+  }
+  iconv_t cd_ = kNone;
+};
+
+// Converts `bytes`, giving U+FFFD for each byte that starts nothing valid
+// and for a sequence cut short by the end; appends to `out`.
+void ConvertAll(Converter& converter, std::string_view bytes, std::u16string& out) {
+  const size_t start_units = out.size();
+  // Room for one UTF-16 unit a byte, which no code page exceeds but for the
+  // character that a composing converter holds back to the end; should one
+  // ever give more, the room grows.
+  out.resize(start_units + bytes.size() + 8);
+  char* in = const_cast<char*>(bytes.data());
+  size_t in_left = bytes.size();
+  size_t written = start_units * sizeof(char16_t);
+  auto room = [&] { return out.size() * sizeof(char16_t) - written; };
+  auto at = [&] { return reinterpret_cast<char*>(out.data()) + written; };
+  auto convert = [&](char** from, size_t* from_left) {
+    char* to = at();
+    size_t to_left = room();
+    const size_t result = iconv(converter.get(), from, from_left, &to, &to_left);
+    written = static_cast<size_t>(to - reinterpret_cast<char*>(out.data()));
+    return result != static_cast<size_t>(-1);
+  };
+  auto put_replacement = [&] {
+    if (room() < 2) out.resize(out.size() * 2);
+    // Little-endian, as iconv writes the rest.
+    at()[0] = static_cast<char>(kReplacement & 0xFF);
+    at()[1] = static_cast<char>(kReplacement >> 8);
+    written += 2;
+  };
+  while (in_left > 0) {
+    if (convert(&in, &in_left)) break;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+    } else if (errno == EILSEQ) {
+      // One byte that starts nothing valid: it alone is given up.
+      put_replacement();
+      ++in;
+      --in_left;
+    } else {
+      // EINVAL: a sequence cut short by the end of the text.
+      put_replacement();
+      in_left = 0;
+    }
+  }
+  // A composing converter hands out what it holds.
+  while (!convert(nullptr, nullptr) && errno == E2BIG) out.resize(out.size() * 2);
+  out.resize(written / sizeof(char16_t));
+  if constexpr (std::endian::native == std::endian::big) {
+    for (size_t i = start_units; i < out.size(); ++i) {
+      out[i] = static_cast<char16_t>((out[i] << 8) | (out[i] >> 8));
+    }
+  }
+}
+
+// For a code page: its converter, and when every byte in it is a character
+// of its own, that character for each byte. Decoding is then a lookup, one
+// byte at a time, as Windows decodes such a code page (which also keeps
+// iconv's Vietnamese and Hebrew converters from composing a letter with the
+// tone mark after it, which Windows does not do).
+struct CodePageState {
+  std::uint32_t code_page = 0;
+  Converter converter;
+  bool single_byte = false;
+  std::array<char16_t, 256> table{};
+
+  explicit CodePageState(std::uint32_t wanted) : code_page(wanted), converter(wanted) {
+    if (!converter.ok()) return;
+    std::u16string one;
+    for (unsigned b = 0; b < 256; ++b) {
+      converter.Reset();
+      one.clear();
+      const char byte = static_cast<char>(b);
+      ConvertAll(converter, std::string_view(&byte, 1), one);
+      // A byte that begins a longer sequence comes back cut short.
+      if (one.size() != 1 || (b >= 0x80 && one[0] == kReplacement && IsLeadByte(byte))) return;
+      table[b] = one[0];
+    }
+    single_byte = true;
+  }
+
+  // Whether the byte starts a sequence that iconv waits to see the end of.
+  bool IsLeadByte(char byte) {
+    converter.Reset();
+    char* in = &byte;
+    size_t in_left = 1;
+    char16_t unit;
+    char* to = reinterpret_cast<char*>(&unit);
+    size_t to_left = sizeof unit;
+    return iconv(converter.get(), &in, &in_left, &to, &to_left) == static_cast<size_t>(-1) &&
+           errno == EINVAL;
+  }
+};
+
+}  // namespace
+
+// The code pages met so far, a few of them: a support desk's folder holds
+// reports in a handful, and iconv loads and unloads a module each time its
+// last converter of a code page is closed.
+struct CodePageDecoder::Cache {
+  static constexpr size_t kKept = 16;
+  std::vector<std::unique_ptr<CodePageState>> states;
+
+  CodePageState& For(std::uint32_t code_page) {
+    for (const auto& state : states) {
+      if (state->code_page == code_page) return *state;
+    }
+    if (states.size() == kKept) states.erase(states.begin());
+    states.push_back(std::make_unique<CodePageState>(code_page));
+    return *states.back();
+  }
+};
+
+CodePageDecoder::CodePageDecoder() : cache_(std::make_unique<Cache>()) {}
+CodePageDecoder::~CodePageDecoder() = default;
+
+bool IsCodePageKnown(std::uint32_t code_page) {
+  return code_page == kUtf8CodePage || code_page == 1252 || Converter(code_page).ok();
+}
+
+// Where there is no Windows, the system's code page is Windows-1252, which
+// reads what most reports hold as Windows in the West reads it.
+std::uint32_t SystemCodePage() {
+  return 1252;
+}
+
+void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
+  if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);
+  // Windows-1252 as Windows maps it, its unassigned bytes included, which
+  // iconv refuses.
+  if (code_page == 1252) return DecodeAnsi(bytes, out);
+  CodePageState& state = cache_->For(code_page);
+  out.clear();
+  if (!state.converter.ok()) {
+    // Not known here: only the ASCII bytes can be told.
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      out[i] = b < 0x80 ? b : kReplacement;
+    }
+    return;
+  }
+  if (state.single_byte) {
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      out[i] = state.table[static_cast<unsigned char>(bytes[i])];
+    }
+    return;
+  }
+  state.converter.Reset();
+  ConvertAll(state.converter, bytes, out);
+}
+
+void DecodeCodePage(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
+  CodePageDecoder().Decode(bytes, code_page, out);
+}
+
+}  // namespace quelmora

@@ -1,0 +1,42 @@
+// Reads a report's sections into their facts as their titles and lines
+// come: the labelled lines of objects and devices, and the sections of
+// shapes of their own.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "report/meaning/error_reports.h"
+#include "report/meaning/report_facts.h"
+#include "report/meaning/usb_tree.h"
+
+namespace quelmora {
+
+// Reads the sections of kFactSections as their titles and body lines come
+// (report/lines/section_titles.h finds them), in one pass.
+class FactsReader {
+ public:
+  // A section starts; one that is not read as facts is skipped to the next.
+  void StartSection(std::u16string_view title);
+  // Whether the last section started is one read as facts.
+  bool Reading() const { return section_ != kFactSectionCount; }
+  // A line of the body of the last section started.
+  void BodyLine(std::u16string_view line);
+  // The facts; the reader is left empty.
+  ReportFacts Finish();
+
+ private:
+  ReportFacts facts_;
+  // The readers of the two sections of shapes of their own.
+  UsbTreeReader usb_;
+  ErrorReportReader error_reports_;
+  // The section whose body is being read (kFactSectionCount: none of
+  // them), and what its last labelled line leaves for the next.
+  size_t section_ = kFactSectionCount;
+  bool object_open_ = false;
+  bool value_above_ = false;     // a fact of this run that a line may continue
+  bool labelled_above_ = false;  // whether that fact had a label at all
+  size_t colon_above_ = 0;       // where the colon of its line is
+};
+
+}  // namespace quelmora

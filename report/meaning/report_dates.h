@@ -1,0 +1,40 @@
+// Dates a script can sort. A report writes its drivers' dates in the
+// locale of the machine ("20.11.2024", "2022/6/23 上午", "06/05/2024"), and
+// only the report itself can settle which of two small numbers is the day:
+// a year first, or a number above 12 in that date or in another driver date
+// of the same report written the same way. Where it cannot, the date stays
+// as written only; the language is never taken for a rule.
+// docs/report-facts.md lists the rules and what the real reports show.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "report/meaning/report_facts.h"
+
+namespace quelmora {
+
+// The report's own time, "Time of this report", which every report writes
+// month first ("9/24/2024, 07:59:11"), as ISO 8601 local time:
+// "2024-09-24T07:59:11". Empty when the value is not such a time.
+std::string ReportTimeIso(std::u16string_view value);
+
+// The driver dates of one report, their order settled once for all of it.
+class DriverDates {
+ public:
+  explicit DriverDates(const ReportFacts& facts);
+
+  // A device's driver date as "2024-11-20", from the first of its section's
+  // date labels it has; empty when it has none or its order is not settled.
+  std::string Of(FactSectionId section, const FactList& device) const;
+
+ private:
+  // How the dates of one shape (a separator, the year last) are ordered.
+  enum class Order : std::uint8_t { kUnknown, kDayFirst, kMonthFirst, kConflict };
+  static size_t ShapeIndex(char16_t separator);
+  std::array<Order, 3> year_last_{};  // by separator: '/', '.', '-'
+};
+
+}  // namespace quelmora

@@ -1,0 +1,103 @@
+// What changed between two readings of reports: the version, the labels
+// of the sections read as one object, the devices of the device sections
+// matched by who they are, and the entries of the window's lists.
+// docs/report-facts.md states the rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/meaning/interpret.h"
+#include "report/meaning/section_names.h"
+
+namespace quelmora {
+
+// A part of a report that is compared: the version, a section read as
+// facts (kFactSections), or one of the window's lists (kListSections).
+// Their changes come in that order.
+struct DiffPart {
+  enum class Kind : std::uint8_t { kVersion, kFacts, kList };
+  Kind kind = Kind::kVersion;
+  std::uint8_t index = 0;
+
+  static constexpr DiffPart Version() { return {Kind::kVersion, 0}; }
+  static constexpr DiffPart Facts(FactSectionId id) {
+    return {Kind::kFacts, static_cast<std::uint8_t>(id)};
+  }
+  static constexpr DiffPart List(size_t list) {
+    return {Kind::kList, static_cast<std::uint8_t>(list)};
+  }
+  bool operator==(const DiffPart&) const = default;
+
+  // The section's row for a facts part, else null.
+  const ReportSection* Section() const {
+    return kind == Kind::kFacts ? kFactSections[index] : nullptr;
+  }
+  bool IsDevices() const {
+    return Section() && (Section()->shape == SectionShape::kDevices ||
+                         Section()->shape == SectionShape::kUsbTree);
+  }
+};
+
+// report-dump's JSON key of a part: "version", "system", "display_devices",
+// "directshow_filters", ...
+std::string_view DiffPartKey(DiffPart part);
+
+enum class ChangeKind : std::uint8_t {
+  kChanged,  // a label's value, or a list entry's fields
+  kAdded,    // only the new report has it
+  kRemoved,  // only the old report has it
+  kMoved,    // a display device's monitor, now on another card
+  kCount,    // how many devices alike there are
+};
+
+// "changed", "added", "removed", "moved" or "count": report-dump's JSON.
+std::string_view ChangeKindKey(ChangeKind kind);
+
+// Which changes a reader sees first.
+enum class ChangeRank : std::uint8_t {
+  kFirst,      // shown by default
+  kOther,      // a label that its section does not show first: counted
+  kAfterMove,  // a label of a device whose monitor moved: follows from the move
+};
+
+struct ReportChange {
+  DiffPart part;
+  ChangeKind kind = ChangeKind::kChanged;
+  // The device's name ("Card name", "Description"), for a device part.
+  std::u16string device;
+  // What tells the device from others of its name, and the label it is
+  // ("Monitor Id", "Hardware ID"); empty when it has none.
+  std::u16string identity;
+  std::u16string_view identity_label;
+  // Whether either report has more than one device of this name.
+  bool named_alike = false;
+  // The label of a fact, or the name of a list's entry; empty for the
+  // version, and for a whole device.
+  std::u16string label;
+  // The value before and after; the one a removal or an addition lacks is
+  // empty. A move: the card before and after.
+  std::u16string old_value;
+  std::u16string new_value;
+  // For devices compared by count: how many each report has.
+  size_t old_count = 0;
+  size_t new_count = 0;
+  ChangeRank rank = ChangeRank::kFirst;
+
+  bool operator==(const ReportChange&) const = default;
+};
+
+// The labels of a section that change on every run of the tool, left out
+// of a comparison unless all are asked for.
+bool ChangesOnEveryRun(const ReportSection& section, std::u16string_view label);
+
+// The changes from `old_report` to `new_report`, grouped by part in the
+// order above, and within a part in report order: the new report's order,
+// then what only the old report had, in its order. `all` keeps the labels
+// that change on every run.
+std::vector<ReportChange> CompareReports(const ReportResult& old_report,
+                                         const ReportResult& new_report, bool all = false);
+
+}  // namespace quelmora

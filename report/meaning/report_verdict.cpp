@@ -1,0 +1,133 @@
+#include "report/meaning/report_verdict.h"
+
+#include "report/base/text.h"
+#include "report/encoding/text_convert.h"
+
+namespace quelmora {
+
+namespace {
+
+// Labels that every generation writes in "System Information" and that no
+// other text is likely to start a line with: a line of them makes a text a
+// report, even a fragment without its title.
+constexpr std::u16string_view kSystemLabels[] = {
+    u"Time of this report",
+    u"Machine name",
+    u"Operating System",
+    u"Language",
+    u"System Manufacturer",
+    u"System Model",
+    u"BIOS",
+    u"Processor",
+    u"Memory",
+    u"Page File",
+    u"Windows Dir",
+    u"DirectX Version",
+    u"DxDiag Version",
+    u"DX Setup Parameters",
+};
+
+constexpr std::u16string_view kDxDiagVersion = u"DxDiag Version";
+
+bool StartsWith(std::u16string_view text, std::u16string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+bool EndsSection(const SectionEnd& end, std::u16string_view text) {
+  if (end.lines.front().empty()) return true;
+  for (const std::u16string_view last : end.lines) {
+    if (!last.empty() && StartsWith(text, last)) return true;
+  }
+  return false;
+}
+
+std::string Quoted(std::u16string_view title) {
+  return "\"" + ToUtf8(title) + "\"";
+}
+
+}  // namespace
+
+void VerdictReader::OnTitle(std::u16string_view title) {
+  ++titles_;
+  last_title_.assign(title);
+  last_row_ = ReportSectionOf(title);
+  if (last_row_ < kReportSectionCount && last_row_ + 1 > furthest_row_) {
+    furthest_row_ = last_row_ + 1;
+  }
+  body_after_title_ = false;
+  end_block_ = false;
+  end_line_ = false;
+}
+
+void VerdictReader::OnLine(std::u16string_view text, LineKind kind) {
+  ends_with_dashes_ = kind == LineKind::kDashes;
+  if (kind != LineKind::kBody) return;
+  body_after_title_ = true;
+  if (!system_line_ || dxdiag_version_.empty()) {
+    const size_t colon = text.find(u':');
+    if (colon != std::u16string_view::npos) {
+      const std::u16string_view label = Trim(text.substr(0, colon));
+      for (const std::u16string_view system_label : kSystemLabels) {
+        if (label == system_label) system_line_ = true;
+      }
+      if (label == kDxDiagVersion && dxdiag_version_.empty()) {
+        dxdiag_version_.assign(Trim(text.substr(colon + 1)));
+      }
+    }
+  }
+  if (last_row_ < kReportSectionCount) {
+    const SectionEnd& end = kReportSections[last_row_].end;
+    if (end.known()) {
+      if (end_block_ && EndsSection(end, text)) end_line_ = true;
+      if (StartsWith(text, end.block)) end_block_ = true;
+    }
+  }
+}
+
+std::string VerdictReader::Partial(const ReportFacts& facts, bool unended_last_line) const {
+  // Fragments pasted into a mail, and edited copies, lack what every whole
+  // report has.
+  const bool system = facts[FactSectionId::kSystem].found();
+  const bool devices = facts[FactSectionId::kDisplayDevices].found() ||
+                       facts[FactSectionId::kSoundDevices].found() ||
+                       facts[FactSectionId::kSoundCaptureDevices].found();
+  if (!system && !devices) {
+    return "this looks like part of a report: it has no System Information and no device "
+           "section";
+  }
+  if (!system) return "this looks like part of a report: it has no System Information";
+  if (!devices) return "this looks like part of a report: it has no device section";
+
+  // A cut: the report stops before the section that every whole report of
+  // its generation reaches, or inside a section whose end is known.
+  if (!body_after_title_) {
+    return "the report ends with the title " + Quoted(last_title_) + " and nothing below it";
+  }
+  if (ends_with_dashes_) {
+    return "the report ends with a line of dashes after " + Quoted(last_title_) +
+           "; the next section is missing";
+  }
+  for (const ToolGeneration& generation : kToolGenerations) {
+    if (!StartsWith(dxdiag_version_, generation.dxdiag_version)) continue;
+    if (furthest_row_ <= ReportSectionOf(generation.last_section)) {
+      return "the report ends inside " + Quoted(last_title_) +
+             "; the sections after it are missing";
+    }
+    break;
+  }
+  if (last_row_ < kReportSectionCount && kReportSections[last_row_].end.known() &&
+      !(end_block_ && end_line_)) {
+    return "the report ends inside " + Quoted(last_title_) + ", before that section's end";
+  }
+  if (unended_last_line) return "the last line is cut: the file ends without a line end";
+  return {};
+}
+
+ReportVerdict VerdictReader::Finish(const ReportFacts& facts, bool unended_last_line) const {
+  ReportVerdict verdict;
+  verdict.is_report = titles_ > 0 || system_line_;
+  if (verdict.is_report) verdict.partial = Partial(facts, unended_last_line);
+  return verdict;
+}
+
+}  // namespace quelmora

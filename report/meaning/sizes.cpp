@@ -1,0 +1,42 @@
+#include "report/meaning/sizes.h"
+
+#include <cstdio>
+
+#include "report/base/text.h"
+
+namespace quelmora {
+
+std::string GigabytesOf(std::u16string_view value) {
+  const std::u16string_view text = Trim(value);
+  std::string number;
+  size_t at = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char16_t c = text[at];
+    if (c >= u'0' && c <= u'9') {
+      number.push_back(static_cast<char>(c));
+    } else if (c == u'.' && !point && !number.empty()) {
+      point = true;
+      number.push_back('.');
+    } else {
+      break;
+    }
+  }
+  if (number.empty() || number.back() == '.' || number.size() > 15) return {};
+  const std::u16string_view unit = Trim(text.substr(at));
+  if (unit == u"GB") return number;
+  double gigabytes = 0;
+  if (std::sscanf(number.c_str(), "%lf", &gigabytes) != 1) return {};
+  if (unit == u"MB") {
+    gigabytes /= 1024;
+  } else if (unit == u"TB") {
+    gigabytes *= 1024;
+  } else {
+    return {};
+  }
+  char text_out[32];
+  std::snprintf(text_out, sizeof text_out, "%.1f", gigabytes);
+  return text_out;
+}
+
+}  // namespace quelmora
