@@ -10,10 +10,6 @@ namespace quelmora {
 
 namespace {
 
-// A whole input held in memory (standard input, a pipe) is given back
-// after the reading when it is larger than this.
-constexpr size_t kKeptBytes = size_t{512} << 10;
-
 // The first read takes at least this much, unless the file is shorter: the
 // longest byte-order mark and the longest signature of a file that is no
 // report (file_look.h).
@@ -179,7 +175,7 @@ std::vector<ReportResult> ReportReader::ReadFrom(FileReader& file, LoadError* er
     ReportStream stream(encoding, decoder_, kind);
     if (whole_in_memory) {
       stream.Feed(std::string_view(bytes_));
-      if (bytes_.capacity() > kKeptBytes) std::string().swap(bytes_);
+      if (bytes_.capacity() > kKeptInputBytes) std::string().swap(bytes_);
       bytes_.clear();
     } else {
       bool more = stream.Feed(first.substr(mark.size));

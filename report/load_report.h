@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/base/call_failure.h"
+#include "report/base/memory_settings.h"
 #include "report/encoding/code_page.h"
 #include "report/encoding/file_look.h"
 #include "report/meaning/interpret.h"
@@ -22,10 +23,6 @@ ReportResult InterpretReportBytes(std::string_view bytes,
 // Every report the bytes hold, at least one.
 std::vector<ReportResult> InterpretReportsInBytes(
     std::string_view bytes, CodePageChoice code_page = CodePageChoice::System());
-
-// The pieces a report file is read in: large enough that reading costs few
-// calls, small enough to stay in the caches and never to matter.
-inline constexpr size_t kReportPieceBytes = size_t{64} << 10;
 
 // Why a report gave no result.
 enum class LoadFailure {

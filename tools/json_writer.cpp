@@ -1,8 +1,7 @@
 #include "tools/json_writer.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "report/text_scan/text_scan.h"
+#include "report/text_scan/utf8.h"
 
 namespace quelmora {
 
@@ -14,10 +13,6 @@ void AppendEscapedControl(std::string& out, unsigned byte) {
   out.append("\\u00");
   out.push_back(kHexDigits[byte >> 4]);
   out.push_back(kHexDigits[byte & 0xF]);
-}
-
-bool IsSurrogate(char32_t c) {
-  return c >= 0xD800 && c <= 0xDFFF;
 }
 
 }  // namespace
@@ -38,95 +33,33 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-namespace {
-
-// Characters that go into a JSON string as they are: ASCII from the space
-// on, but for the quote and the backslash.
-bool IsPlainAscii(char16_t c) {
-  return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\';
-}
-
-// The end of the run of plain characters that starts at `from`.
-size_t PlainRunEnd(const char16_t* data, size_t from, size_t n) {
-  size_t i = from;
-#ifdef __SSE2__
-  // Eight units at a time. Moved by 0x7FE0, the units from 0x20 to 0x7F
-  // are the sixteen-bit signed numbers below -0x8000 + 0x60.
-  const __m128i shift = _mm_set1_epi16(0x7FE0);
-  const __m128i limit = _mm_set1_epi16(static_cast<short>(-0x8000 + 0x60));
-  const __m128i quote = _mm_set1_epi16(u'"');
-  const __m128i backslash = _mm_set1_epi16(u'\\');
-  for (; i + 8 <= n; i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i ascii = _mm_cmplt_epi16(_mm_add_epi16(units, shift), limit);
-    const __m128i escaped =
-        _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash));
-    const int plain = _mm_movemask_epi8(_mm_andnot_si128(escaped, ascii));
-    if (plain != 0xFFFF) {
-      return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(~plain))) / 2;
-    }
-  }
-#endif
-  while (i < n && IsPlainAscii(data[i])) ++i;
-  return i;
-}
-
-// Writes the plain characters from..end as bytes at `to`.
-void NarrowPlainRun(const char16_t* data, size_t from, size_t end, char* to) {
-  size_t i = from;
-#ifdef __SSE2__
-  for (; i + 8 <= end; i += 8, to += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(units, units));
-  }
-#endif
-  for (; i < end; ++i) *to++ = static_cast<char>(data[i]);
-}
-
-}  // namespace
-
 void AppendJsonString(std::string& out, std::u16string_view text) {
   out.push_back('"');
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
     // Most of a report is plain ASCII: a run of it is found first and then
     // copied in one piece.
-    const size_t end = PlainRunEnd(text.data(), i, n);
-    if (end > i) {
+    const size_t run = TextScan::FindJsonSpecial(text.data() + i, n - i);
+    if (run > 0) {
       const size_t start = out.size();
-      out.resize(start + (end - i));
-      NarrowPlainRun(text.data(), i, end, out.data() + start);
-      i = end;
+      out.resize(start + run);
+      TextScan::NarrowAscii(text.data() + i, run, out.data() + start);
+      i += run;
     }
     if (i == n) break;
-    char32_t c = text[i++];
-    if (c < 0x80) {
-      if (c == u'"' || c == u'\\') {
+    if (text[i] < 0x80) {
+      const char c = static_cast<char>(text[i++]);
+      if (c == '"' || c == '\\') {
         out.push_back('\\');
-        out.push_back(static_cast<char>(c));
+        out.push_back(c);
       } else {
-        AppendEscapedControl(out, static_cast<unsigned>(c));
+        AppendEscapedControl(out, static_cast<unsigned char>(c));
       }
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i < n && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t{text[i++]} - 0xDC00);
-    } else if (IsSurrogate(c)) {
-      c = 0xFFFD;
-    }
-    if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    const char32_t c = TakeCodePoint(text, i);
+    ++i;
+    AppendUtf8(out, IsSurrogate(c) ? kReplacementCharacter : c);
   }
   out.push_back('"');
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/base/memory_settings.h"
+
 namespace quelmora {
 
 // Appends `text` (UTF-8) to `out` as a JSON string, quotes included: '"',
@@ -49,13 +51,12 @@ class JsonWriter {
   // A comma before any value but a container's first, or one after a key.
   void BeforeValue();
   void AfterValue() {
-    if (drain_ && out_.size() >= kDrainBytes) {
+    if (drain_ && out_.size() >= kJsonDrainBytes) {
       (*drain_)(out_);
       out_.clear();
     }
   }
 
-  static constexpr size_t kDrainBytes = size_t{64} << 10;
   std::string& out_;
   const std::function<void(std::string_view)>* drain_ = nullptr;
   // For each open container: whether it has a member yet.

@@ -1,19 +1,12 @@
-#include <malloc.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "report/base/memory_settings.h"
 #include "tools/report_dump.h"
 
 int main(int argc, char** argv) {
-  // Reports read one after another need much the same memory each: keep
-  // what one gave back for the next, rather than returning it to the
-  // system after every report and faulting it in afresh (a thousand saved
-  // reports read in half the time). The process is short-lived; its peak
-  // is the same either way.
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  quelmora::KeepFreedMemoryForTheNextReport();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return quelmora::ReportDumpMain(arguments, arguments, stdout, stderr);
 }

@@ -8,10 +8,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quelmora {
+#include "report/base/memory_settings.h"
 
-// Blocks of this many characters or more are large.
-constexpr size_t kLargeBlockUnits = size_t{1} << 20;  // 2 MiB
+namespace quelmora {
 
 class TextBlock {
  public:

@@ -7,24 +7,21 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "report/base/memory_settings.h"
 #include "report/base/text_block.h"
 
 namespace quelmora {
-
-namespace {
-constexpr size_t kHugePage = size_t{2} << 20;
-}  // namespace
 
 void* AllocateBlock(size_t bytes, bool large) {
   if (!large) return std::malloc(bytes);
   // Mapped larger by a huge page, then trimmed to the aligned part.
   void* raw =
-      mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      mmap(nullptr, bytes + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   if (aligned > start) munmap(raw, aligned - start);
-  const std::uintptr_t end = start + bytes + kHugePage;
+  const std::uintptr_t end = start + bytes + kHugePageBytes;
   if (end > aligned + bytes)
     munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
 #ifdef MADV_HUGEPAGE

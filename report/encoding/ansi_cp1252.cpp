@@ -1,11 +1,6 @@
 // The ANSI code page of builds that do not run on Windows: Windows-1252.
-#include <cstdint>
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "report/encoding/decode.h"
+#include "report/text_scan/text_scan.h"
 
 namespace quelmora {
 
@@ -29,31 +24,11 @@ void DecodeAnsi(std::string_view bytes, std::u16string& out) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t* to = out.data();
   const size_t n = bytes.size();
-  size_t i = 0;
-  // Most of a report is ASCII: sixteen or eight bytes at a time when none
-  // is high.
-#ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(chunk) != 0) {
-      for (size_t k = 0; k < 16; ++k) to[i + k] = FromByte(in[i + k]);
-      continue;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(chunk, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(chunk, zero));
+  // Most of a report is ASCII, widened a run at a time.
+  for (size_t i = 0; i < n; ++i) {
+    i += TextScan::WidenAscii(in + i, n - i, to + i);
+    if (i < n) to[i] = FromByte(in[i]);
   }
-#endif
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, in + i, sizeof word);
-    if ((word & 0x8080808080808080ull) == 0) {
-      for (size_t k = 0; k < 8; ++k) to[i + k] = in[i + k];
-    } else {
-      for (size_t k = 0; k < 8; ++k) to[i + k] = FromByte(in[i + k]);
-    }
-  }
-  for (; i < n; ++i) to[i] = FromByte(in[i]);
 }
 
 }  // namespace quelmora

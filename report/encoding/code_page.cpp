@@ -1,8 +1,10 @@
 #include "report/encoding/code_page.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+
+#include "report/text_scan/text_scan.h"
+#include "report/text_scan/utf8.h"
 
 namespace quelmora {
 
@@ -169,31 +171,16 @@ void CodePageScan::ValidateUtf8(std::string_view piece) {
       if (--needed_ == 0) high_ = true;
       continue;
     }
-    // Plain ASCII eight bytes at a time: most of a report is.
-    if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, data + i, sizeof word);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char lead = data[i++];
-    if (lead < 0x80) continue;
-    // The length, and the range of the second byte that rules out overlong
-    // forms, surrogates and code points above U+10FFFF.
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      needed_ = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      needed_ = 2;
-      if (lead == 0xE0) low_ = 0xA0;
-      if (lead == 0xED) top_ = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      needed_ = 3;
-      if (lead == 0xF0) low_ = 0x90;
-      if (lead == 0xF4) top_ = 0x8F;
-    } else {
+    // Plain ASCII is passed over: most of a report is.
+    i += TextScan::FindNonAscii(data + i, n - i);
+    if (i == n) break;
+    const Utf8Lead lead = Utf8LeadOf(data[i++]);
+    if (lead.length == 0) {
       utf8_ = false;
+    } else {
+      needed_ = lead.length - 1;
+      low_ = lead.low;
+      top_ = lead.high;
     }
   }
 }
@@ -247,16 +234,10 @@ void DoubleByteCheck::Feed(std::string_view piece) {
   bool in_character = false;
   for (const Page& page : pages_) in_character = in_character || page.in_character;
   for (size_t at = 0; at < piece.size(); ++at) {
-    // ASCII between characters leaves every page as it is: passed over
-    // eight bytes at a time.
+    // ASCII between characters leaves every page as it is: passed over.
     if (!in_character) {
-      while (at + 8 <= piece.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, piece.data() + at, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0) break;
-        at += 8;
-      }
-      while (at < piece.size() && static_cast<unsigned char>(piece[at]) < 0x80) ++at;
+      at += TextScan::FindNonAscii(reinterpret_cast<const unsigned char*>(piece.data()) + at,
+                                   piece.size() - at);
       if (at == piece.size()) break;
     }
     const auto b = static_cast<unsigned char>(piece[at]);

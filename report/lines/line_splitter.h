@@ -4,52 +4,12 @@
 // The text ends at its first NUL.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+
+#include "report/text_scan/text_scan.h"
 
 namespace quelmora {
-
-// The first CR, LF or NUL at or after `from`, or the text's size.
-inline size_t NextLineEndOrNul(std::u16string_view text, size_t from) {
-  const char16_t* data = text.data();
-  const size_t n = text.size();
-  const auto ends_line = [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; };
-  size_t i = from;
-#ifdef __SSE2__
-  // Eight units at a time.
-  const __m128i cr = _mm_set1_epi16(u'\r');
-  const __m128i lf = _mm_set1_epi16(u'\n');
-  const __m128i nul = _mm_setzero_si128();
-  for (; i + 8 <= n; i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
-                     _mm_cmpeq_epi16(units, nul));
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
-  }
-#endif
-  // Four units at a time: a unit below 14 (NUL, LF and CR are; so is a
-  // tab, which is looked at and passed) sets its lane's high bit here;
-  // others, even those above 0x7FFF, never do.
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, sizeof word);
-    if (((word - 0x000E000E000E000Eull) & ~word & 0x8000800080008000ull) == 0) continue;
-    for (size_t k = 0; k < 4; ++k) {
-      if (ends_line(data[i + k])) return i + k;
-    }
-  }
-  for (; i < n; ++i) {
-    if (ends_line(data[i])) return i;
-  }
-  return n;
-}
 
 class LineSplitter {
  public:
@@ -67,7 +27,7 @@ class LineSplitter {
       if (text[0] == u'\n') i = 1;
     }
     while (i < text.size()) {
-      size_t end = NextLineEndOrNul(text, i);
+      size_t end = i + TextScan::FindLineEnd(data + i, size - i);
       if (end == text.size()) {
         partial_.append(text.substr(i));
         return true;

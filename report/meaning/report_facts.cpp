@@ -5,23 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "report/base/memory_settings.h"
 #include "report/base/text.h"
 
 namespace quelmora {
 
 namespace {
-
-// A label table that grew past this many slots is made anew for the next
-// object rather than cleared slot by slot.
-constexpr size_t kKeptSlots = 4096;
-
-// Blocks of up to 64 KiB of text, the first of them 1 KiB, each twice the
-// last: a section of one short line takes no more than that, and a device's
-// facts fit in a block many times over. Past this many characters in all,
-// blocks are large.
-constexpr size_t kFirstBlockUnits = size_t{512};
-constexpr size_t kBlockUnits = size_t{32} << 10;
-constexpr size_t kSmallBlocksUpTo = size_t{1024} << 10;
 
 std::u16string NumberText(size_t number) {
   std::u16string digits;
@@ -66,9 +55,9 @@ TextBlock& FactObjects::BlockFor(size_t units) {
   if (blocks_.empty() || blocks_.back().room() < units) {
     // Small blocks while the facts are few; past a few hundred kilobytes,
     // large ones, which fill with few faults.
-    const size_t size = block_units_ >= kSmallBlocksUpTo ? kLargeBlockUnits
-                        : blocks_.empty()                ? kFirstBlockUnits
-                                                         : std::min(kBlockUnits, 2 * block_units_);
+    const size_t size = block_units_ >= kSmallFactBlocksUpTo ? kLargeBlockUnits
+                        : blocks_.empty()                ? kFirstFactBlockUnits
+                                                         : std::min(kFactBlockUnits, 2 * block_units_);
     blocks_.emplace_back(std::max(size, 2 * units));
     block_units_ += blocks_.back().capacity();
   }
@@ -116,7 +105,7 @@ void FactObjects::Index(std::uint32_t field, std::uint32_t hash) {
 }
 
 void FactObjects::ClearIndex() {
-  if (slots_.size() > kKeptSlots) {
+  if (slots_.size() > kKeptLabelSlots) {
     // One huge object must not make every later one pay for its table.
     slots_.assign(16, Slot());
   } else {

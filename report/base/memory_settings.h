@@ -1,0 +1,57 @@
+// How the reading uses memory, in one place: every size that decides how
+// much it takes, how often it asks for more and what it keeps from one
+// report to the next, each with its reason. The figures behind them are in
+// docs/performance.md.
+#pragma once
+
+#include <cstddef>
+
+namespace quelmora {
+
+// The pieces a report file is read in: large enough that reading costs few
+// calls, small enough to stay in the caches and never to matter.
+inline constexpr size_t kReportPieceBytes = size_t{64} << 10;
+
+// A whole input held in memory (standard input or a pipe read with
+// --code-page auto, which must look at all of it first) is given back
+// after the reading when it took more than this; a smaller one's room is
+// kept for the next.
+inline constexpr size_t kKeptInputBytes = size_t{512} << 10;
+
+// The facts' text is kept in blocks that are never moved. The first block
+// of a report is small, each next one twice the last up to the usual size:
+// a section of one short line takes no more than that, and a device's
+// facts fit in a usual block many times over.
+inline constexpr size_t kFirstFactBlockUnits = size_t{512};
+inline constexpr size_t kFactBlockUnits = size_t{32} << 10;
+// Past this many characters of facts in all, blocks are large ones: a
+// report that large goes on, and large blocks fill with few page faults.
+inline constexpr size_t kSmallFactBlocksUpTo = size_t{1024} << 10;
+
+// A block of this many characters (2 MiB) or more is large: where the
+// system offers them (Linux's transparent huge pages), it is mapped on its
+// own on a huge page's boundary and asked to be backed by huge pages.
+// Filling a few megabytes of fresh memory a small page at a time costs a
+// fault for every 4 KiB, which on a virtual machine takes longer than
+// reading those megabytes. (On Windows, large pages need a privilege that
+// a program run by a person does not hold: the allocator's memory.)
+inline constexpr size_t kLargeBlockUnits = size_t{1} << 20;
+inline constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// A label table of one device's facts that grew past this many slots is
+// made anew for the next device, rather than cleared slot by slot.
+inline constexpr size_t kKeptLabelSlots = 4096;
+
+// JSON output is handed on whenever this much of it is waiting, so that a
+// large report's JSON is never held whole.
+inline constexpr size_t kJsonDrainBytes = size_t{64} << 10;
+
+// Asks the C library's allocator, where it can be asked (glibc), to keep
+// what one report gave back for the next, rather than return it to the
+// system after every report and fault it in afresh: reports read one
+// after another need much the same memory each, and a thousand saved
+// reports are read in half the time. The process is short-lived; its peak
+// is the same either way. Elsewhere nothing.
+void KeepFreedMemoryForTheNextReport();
+
+}  // namespace quelmora
