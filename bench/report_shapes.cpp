@@ -342,6 +342,18 @@ std::string SyntheticReport() {
   return w.Take();
 }
 
+std::optional<std::string> ReadWholeFile(const NativePath& path) {
+  FileReader file;
+  if (!file.Open(path)) return std::nullopt;
+  std::string bytes;
+  char piece[1 << 16];
+  for (size_t got = 1; got > 0;) {
+    if (!file.Read(piece, sizeof piece, got)) return std::nullopt;
+    bytes.append(piece, got);
+  }
+  return bytes;
+}
+
 RealisticSource LoadRealisticSource() {
   std::string path = QUELMORA_BENCH_DEFAULT_REPORT;
   if (const char* chosen = std::getenv("QUELMORA_BENCH_REPORT"); chosen && *chosen) {
@@ -349,7 +361,7 @@ RealisticSource LoadRealisticSource() {
   }
   if (!path.empty()) {
     const NativePath native(path.begin(), path.end());
-    if (std::optional<std::string> bytes = ReadFileBytes(native); bytes && !bytes->empty()) {
+    if (std::optional<std::string> bytes = ReadWholeFile(native); bytes && !bytes->empty()) {
       const std::string name = path.substr(path.find_last_of("/\\") + 1);
       std::string label = name + " (" + std::to_string(bytes->size()) + " B) repeated";
       return {std::move(*bytes), true, std::move(label)};

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "report/lines/read_file.h"
+
 namespace quelmora::bench {
+
+// All bytes of a file, read as the reading reads a report; nothing when it
+// cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const NativePath& path);
 
 constexpr size_t kMiB = size_t{1} << 20;
 

@@ -33,7 +33,6 @@
 
 #include "bench/report_shapes.h"
 #include "report/load_report.h"
-#include "report/lines/read_file.h"
 #include "tests/support/scratch_folders.h"
 #include "tests/support/win_text.h"
 #include "tests/ui/window_driver.h"
@@ -418,10 +417,10 @@ int wmain(int argc, wchar_t** argv) {
 
   // The 1 MiB report: a real one grown to size, or the fixture when the
   // real one is not there.
-  std::optional<std::string> source_bytes = quelmora::ReadFileBytes(settings.source);
+  std::optional<std::string> source_bytes = quelmora::bench::ReadWholeFile(settings.source);
   std::wstring source_label = settings.source;
   if (!source_bytes) {
-    source_bytes = quelmora::ReadFileBytes(settings.fixture);
+    source_bytes = quelmora::bench::ReadWholeFile(settings.fixture);
     source_label = settings.fixture + L" (the real report is missing)";
   }
   if (!source_bytes) {

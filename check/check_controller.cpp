@@ -22,7 +22,6 @@ void CheckController::SetStatus(std::u16string text) {
 
 void CheckController::StartCheck() {
   if (!FVersion.empty()) return;
-  failure_.clear();
   outcome_ = {};
 
   CallFailure failed;
@@ -118,7 +117,6 @@ bool CheckController::ReportIsStale() {
 void CheckController::ShowError(CheckFailure failure) {
   outcome_.ended = true;
   outcome_.failure = failure;
-  failure_ = DescribeCheckFailure(outcome_);
   SetStatus(u"Error!");
   display_.ShowProgress(false);
   FReportFile.clear();

@@ -53,7 +53,7 @@ class CheckController {
   // the call that failed with its code ("CreateProcessW: file not found"),
   // or what was wrong with the report ("the report has no version line").
   // Empty while no check has failed.
-  const std::string& Failure() const { return failure_; }
+  std::string Failure() const { return DescribeCheckFailure(outcome_); }
 
  private:
   void ShowError(CheckFailure failure);
@@ -66,7 +66,6 @@ class CheckController {
   ReportAfterReading after_reading_;
   NativePath FReportFile;
   std::u16string FVersion;
-  std::string failure_;
   CheckOutcome outcome_;
 
   bool tool_launched_ = false;

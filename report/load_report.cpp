@@ -50,7 +50,7 @@ std::vector<ReportResult> InterpretReportsInBytes(std::string_view bytes,
   CodePageDecoder decoder;
   const TextEncoding encoding = ChooseEncoding(bytes, code_page);
   ReportStream stream(encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)));
-  stream.Feed(bytes.substr(DetectByteOrderMark(bytes).size));
+  stream.Feed(bytes.substr(MarkBytes(encoding.encoding)));
   return stream.Finish();
 }
 
@@ -102,88 +102,97 @@ ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
   return std::move(ReadReports(path, error).front());
 }
 
+bool ReportReader::ReadFirst(FileReader& file, CallFailure& failed) {
+  size_t have = 0;
+  for (size_t got = 1; have < kSignatureBytes && got > 0;) {
+    if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) return false;
+    have += got;
+  }
+  first_ = std::string_view(buffer_.data(), have);
+  return true;
+}
+
+bool ReportReader::ScanForCodePage(FileReader& file, CodePageScan& scan, CallFailure& failed) {
+  bool ended = false;
+  auto look = [&](std::string_view piece) {
+    const size_t nul = piece.find('\0');
+    scan.Feed(piece.substr(0, nul));
+    ended = nul != std::string_view::npos;
+  };
+  look(first_);
+  if (scan.Decided() || ended) return true;
+  held_ = !file.CanRewind();
+  if (held_) bytes_.assign(first_);
+  // Whether the first piece is still in the buffer: a report of one piece
+  // is not read twice.
+  bool first_kept = true;
+  for (size_t got = 1; got > 0 && !ended && !scan.Decided();) {
+    if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return false;
+    if (got > 0) first_kept = false;
+    const std::string_view piece(buffer_.data(), got);
+    if (held_) bytes_.append(piece);
+    look(piece);
+  }
+  if (held_) {
+    // What the choice did not need to see is still to be read.
+    for (size_t got = 1; got > 0;) {
+      if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return false;
+      bytes_.append(buffer_.data(), got);
+    }
+    return true;
+  }
+  // Read again from the start: the first piece anew.
+  return first_kept || (file.Rewind(&failed) && ReadFirst(file, failed));
+}
+
+bool ReportReader::ChooseEncoding(FileReader& file, TextEncoding& encoding, CallFailure& failed) {
+  encoding = {EncodingOfMark(first_), 0, CodePageReason::kByteOrderMark};
+  if (encoding.encoding != Encoding::kAnsi) return true;
+  if (code_page_.kind != CodePageChoice::Kind::kAuto) {
+    const ChosenCodePage chosen = ChooseCodePage({}, code_page_);
+    encoding.code_page = chosen.code_page;
+    encoding.reason = chosen.reason;
+    return true;
+  }
+  // The choice looks at the bytes before the first NUL, all of them unless
+  // it is made sooner: a first pass, then the reading from the start.
+  CodePageScan scan;
+  if (!ScanForCodePage(file, scan, failed)) return false;
+  encoding.code_page = scan.Choice();
+  encoding.reason = scan.Reason();
+  return true;
+}
+
+bool ReportReader::StreamText(FileReader& file, ReportStream& stream, Encoding encoding,
+                              CallFailure& failed) {
+  if (held_) {
+    stream.Feed(std::string_view(bytes_));
+    return true;
+  }
+  bool more = stream.Feed(first_.substr(MarkBytes(encoding)));
+  for (size_t got = 1; more && got > 0;) {
+    if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return false;
+    if (got > 0) more = stream.Feed(std::string_view(buffer_.data(), got));
+  }
+  return true;
+}
+
 std::vector<ReportResult> ReportReader::ReadFrom(FileReader& file, LoadError* error) {
+  held_ = false;
   try {
     CallFailure failed;
-    auto unreadable = [&] { return Failed(error, {LoadFailure::kUnreadable, failed}); };
     buffer_.resize(kReportPieceBytes);
-    // The first piece: at least as much as the longest mark, unless the
-    // file is shorter.
-    std::string_view first;
-    auto read_first = [&] {
-      size_t have = 0;
-      for (size_t got = 1; have < kSignatureBytes && got > 0;) {
-        if (!file.Read(buffer_.data() + have, buffer_.size() - have, got, &failed)) return false;
-        have += got;
-      }
-      first = std::string_view(buffer_.data(), have);
-      return true;
-    };
-    if (!read_first()) return unreadable();
-    const ByteOrderMark mark = DetectByteOrderMark(first);
-    const FileKind kind = FileKindOf(first);
-    TextEncoding encoding{mark.encoding, 0, CodePageReason::kByteOrderMark};
-    bool whole_in_memory = false;
-    if (mark.encoding == Encoding::kAnsi) {
-      if (code_page_.kind != CodePageChoice::Kind::kAuto) {
-        const ChosenCodePage chosen = ChooseCodePage({}, code_page_);
-        encoding.code_page = chosen.code_page;
-        encoding.reason = chosen.reason;
-      } else {
-        // The choice looks at the bytes before the first NUL, all of them
-        // unless it is made sooner: a first pass, then the reading from the
-        // start. An input that cannot be read twice is held whole.
-        CodePageScan scan;
-        bool ended = false;
-        auto look = [&](std::string_view piece) {
-          const size_t nul = piece.find('\0');
-          scan.Feed(piece.substr(0, nul));
-          ended = nul != std::string_view::npos;
-        };
-        look(first);
-        if (!scan.Decided() && !ended) {
-          if (!file.CanRewind()) {
-            bytes_.assign(first);
-            whole_in_memory = true;
-          }
-          // Whether the first piece is still in the buffer: a report of
-          // one piece is not read twice.
-          bool first_kept = true;
-          for (size_t got = 1; got > 0 && !ended && !scan.Decided();) {
-            if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
-            if (got > 0) first_kept = false;
-            const std::string_view piece(buffer_.data(), got);
-            if (whole_in_memory) bytes_.append(piece);
-            look(piece);
-          }
-          if (whole_in_memory) {
-            // What the choice did not need to see is still to be read.
-            for (size_t got = 1; got > 0;) {
-              if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
-              bytes_.append(buffer_.data(), got);
-            }
-          } else if (!first_kept) {
-            // Read again from the start: the mark is read anew.
-            if (!file.Rewind(&failed) || !read_first()) return unreadable();
-          }
-        }
-        encoding.code_page = scan.Choice();
-        encoding.reason = scan.Reason();
-      }
+    TextEncoding encoding;
+    if (!ReadFirst(file, failed)) return Failed(error, {LoadFailure::kUnreadable, failed});
+    const FileKind kind = FileKindOf(first_);
+    if (!ChooseEncoding(file, encoding, failed)) {
+      ForgetHeldInput();
+      return Failed(error, {LoadFailure::kUnreadable, failed});
     }
-
     ReportStream stream(encoding, decoder_, kind);
-    if (whole_in_memory) {
-      stream.Feed(std::string_view(bytes_));
-      if (bytes_.capacity() > kKeptInputBytes) std::string().swap(bytes_);
-      bytes_.clear();
-    } else {
-      bool more = stream.Feed(first.substr(mark.size));
-      for (size_t got = 1; more && got > 0;) {
-        if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return unreadable();
-        if (got > 0) more = stream.Feed(std::string_view(buffer_.data(), got));
-      }
-    }
+    const bool streamed = StreamText(file, stream, encoding.encoding, failed);
+    ForgetHeldInput();
+    if (!streamed) return Failed(error, {LoadFailure::kUnreadable, failed});
     std::vector<ReportResult> reports = stream.Finish();
     if (!stream.HadText()) return Failed(error, LoadFailure::kNoText);
     if (reports.size() == 1) Set(error, ErrorOfReport(reports.front()));
@@ -191,8 +200,15 @@ std::vector<ReportResult> ReportReader::ReadFrom(FileReader& file, LoadError* er
   } catch (const std::exception&) {
     // Out of memory for a huge report and the like: the reading failed.
     bytes_ = {};
+    held_ = false;
     return Failed(error, LoadFailure::kUnreadable);
   }
+}
+
+void ReportReader::ForgetHeldInput() {
+  if (bytes_.capacity() > kKeptInputBytes) std::string().swap(bytes_);
+  bytes_.clear();
+  held_ = false;
 }
 
 ReportResult LoadReport(const NativePath& path, LoadError* error, CodePageChoice code_page) {

@@ -13,6 +13,7 @@
 #include "report/encoding/file_look.h"
 #include "report/meaning/interpret.h"
 #include "report/lines/read_file.h"
+#include "report/report_stream.h"
 
 namespace quelmora {
 
@@ -83,11 +84,28 @@ class ReportReader {
 
  private:
   std::vector<ReportResult> ReadFrom(FileReader& file, LoadError* error);
+  // The first piece into `first_`: at least as much as the longest mark or
+  // signature, unless the file is shorter.
+  bool ReadFirst(FileReader& file, CallFailure& failed);
+  // How the text is read: by its mark, else by the code page choice, which
+  // for --code-page auto may read the whole input first (ScanForCodePage).
+  bool ChooseEncoding(FileReader& file, TextEncoding& encoding, CallFailure& failed);
+  // Feeds the scan the bytes before the first NUL until it decides; then
+  // reads again from the start, or, for an input that cannot be read
+  // twice, holds the whole of it in `bytes_`.
+  bool ScanForCodePage(FileReader& file, CodePageScan& scan, CallFailure& failed);
+  // Feeds the text to the stream: the input held, or from the first piece
+  // on, its mark left out.
+  bool StreamText(FileReader& file, ReportStream& stream, Encoding encoding, CallFailure& failed);
+  // Gives the held input back, keeping a small one's room for the next.
+  void ForgetHeldInput();
 
   CodePageChoice code_page_;
   CodePageDecoder decoder_;
-  std::string buffer_;  // the pieces read, one at a time
-  std::string bytes_;   // a whole input that cannot be read twice
+  std::string buffer_;      // the pieces read, one at a time
+  std::string_view first_;  // the first piece, in `buffer_`
+  std::string bytes_;       // a whole input that cannot be read twice
+  bool held_ = false;       // whether `bytes_` holds the input
 };
 
 // One report read by a reader of its own.

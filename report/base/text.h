@@ -30,10 +30,4 @@ constexpr bool IsBlank(std::u16string_view text) {
   return true;
 }
 
-// Replaces every occurrence of `pattern` in one left-to-right pass, without
-// overlap and without rescanning what was put in ("a,,,b" with ",," -> ","
-// gives "a,,b"). An empty pattern leaves the text as it is.
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view pattern,
-                          std::u16string_view replacement);
-
 }  // namespace quelmora

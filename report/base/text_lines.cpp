@@ -23,11 +23,6 @@ std::u16string_view TextLines::operator[](size_t index) const {
   return std::u16string_view(text_).substr(begin, ends_[index] - begin);
 }
 
-void TextLines::Reserve(size_t characters, size_t lines) {
-  text_.reserve(text_.size() + characters);
-  ends_.reserve(ends_.size() + lines);
-}
-
 void TextLines::Append(std::u16string_view line) {
   CheckFits(text_.size() + line.size());
   text_.append(line);
@@ -48,13 +43,6 @@ void TextLines::RemoveLastCharacter() {
 void TextLines::RemoveLast() {
   ends_.pop_back();
   text_.resize(ends_.empty() ? 0 : ends_.back());
-}
-
-void TextLines::Release(std::u16string& text, std::vector<std::uint32_t>& ends) {
-  text = std::move(text_);
-  ends = std::move(ends_);
-  text_.clear();
-  ends_.clear();
 }
 
 }  // namespace quelmora

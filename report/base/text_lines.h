@@ -23,8 +23,6 @@ class TextLines {
   std::u16string_view operator[](size_t index) const;
   std::u16string_view back() const { return (*this)[size() - 1]; }
 
-  // Makes room for lines of `characters` characters in all without moving.
-  void Reserve(size_t characters, size_t lines);
   void Append(std::u16string_view line);
   // Appends to the last line; there must be one.
   void ExtendLast(std::u16string_view more);
@@ -34,9 +32,6 @@ class TextLines {
 
   // Characters of all lines together, without line ends.
   size_t TextSize() const { return text_.size(); }
-
-  // Hands the two buffers over, to be used again, and is left empty.
-  void Release(std::u16string& text, std::vector<std::uint32_t>& ends);
 
  private:
   std::u16string text_;

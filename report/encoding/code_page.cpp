@@ -12,51 +12,6 @@ namespace {
 
 constexpr std::string_view kLanguageLabel = "Language:";
 
-struct LanguageCodePage {
-  std::string_view language;
-  std::uint32_t code_page;
-};
-
-// The languages whose Windows ANSI code page is not Windows-1252, by the
-// English name a report gives them. Chinese, and the languages written in
-// more than one script, are told apart by what the brackets after the name
-// say.
-constexpr LanguageCodePage kLanguageCodePages[] = {
-    {"Japanese", 932},
-    {"Korean", 949},
-    {"Thai", 874},
-    {"Vietnamese", 1258},
-    {"Polish", 1250},
-    {"Czech", 1250},
-    {"Slovak", 1250},
-    {"Hungarian", 1250},
-    {"Romanian", 1250},
-    {"Croatian", 1250},
-    {"Slovenian", 1250},
-    {"Albanian", 1250},
-    {"Russian", 1251},
-    {"Ukrainian", 1251},
-    {"Bulgarian", 1251},
-    {"Belarusian", 1251},
-    {"Kazakh", 1251},
-    {"Macedonian", 1251},
-    {"Greek", 1253},
-    {"Turkish", 1254},
-    {"Hebrew", 1255},
-    {"Arabic", 1256},
-    {"Persian", 1256},
-    {"Farsi", 1256},  // the name older Windows gives Persian
-    {"Urdu", 1256},
-    {"Estonian", 1257},
-    {"Latvian", 1257},
-    {"Lithuanian", 1257},
-    // Latin script unless the name says Cyrillic.
-    {"Serbian", 1250},
-    {"Bosnian", 1250},
-    {"Azerbaijani", 1254},
-    {"Azeri", 1254},  // the name older Windows gives Azerbaijani
-};
-
 bool IsBlankByte(char c) {
   return static_cast<unsigned char>(c) <= 0x20;
 }
@@ -90,6 +45,11 @@ bool OnlyBlanksSinceLineEnd(bool before, std::string_view bytes) {
   bool blank = k > 0 || before;
   for (; k < bytes.size() && blank; ++k) blank = MayLeadLabel(bytes[k]);
   return blank;
+}
+
+bool IsDoubleByte(std::uint32_t code_page) {
+  const CodePageRow* row = FindCodePage(code_page);
+  return row != nullptr && row->double_byte;
 }
 
 // Several double-byte characters, not one or two that a single-byte text
@@ -149,8 +109,10 @@ std::uint32_t CodePageOfLanguage(std::string_view language) {
       (name == "Serbian" || name == "Bosnian" || name == "Azerbaijani" || name == "Azeri")) {
     return 1251;
   }
-  for (const LanguageCodePage& entry : kLanguageCodePages) {
-    if (entry.language == name) return entry.code_page;
+  for (const CodePageRow& row : kCodePages) {
+    for (const std::string_view language : row.languages) {
+      if (!language.empty() && language == name) return row.number;
+    }
   }
   return 1252;
 }
@@ -226,10 +188,6 @@ void CodePageScan::FindLanguage(std::string_view piece) {
   tail_ = joined.substr(joined.size() - keep);
 }
 
-bool IsDoubleByteCodePage(std::uint32_t code_page) {
-  return code_page == 932 || code_page == 936 || code_page == 949 || code_page == 950;
-}
-
 void DoubleByteCheck::Feed(std::string_view piece) {
   bool in_character = false;
   for (const Page& page : pages_) in_character = in_character || page.in_character;
@@ -289,7 +247,7 @@ CodePageScan::~CodePageScan() = default;
 bool CodePageScan::SecondOpinionWanted() const {
   if (!double_byte_.Possible()) return false;
   // Until the language is known, it may be a single-byte one.
-  return !language_found_ || value_open_ || !IsDoubleByteCodePage(CodePageOfLanguage(language_));
+  return !language_found_ || value_open_ || !IsDoubleByte(CodePageOfLanguage(language_));
 }
 
 void CodePageScan::Feed(std::string_view piece) {
@@ -326,7 +284,7 @@ void CodePageScan::Choose() {
   }
   choice_ = CodePageOfLanguage(language_);
   reason_ = CodePageReason::kLanguageLine;
-  if (IsDoubleByteCodePage(choice_) || kept_.empty()) return;
+  if (IsDoubleByte(choice_) || kept_.empty()) return;
   // Only a code page whose rules every high byte keeps, and only when the
   // detector names it too.
   bool plain = false;

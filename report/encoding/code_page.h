@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "report/encoding/code_page_reason.h"
+#include "report/encoding/code_pages.h"
 
 namespace quelmora {
 
@@ -31,9 +32,6 @@ struct CodePageChoice {
   }
   bool operator==(const CodePageChoice&) const = default;
 };
-
-// Windows' code page number for UTF-8.
-constexpr std::uint32_t kUtf8CodePage = 65001;
 
 // The Windows ANSI code page of a language as a report's "Language:" line
 // names it ("Russian (Regional Setting: Russian)" gives 1251); 1252 for a
@@ -75,9 +73,6 @@ class DoubleByteCheck {
 
 // What the detector is given at most: more text than it needs to tell.
 constexpr size_t kSecondOpinionBytes = size_t{256} << 10;
-
-// True for the code pages whose characters may take two bytes.
-bool IsDoubleByteCodePage(std::uint32_t code_page);
 
 // --code-page auto's choice, made from a report's bytes read piece by
 // piece (the text's bytes, before its first NUL, without a mark):
@@ -179,8 +174,5 @@ class CodePageDecoder {
   struct Cache;  // the platform's
   std::unique_ptr<Cache> cache_;
 };
-
-// One text, by a decoder of its own.
-void DecodeCodePage(std::string_view bytes, std::uint32_t code_page, std::u16string& out);
 
 }  // namespace quelmora

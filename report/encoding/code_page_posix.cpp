@@ -19,26 +19,11 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// iconv's name for a Windows code page number: most are "CP" and the
-// number; a few Windows numbers name standards of their own.
+// iconv's name for a Windows code page number: the table's, the ISO 8859
+// ones', or "CP" and the number.
 std::string IconvName(std::uint32_t code_page) {
-  switch (code_page) {
-    case 20127:
-      return "ASCII";
-    case 20866:
-      return "KOI8-R";
-    case 21866:
-      return "KOI8-U";
-    case 10000:
-      return "MACINTOSH";
-    case 51932:
-      return "EUC-JP";
-    case 51949:
-      return "EUC-KR";
-    case 54936:
-      return "GB18030";
-    default:
-      break;
+  if (const CodePageRow* row = FindCodePage(code_page); row && !row->iconv_name.empty()) {
+    return std::string(row->iconv_name);
   }
   if (code_page >= 28591 && code_page <= 28606) {
     return "ISO-8859-" + std::to_string(code_page - 28590);
@@ -215,10 +200,6 @@ void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, st
   }
   state.converter.Reset();
   ConvertAll(state.converter, bytes, out);
-}
-
-void DecodeCodePage(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
-  CodePageDecoder().Decode(bytes, code_page, out);
 }
 
 }  // namespace quelmora

@@ -88,10 +88,6 @@ std::uint32_t SystemCodePage() {
   return GetACP();
 }
 
-void DecodeCodePage(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
-  CodePageDecoder().Decode(bytes, code_page, out);
-}
-
 void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
   out.clear();
   if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);

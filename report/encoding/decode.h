@@ -1,20 +1,18 @@
-// Turns the bytes of a report file into UTF-16 text.
+// How a report's bytes are read, and the decoders of the kinds that need
+// no code page.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "report/encoding/code_page.h"
+#include "report/encoding/code_page_reason.h"
 
 namespace quelmora {
 
+// How a text's bytes make characters: by its byte-order mark, or without
+// one in a code page.
 enum class Encoding { kUtf16Le, kUtf16Be, kUtf8, kAnsi };
-
-struct ByteOrderMark {
-  Encoding encoding;
-  size_t size;  // bytes the mark takes; 0 when there is none
-};
 
 // The encoding of a report's text, once its mark and its code page are
 // known.
@@ -24,27 +22,21 @@ struct TextEncoding {
   CodePageReason reason = CodePageReason::kNone;
 };
 
-// Chooses the encoding by the byte-order mark; no mark means ANSI.
-ByteOrderMark DetectByteOrderMark(std::string_view bytes);
+// The encoding that a byte-order mark at the start of `bytes` names; kAnsi
+// when there is none.
+Encoding EncodingOfMark(std::string_view bytes);
+// The bytes the mark of an encoding takes: none for kAnsi.
+size_t MarkBytes(Encoding encoding);
 
 // Each decoder replaces the content of `out` with the text, reusing the
-// room `out` already has; the forms that return the text allocate it anew.
-// UTF-8 is decoded by DecodeUtf8 (report/encoding/text_convert.h).
+// room `out` already has. UTF-8 is decoded by DecodeUtf8
+// (report/encoding/text_convert.h), a code page by CodePageDecoder
+// (code_page.h); TextDecoder (text_decoder.h) chooses among them.
 
 // A last odd byte is dropped. Unpaired surrogates are kept as they are.
 void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out);
 // The system's ANSI code page: on Windows the system's own conversion,
 // elsewhere Windows-1252 as Windows maps it.
 void DecodeAnsi(std::string_view bytes, std::u16string& out);
-std::u16string DecodeAnsi(std::string_view bytes);
-
-// The whole report text: the mark decides the encoding and is not part of
-// the text; without one, `choice` decides the code page (code_page.h). The
-// text ends at its first NUL. Never fails on undecodable input.
-// `decoder` keeps what a code page needs from one report to the next.
-void DecodeReportText(std::string_view bytes, CodePageChoice choice, CodePageDecoder& decoder,
-                      std::u16string& out);
-std::u16string DecodeReportText(std::string_view bytes,
-                                CodePageChoice choice = CodePageChoice::System());
 
 }  // namespace quelmora

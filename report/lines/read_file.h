@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "report/base/call_failure.h"
@@ -17,17 +17,6 @@ using NativePath = std::wstring;
 using NativePath = std::string;
 #endif
 
-// Replaces `bytes` with all bytes of the file at `path`, reusing the room
-// `bytes` has; false, with the call that failed in `failure` when given,
-// when it is missing, a directory, or cannot be opened or read (IsNotFound
-// tells a missing one). A pipe or a device (/dev/stdin) is read to its end.
-// On Windows the file is shared with readers only, so the opening fails
-// while a writer still holds it.
-bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* failure = nullptr);
-
-// The same for standard input, read to its end.
-bool ReadStandardInput(std::string& bytes, CallFailure* failure = nullptr);
-
 // More than this is refused as too large, wherever it comes from: every
 // offset of the reading must fit in 32 bits.
 constexpr size_t kMaxReportBytes = 0x7FFFFFFF;
@@ -35,10 +24,10 @@ constexpr size_t kMaxReportBytes = 0x7FFFFFFF;
 // A file read a piece at a time into a buffer of the caller's, and, when it
 // is a regular file, read again from its start. On Windows the file is
 // shared with readers only, so the opening fails while a writer still
-// holds it. Refuses more than kMaxReportBytes, as ReadFileBytes does.
+// holds it. Refuses more than kMaxReportBytes.
 class FileReader {
  public:
-  FileReader() = default;
+  FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
   ~FileReader();
@@ -55,17 +44,12 @@ class FileReader {
   bool Rewind(CallFailure* failure = nullptr);
 
  private:
-  std::intptr_t handle_ = -1;  // the platform's: a descriptor, or a HANDLE
-  bool owned_ = true;          // standard input is not closed here
+  // The platform's handle: the file's, held by its owner, or standard
+  // input's, which is the process's own and closed by no one here.
+  struct Source;
+  std::unique_ptr<Source> source_;
   bool regular_ = false;
   std::uint64_t read_ = 0;  // bytes read since the start
 };
-
-// The same as a value: the bytes, or nothing.
-inline std::optional<std::string> ReadFileBytes(const NativePath& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return std::nullopt;
-  return bytes;
-}
 
 }  // namespace quelmora

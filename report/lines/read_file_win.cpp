@@ -1,6 +1,8 @@
-// Reading a whole file on Windows.
+// Reading a file on Windows.
 #include <windows.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "report/base/owners_win.h"
 #include "report/lines/read_file.h"
@@ -16,86 +18,25 @@ bool Fail(CallFailure* failure, std::string_view call, DWORD code) {
 
 }  // namespace
 
-bool ReadFileBytes(const NativePath& path, std::string& bytes, CallFailure* failure) {
-  if (failure) *failure = {};
-  bytes.clear();
-  // Sharing with readers only: while the tool (or anyone) still has the file
-  // open for writing, the open fails instead of reading a half-written report.
-  // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened either.
-  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return Fail(failure, "CreateFileW", GetLastError());
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) return Fail(failure, "GetFileSizeEx", GetLastError());
-  // Above 2 GiB the size does not fit every count below; refused as Windows
-  // refuses a file too large for what is asked of it.
-  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > kMaxReportBytes) {
-    return Fail(failure, "GetFileSizeEx", ERROR_FILE_TOO_LARGE);
-  }
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(bytes.size() - filled);
-    if (!ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) {
-      return Fail(failure, "ReadFile", GetLastError());
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes.resize(filled);
-  return true;
-}
+struct FileReader::Source {
+  UniqueFile owned;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
 
-bool ReadStandardInput(std::string& bytes, CallFailure* failure) {
-  if (failure) *failure = {};
-  bytes.clear();
-  // Not owned: the handle is the process's own, closed by no one here.
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == INVALID_HANDLE_VALUE) return Fail(failure, "GetStdHandle", GetLastError());
-  if (input == nullptr) return Fail(failure, "GetStdHandle", ERROR_INVALID_HANDLE);
-  char chunk[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(input, chunk, sizeof chunk, &got, nullptr)) {
-      // The writing end of a pipe closed: that is its end, not a failure.
-      if (GetLastError() == ERROR_BROKEN_PIPE) break;
-      return Fail(failure, "ReadFile", GetLastError());
-    }
-    if (got == 0) break;
-    if (bytes.size() + got > kMaxReportBytes)
-      return Fail(failure, "ReadFile", ERROR_FILE_TOO_LARGE);
-    bytes.append(chunk, got);
-  }
-  return true;
-}
-
-}  // namespace quelmora
-
-namespace quelmora {
-
-namespace {
-
-HANDLE AsHandle(std::intptr_t handle) {
-  return reinterpret_cast<HANDLE>(handle);
-}
-
-}  // namespace
-
-FileReader::~FileReader() {
-  if (AsHandle(handle_) != INVALID_HANDLE_VALUE && owned_) CloseHandle(AsHandle(handle_));
-}
+FileReader::FileReader() : source_(std::make_unique<Source>()) {}
+FileReader::~FileReader() = default;
 
 bool FileReader::Open(const NativePath& path, CallFailure* failure) {
   if (failure) *failure = {};
   // Sharing with readers only: while the tool (or anyone) still has the file
   // open for writing, the open fails instead of reading a half-written report.
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened either.
-  const HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Fail(failure, "CreateFileW", GetLastError());
-  handle_ = reinterpret_cast<std::intptr_t>(file);
+  source_->owned.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                   nullptr));
+  if (!source_->owned) return Fail(failure, "CreateFileW", GetLastError());
+  const HANDLE file = source_->owned.get();
+  source_->handle = file;
   regular_ = GetFileType(file) == FILE_TYPE_DISK;
   if (regular_) {
     LARGE_INTEGER size{};
@@ -113,8 +54,8 @@ bool FileReader::OpenStandardInput(CallFailure* failure) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == INVALID_HANDLE_VALUE) return Fail(failure, "GetStdHandle", GetLastError());
   if (input == nullptr) return Fail(failure, "GetStdHandle", ERROR_INVALID_HANDLE);
-  handle_ = reinterpret_cast<std::intptr_t>(input);
-  owned_ = false;
+  source_->owned.reset();
+  source_->handle = input;
   regular_ = false;
   return true;
 }
@@ -123,7 +64,7 @@ bool FileReader::Read(char* buffer, size_t capacity, size_t& got, CallFailure* f
   got = 0;
   DWORD n = 0;
   const DWORD want = static_cast<DWORD>(std::min<size_t>(capacity, 0x40000000));
-  if (!ReadFile(AsHandle(handle_), buffer, want, &n, nullptr)) {
+  if (!ReadFile(source_->handle, buffer, want, &n, nullptr)) {
     // The writing end of a pipe closed: that is its end, not a failure.
     if (GetLastError() != ERROR_BROKEN_PIPE) return Fail(failure, "ReadFile", GetLastError());
   }
@@ -135,7 +76,7 @@ bool FileReader::Read(char* buffer, size_t capacity, size_t& got, CallFailure* f
 
 bool FileReader::Rewind(CallFailure* failure) {
   LARGE_INTEGER start{};
-  if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
+  if (!SetFilePointerEx(source_->handle, start, nullptr, FILE_BEGIN)) {
     return Fail(failure, "SetFilePointerEx", GetLastError());
   }
   read_ = 0;

@@ -170,12 +170,4 @@ void ReportInterpreter::Finish(ReportResult& result) {
   *this = ReportInterpreter();
 }
 
-ReportResult InterpretReport(const TextLines& lines) {
-  ReportInterpreter interpreter;
-  for (size_t i = 0; i < lines.size(); ++i) interpreter.OnLine(lines[i]);
-  ReportResult result;
-  interpreter.Finish(result);
-  return result;
-}
-
 }  // namespace quelmora

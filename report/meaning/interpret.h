@@ -87,7 +87,4 @@ class ReportInterpreter {
   std::u16string collapsed_;  // kept from line to line
 };
 
-// The same for lines already split.
-ReportResult InterpretReport(const TextLines& lines);
-
 }  // namespace quelmora

@@ -100,7 +100,7 @@ TEST(DecodeCodePage, EachCodePageAsWindowsDecodesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code_page);
     std::u16string text;
-    DecodeCodePage(c.bytes, c.code_page, text);
+    CodePageDecoder().Decode(c.bytes, c.code_page, text);
     EXPECT_EQ(text, c.text);
   }
 }
@@ -122,22 +122,23 @@ TEST(DecodeCodePage, ABytesThatCannotBeDecodedBecomesTheReplacementCharacter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::u16string text;
-    DecodeCodePage(c.bytes, c.code_page, text);
+    CodePageDecoder().Decode(c.bytes, c.code_page, text);
     EXPECT_EQ(text, c.text);
   }
 }
 
-TEST(DecodeReportText, TheChoiceReadsOnlyWhatHasNoMark) {
+TEST(TextDecoder, TheChoiceReadsOnlyWhatHasNoMark) {
   const std::string unmarked = "Language: Russian\n" + Bytes({0xCC, 0xFB, 0xF8, 0xFC});
-  EXPECT_EQ(DecodeReportText(unmarked, CodePageChoice::Auto()), u"Language: Russian\nМышь");
-  EXPECT_EQ(DecodeReportText(unmarked, CodePageChoice::Fixed(1251)), u"Language: Russian\nМышь");
+  EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::Auto()), u"Language: Russian\nМышь");
+  EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::Fixed(1251)),
+            u"Language: Russian\nМышь");
   // A mark decides whatever was chosen; the text still ends at its NUL.
-  EXPECT_EQ(DecodeReportText("\xEF\xBB\xBF\xC2\xAE", CodePageChoice::Fixed(1251)), u"\u00AE");
-  EXPECT_EQ(DecodeReportText(unmarked + std::string("\0\xC2\xAE", 3), CodePageChoice::Auto()),
+  EXPECT_EQ(test::DecodeWholeText("\xEF\xBB\xBF\xC2\xAE", CodePageChoice::Fixed(1251)), u"\u00AE");
+  EXPECT_EQ(test::DecodeWholeText(unmarked + std::string("\0\xC2\xAE", 3), CodePageChoice::Auto()),
             u"Language: Russian\nМышь");
 #ifndef _WIN32
   // Where there is no Windows, the system's code page is Windows-1252.
-  EXPECT_EQ(DecodeReportText(unmarked, CodePageChoice::System()),
+  EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::System()),
             u"Language: Russian\n\u00CC\u00FB\u00F8\u00FC");
 #endif
 }

@@ -1,8 +1,10 @@
-#include "report/encoding/decode.h"
+#include "report/report_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/report/test_support.h"
 
@@ -11,49 +13,114 @@ namespace {
 
 using test::Bytes;
 
-TEST(DecodeReportText, ByteOrderMarkChoosesTheEncodingAndIsDropped) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    std::u16string expected;
-  } cases[] = {
-      {"utf-16le", Bytes({0xFF, 0xFE, 'A', 0, 0xAC, 0x20}), u"A\u20ac"},
-      {"utf-16be", Bytes({0xFE, 0xFF, 0, 'A', 0x20, 0xAC}), u"A\u20ac"},
-      {"utf-8", Bytes({0xEF, 0xBB, 0xBF, 'A', 0xE2, 0x82, 0xAC}), u"A\u20ac"},
-      {"mark alone", Bytes({0xFF, 0xFE}), u""},
-      {"utf-16le odd last byte", Bytes({0xFF, 0xFE, 'A', 0, 'B'}), u"A"},
-      {"utf-16be odd last byte", Bytes({0xFE, 0xFF, 0, 'A', 0}), u"A"},
-      {"utf-16 lone surrogate kept", Bytes({0xFF, 0xFE, 0x00, 0xD8, 'x', 0}), u"\xd800x"},
-      {"half a utf-8 mark is ansi", Bytes({0xEF, 0xBB, 'x'}), u"\u00ef\u00bbx"},
-      {"empty", Bytes({}), u""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeReportText(c.bytes), c.expected);
+// What a report stream reads from a file's bytes, mark and all: whether it
+// had text, and the version of "DirectX Version: ..." on its first line.
+// Fed in one piece (cut == npos) or cut in two after `cut` bytes of text.
+struct StreamRead {
+  bool had_text = false;
+  std::u16string version;
+  bool operator==(const StreamRead&) const = default;
+};
+
+StreamRead ReadThroughStream(std::string_view bytes, size_t cut) {
+  const TextEncoding encoding = ChooseEncoding(bytes, CodePageChoice::System());
+  CodePageDecoder code_pages;
+  ReportStream stream(encoding, code_pages);
+  std::string_view rest = bytes.substr(MarkBytes(encoding.encoding));
+  bool more = true;
+  if (cut < rest.size()) {
+    more = stream.Feed(rest.substr(0, cut));
+    rest.remove_prefix(cut);
+  }
+  if (more) stream.Feed(rest);
+  const std::vector<ReportResult> reports = stream.Finish();
+  return {stream.HadText(), reports.front().version};
+}
+
+// Each case's bytes read whole, then cut at every place.
+template <typename Case>
+void ExpectEveryFeeding(const Case& c) {
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(ReadThroughStream(c.bytes, std::string_view::npos), c.expected);
+  for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(ReadThroughStream(c.bytes, cut), c.expected);
   }
 }
 
-TEST(DecodeReportText, TextEndsAtTheFirstNul) {
+const std::string kLine = "DirectX Version: ";
+
+std::string Utf16(std::string_view ascii, bool big_endian) {
+  std::string bytes;
+  for (const char c : ascii) {
+    bytes += big_endian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+  }
+  return bytes;
+}
+
+TEST(ReportStream, ByteOrderMarkChoosesTheEncodingAndIsDropped) {
+  const StreamRead none{false, u""};
   const struct {
     const char* name;
     std::string bytes;
+    StreamRead expected;
   } cases[] = {
-      {"ansi", Bytes({'a', 'b', 0, 'c'})},
-      {"utf-8", Bytes({0xEF, 0xBB, 0xBF, 'a', 'b', 0, 'c'})},
-      {"utf-16le", Bytes({0xFF, 0xFE, 'a', 0, 'b', 0, 0, 0, 'c', 0})},
-      {"utf-16be", Bytes({0xFE, 0xFF, 0, 'a', 0, 'b', 0, 0, 0, 'c'})},
+      {"utf-16le",
+       Bytes({0xFF, 0xFE}) + Utf16(kLine + "A", false) + Bytes({0xAC, 0x20}),
+       {true, u"A\u20ac"}},
+      {"utf-16be",
+       Bytes({0xFE, 0xFF}) + Utf16(kLine + "A", true) + Bytes({0x20, 0xAC}),
+       {true, u"A\u20ac"}},
+      {"utf-8",
+       Bytes({0xEF, 0xBB, 0xBF}) + kLine + "A" + Bytes({0xE2, 0x82, 0xAC}),
+       {true, u"A\u20ac"}},
+      {"mark alone", Bytes({0xFF, 0xFE}), none},
+      {"utf-16le odd last byte",
+       Bytes({0xFF, 0xFE}) + Utf16(kLine + "A", false) + "B",
+       {true, u"A"}},
+      {"utf-16be odd last byte",
+       Bytes({0xFE, 0xFF}) + Utf16(kLine + "A", true) + Bytes({0}),
+       {true, u"A"}},
+      {"utf-16 lone surrogate kept",
+       Bytes({0xFF, 0xFE}) + Utf16(kLine, false) + Bytes({0x00, 0xD8, 'x', 0}),
+       {true, u"\xd800x"}},
+      {"half a utf-8 mark is ansi", Bytes({0xEF, 0xBB, '\n'}) + kLine + "x", {true, u"x"}},
+      {"empty", "", none},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeReportText(c.bytes), u"ab");
-  }
+  for (const auto& c : cases) ExpectEveryFeeding(c);
+}
+
+TEST(ReportStream, TextEndsAtTheFirstNul) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    StreamRead expected;
+  } cases[] = {
+      {"ansi", kLine + Bytes({'a', 'b', 0, 'c'}), {true, u"ab"}},
+      {"utf-8", Bytes({0xEF, 0xBB, 0xBF}) + kLine + Bytes({'a', 'b', 0, 'c'}), {true, u"ab"}},
+      {"utf-16le",
+       Bytes({0xFF, 0xFE}) + Utf16(kLine + "ab", false) + Bytes({0, 0, 'c', 0}),
+       {true, u"ab"}},
+      {"utf-16be",
+       Bytes({0xFE, 0xFF}) + Utf16(kLine + "ab", true) + Bytes({0, 0, 0, 'c'}),
+       {true, u"ab"}},
+      {"ansi, NUL first", Bytes({0}) + kLine + "a", {false, u""}},
+      {"utf-16le, NUL first", Bytes({0xFF, 0xFE, 0, 0}) + Utf16(kLine + "a", false), {false, u""}},
+  };
+  for (const auto& c : cases) ExpectEveryFeeding(c);
 }
 
 #ifndef _WIN32
+std::u16string Ansi(std::string_view bytes) {
+  std::u16string text;
+  DecodeAnsi(bytes, text);
+  return text;
+}
+
 // Builds that do not run on Windows read unmarked reports as Windows-1252.
 TEST(DecodeAnsi, Windows1252WithTheUnassignedBytesAsControls) {
-  EXPECT_EQ(DecodeAnsi(Bytes({0x80, 0x9F, 0xAE, 0xE9, 0xFF})), u"\u20ac\u0178\u00ae\u00e9\u00ff");
-  EXPECT_EQ(DecodeAnsi(Bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D})), u"\u0081\u008d\u008f\u0090\u009d");
+  EXPECT_EQ(Ansi(Bytes({0x80, 0x9F, 0xAE, 0xE9, 0xFF})), u"\u20ac\u0178\u00ae\u00e9\u00ff");
+  EXPECT_EQ(Ansi(Bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D})), u"\u0081\u008d\u008f\u0090\u009d");
 }
 
 // ASCII is decoded many bytes at a time: a high byte at any place of a long
@@ -76,7 +143,7 @@ TEST(DecodeAnsi, AHighByteAtEveryPlace) {
       bytes[place] = static_cast<char>(c.byte);
       std::u16string expected(kLength, u'a');
       expected[place] = c.unit;
-      EXPECT_EQ(DecodeAnsi(bytes), expected);
+      EXPECT_EQ(Ansi(bytes), expected);
     }
   }
 }

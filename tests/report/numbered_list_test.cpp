@@ -62,7 +62,7 @@ TEST(NumberedList, WholeSectionsDropTheTrailingBlanks) {
     report.Append(u"DirectX Version: 1");
     report.Append(u"Video Compressors:");
     for (std::u16string_view entry : c.entries) report.Append(entry);
-    EXPECT_EQ(test::ToVector(InterpretReport(report).sections[3]), c.expected);
+    EXPECT_EQ(test::ToVector(test::InterpretReport(report).sections[3]), c.expected);
   }
 }
 

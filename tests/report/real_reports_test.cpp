@@ -105,7 +105,7 @@ TEST(RealReports, EachDecodesInItsOwnCodePage) {
     SCOPED_TRACE(report.file);
     if (report.notes.find("damaged") != std::string::npos) continue;
     const std::u16string text =
-        DecodeReportText(ReadAll(dir + "/" + report.file), CodePageChoice::Auto());
+        test::DecodeWholeText(ReadAll(dir + "/" + report.file), CodePageChoice::Auto());
     EXPECT_EQ(text.find(u'\uFFFD'), std::u16string::npos);
   }
 }

@@ -1,4 +1,3 @@
-#include "report/lines/split_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ TEST(SplitLines, LineEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
-    EXPECT_EQ(test::ToVector(SplitLines(c.text)), c.expected);
+    EXPECT_EQ(test::ToVector(test::SplitLines(c.text)), c.expected);
   }
 }
 
@@ -71,7 +70,7 @@ TEST(SplitLines, EveryPlaceOfALongLine) {
       } else {
         expected = {text};
       }
-      EXPECT_EQ(test::ToVector(SplitLines(text)), expected);
+      EXPECT_EQ(test::ToVector(test::SplitLines(text)), expected);
     }
   }
 }

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "report/meaning/interpret.h"
-#include "report/lines/read_file.h"
 #include "report/base/text_lines.h"
+#include "report/encoding/text_decoder.h"
+#include "report/lines/line_splitter.h"
+#include "report/lines/read_file.h"
+#include "report/meaning/interpret.h"
 
 namespace quelmora::test {
 
@@ -17,6 +19,50 @@ inline TextLines MakeLines(std::initializer_list<std::u16string_view> lines) {
   TextLines result;
   for (std::u16string_view line : lines) result.Append(line);
   return result;
+}
+
+// The lines of a whole text, as the reading splits them.
+inline TextLines SplitLines(std::u16string text) {
+  TextLines lines;
+  LineSplitter splitter;
+  const auto keep = [&](char16_t* line, size_t size) { lines.Append({line, size}); };
+  splitter.Feed(text.data(), text.size(), keep);
+  splitter.Finish(keep);
+  return lines;
+}
+
+// The version and the five lists of lines already split.
+inline ReportResult InterpretReport(const TextLines& lines) {
+  ReportInterpreter interpreter;
+  for (size_t i = 0; i < lines.size(); ++i) interpreter.OnLine(lines[i]);
+  ReportResult result;
+  interpreter.Finish(result);
+  return result;
+}
+
+// The whole text of a file's bytes (mark and all) as the reading decodes
+// it, `cut` bytes after the mark fed as a piece of their own.
+inline std::u16string DecodeWholeText(std::string_view bytes,
+                                      CodePageChoice choice = CodePageChoice::System(),
+                                      size_t cut = std::string_view::npos) {
+  struct Keep : TextSink {
+    std::u16string text;
+    bool Text(std::u16string& piece) override {
+      text += piece;
+      return true;
+    }
+  } keep;
+  const TextEncoding encoding = ChooseEncoding(bytes, choice);
+  CodePageDecoder code_pages;
+  TextDecoder decoder(encoding, code_pages);
+  std::string_view rest = bytes.substr(MarkBytes(encoding.encoding));
+  if (cut < rest.size()) {
+    decoder.Feed(rest.substr(0, cut), keep);
+    rest.remove_prefix(cut);
+  }
+  decoder.Feed(rest, keep);
+  decoder.Finish(keep);
+  return keep.text;
 }
 
 inline std::vector<std::u16string> ToVector(const TextLines& lines) {

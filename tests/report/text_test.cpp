@@ -27,22 +27,5 @@ TEST(Trim, RemovesEveryControlAndSpaceButNothingElse) {
   }
 }
 
-TEST(ReplaceAll, OnePassLeftToRightWithoutOverlap) {
-  const struct {
-    std::u16string_view text, pattern, replacement, expected;
-  } cases[] = {
-      {u",,,", u",,", u",", u",,"},
-      {u",,,,", u",,", u",", u",,"},
-      {u"a    b", u"  ", u" ", u"a  b"},
-      {u"abc", u"", u"x", u"abc"},
-      {u"", u",,", u",", u""},
-      {u"aaa", u"a", u"aa", u"aaaaaa"},  // what was put in is not rescanned
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
-    EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.expected);
-  }
-}
-
 }  // namespace
 }  // namespace quelmora

@@ -31,7 +31,7 @@ TEST(VersionFromLine, ValueTrimmedAndCutBeforeTheFirstParenthesis) {
 }
 
 TEST(InterpretReport, FirstNonEmptyVersionLineCounts) {
-  const ReportResult result = InterpretReport(test::MakeLines({
+  const ReportResult result = test::InterpretReport(test::MakeLines({
       u"DirectX Version:    ",
       u"  DirectX Version: first (x)  ",
       u"DirectX Version: second",
@@ -42,13 +42,13 @@ TEST(InterpretReport, FirstNonEmptyVersionLineCounts) {
 
 TEST(InterpretReport, OnlyEmptyVersionValuesIsAFailure) {
   const ReportResult result =
-      InterpretReport(test::MakeLines({u"DirectX Version:", u"DirectX Version:   "}));
+      test::InterpretReport(test::MakeLines({u"DirectX Version:", u"DirectX Version:   "}));
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.version, u"");
 }
 
 TEST(InterpretReport, WithoutVersionEverySectionStaysEmpty) {
-  const ReportResult result = InterpretReport(test::MakeLines({
+  const ReportResult result = test::InterpretReport(test::MakeLines({
       u"DirectX Debug Levels",
       u"---",
       u"Level: 1",
@@ -61,7 +61,7 @@ TEST(InterpretReport, WithoutVersionEverySectionStaysEmpty) {
 }
 
 TEST(InterpretReport, TitlesBeforeTheVersionLineAreNotCaptured) {
-  const ReportResult result = InterpretReport(test::MakeLines({
+  const ReportResult result = test::InterpretReport(test::MakeLines({
       u"Video Compressors:",
       u"Early,a",
       u"DirectX Version: 7",
@@ -74,7 +74,7 @@ TEST(InterpretReport, TitlesBeforeTheVersionLineAreNotCaptured) {
 TEST(InterpretReport, TheVersionLineIsNotTriedAsATitle) {
   // The version line itself could never equal a title, but the line after
   // the version is the first one tried.
-  const ReportResult result = InterpretReport(test::MakeLines({
+  const ReportResult result = test::InterpretReport(test::MakeLines({
       u"DirectX Version: 7",
       u"Video Compressors:",
       u"Codec",

@@ -1,0 +1,130 @@
+#include "report/encoding/text_decoder.h"
+
+#include <cstring>
+
+#include "report/encoding/text_convert.h"
+
+namespace quelmora {
+
+namespace {
+
+bool IsLineEndByte(char c) {
+  return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice) {
+  if (const Encoding marked = EncodingOfMark(bytes); marked != Encoding::kAnsi) {
+    return {marked, 0, CodePageReason::kByteOrderMark};
+  }
+  // In every ANSI code page a zero byte is NUL and never part of a
+  // multi-byte character, so the code page is chosen by the text alone.
+  const ChosenCodePage chosen = ChooseCodePage(bytes.substr(0, bytes.find('\0')), choice);
+  return {Encoding::kAnsi, chosen.code_page, chosen.reason};
+}
+
+bool TextDecoder::EndsCharacter(char byte) const {
+  // Code pages where a byte below 0x30 always ends a character (the
+  // system's is one of them); for any other a line end, after which even a
+  // stateful code page starts afresh.
+  const CodePageRow* row = FindCodePage(encoding_.code_page);
+  const bool below_0x30 = encoding_.encoding == Encoding::kUtf8 || encoding_.code_page == 0 ||
+                          (row != nullptr && row->cut_below_0x30);
+  return below_0x30 ? static_cast<unsigned char>(byte) < 0x30 : IsLineEndByte(byte);
+}
+
+size_t TextDecoder::LastCut(std::string_view bytes) const {
+  size_t cut = bytes.size();
+  while (cut > 0 && !EndsCharacter(bytes[cut - 1])) --cut;
+  return cut;
+}
+
+bool TextDecoder::HandOn(std::u16string& units, TextSink& sink) {
+  if (!units.empty() && !sink.Text(units)) ended_ = true;
+  return !ended_;
+}
+
+bool TextDecoder::HandOnToNul(std::u16string& units, TextSink& sink) {
+  if (const size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
+    units.resize(nul);
+    HandOn(units, sink);
+    ended_ = true;
+    return false;
+  }
+  return HandOn(units, sink);
+}
+
+bool TextDecoder::DecodeWhole(std::string_view bytes, std::u16string& units, TextSink& sink) {
+  // No byte makes more than one unit. Room for a little more than the
+  // first piece keeps a later, slightly longer one from moving the units.
+  if (units.capacity() < bytes.size()) units.reserve(bytes.size() + bytes.size() / 4);
+  if (encoding_.encoding == Encoding::kUtf8) {
+    DecodeUtf8(bytes, units);
+  } else if (encoding_.code_page != 0) {
+    code_pages_.Decode(bytes, encoding_.code_page, units);
+  } else {
+    DecodeAnsi(bytes, units);
+  }
+  return HandOn(units, sink);
+}
+
+bool TextDecoder::FeedUtf16(std::string_view bytes, TextSink& sink) {
+  const bool big_endian = encoding_.encoding == Encoding::kUtf16Be;
+  if (!carry_.empty() && !bytes.empty()) {
+    // An odd byte at the end of the last piece and the first of this one.
+    const std::string pair = carry_ + bytes[0];
+    carry_.clear();
+    bytes.remove_prefix(1);
+    DecodeUtf16(pair, big_endian, units_);
+    if (!HandOnToNul(units_, sink)) return false;
+  }
+  if (bytes.size() % 2 != 0) {
+    carry_.assign(1, bytes.back());
+    bytes.remove_suffix(1);
+  }
+  DecodeUtf16(bytes, big_endian, units_);
+  return HandOnToNul(units_, sink);
+}
+
+bool TextDecoder::FeedBytes(std::string_view bytes, TextSink& sink) {
+  // In every code page a zero byte is NUL and never part of a longer
+  // character: the text ends there.
+  const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+  const bool last = nul != nullptr;
+  if (last) bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
+  const size_t cut = LastCut(bytes);
+  if (cut == 0) {
+    carry_.append(bytes);
+  } else {
+    size_t start = 0;
+    if (!carry_.empty()) {
+      // What waited, and this piece up to its first place to cut.
+      while (!EndsCharacter(bytes[start])) ++start;
+      ++start;
+      carry_.append(bytes.substr(0, start));
+      if (!DecodeWhole(carry_, carry_units_, sink)) return false;
+      carry_.clear();
+    }
+    if (!DecodeWhole(bytes.substr(start, cut - start), units_, sink)) return false;
+    carry_.assign(bytes.substr(cut));
+  }
+  if (last) {
+    if (!carry_.empty()) DecodeWhole(carry_, carry_units_, sink);
+    carry_.clear();
+    ended_ = true;
+  }
+  return !ended_;
+}
+
+bool TextDecoder::Feed(std::string_view bytes, TextSink& sink) {
+  if (ended_) return false;
+  return IsUtf16() ? FeedUtf16(bytes, sink) : FeedBytes(bytes, sink);
+}
+
+void TextDecoder::Finish(TextSink& sink) {
+  if (!ended_ && !carry_.empty() && !IsUtf16()) DecodeWhole(carry_, carry_units_, sink);
+  carry_.clear();
+}
+
+}  // namespace quelmora
