@@ -8,11 +8,10 @@
 #include "check/check_ticks.h"
 #include "report/encoding/text_convert.h"
 #include "tools/check_mode.h"
-#include "tools/check_reason.h"
 #include "tools/console_progress_win.h"
 #include "tools/console_stop_win.h"
 #include "tools/dump_format.h"
-#include "tools/failure_reason.h"
+#include "tools/failure_words.h"
 #include "tools/json_format.h"
 #include "tools/output_file_win.h"
 #include "tools/summary_format.h"
@@ -85,8 +84,7 @@ bool Deliver(const DumpInput& output, std::string_view computer, CallFailure nam
   CallFailure failure = computer.empty() && IsOutputFolder(output) ? name_failure : CallFailure{};
   if (!failure && ReplaceFileWhole(target.path, printed, failure)) return true;
   std::fputs(
-      ErrorLine(target.shown, WithCallWords("the line could not be written", failure), failure)
-          .c_str(),
+      ErrorLine(target.shown, TroubleWords(DumpTrouble::kLineNotWritten, failure), failure).c_str(),
       err);
   return false;
 }
@@ -163,7 +161,7 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   if (copy_failed) {
     status = 1;
     std::fputs(ErrorLine(request.kept_report.shown,
-                         WithCallWords("the report could not be kept", copy_failure), copy_failure)
+                         TroubleWords(DumpTrouble::kReportNotKept, copy_failure), copy_failure)
                    .c_str(),
                err);
   }

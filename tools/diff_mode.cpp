@@ -8,7 +8,7 @@
 #include "report/meaning/report_diff.h"
 #include "report/encoding/text_convert.h"
 #include "tools/diff_format.h"
-#include "tools/failure_reason.h"
+#include "tools/failure_words.h"
 
 namespace quelmora {
 
@@ -25,12 +25,7 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
     if (reports.size() > 1) {
       // Which of them is meant, only the person asking knows.
       trouble = true;
-      std::fputs(ErrorLine(input.shown,
-                           "the file holds " + std::to_string(reports.size()) +
-                               " reports; compare two files of one report each",
-                           {})
-                     .c_str(),
-                 err);
+      std::fputs(ErrorLine(input.shown, SeveralReportsWords(reports.size()), {}).c_str(), err);
       continue;
     }
     readings[i] = std::move(reports.front());

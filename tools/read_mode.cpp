@@ -5,7 +5,7 @@
 #include "report/load_report.h"
 #include "report/encoding/text_convert.h"
 #include "tools/dump_format.h"
-#include "tools/failure_reason.h"
+#include "tools/failure_words.h"
 #include "tools/json_format.h"
 #include "tools/summary_format.h"
 
