@@ -58,14 +58,13 @@ std::optional<CodePageChoice> ParseCodePage(std::string_view text, std::string& 
 
 class Parser {
  public:
-  Parser(const std::vector<NativePath>& arguments, const std::vector<std::string>& shown)
-      : arguments_(arguments), shown_(shown) {}
+  explicit Parser(const std::vector<DumpArgument>& arguments) : arguments_(arguments) {}
 
   DumpRequest Parse() {
     bool options = true;
-    for (next_ = 0; next_ < shown_.size() && request_.error.empty();) {
+    for (next_ = 0; next_ < arguments_.size() && request_.error.empty();) {
       const size_t at = next_++;
-      const std::string& argument = shown_[at];
+      const std::string& argument = arguments_[at].shown;
       if (options && argument == "--") {
         options = false;
       } else if (options && argument.size() > 1 && argument[0] == '-') {
@@ -79,21 +78,24 @@ class Parser {
   }
 
  private:
-  DumpInput Input(size_t at) const { return {arguments_[at], shown_[at], shown_[at] == "-"}; }
+  DumpInput Input(size_t at) const {
+    const DumpArgument& argument = arguments_[at];
+    return {argument.native, argument.shown, argument.shown == "-"};
+  }
 
   // A file named as an option's value: the next argument, or the platform's
   // own form of the one just read less "--name=".
   DumpInput PathValue(std::string_view name, const std::string& value,
                       std::optional<size_t> value_at) const {
     if (value_at) return Input(*value_at);
-    const NativePath& whole = arguments_[next_ - 1];
+    const NativePath& whole = arguments_[next_ - 1].native;
     return {whole.substr(name.size() + 1), value, false};
   }
 
   // The value of an option: after '=' in the same argument, or the next one.
   std::optional<size_t> ValueOf(std::string_view name, std::optional<std::string>& inline_value) {
     if (inline_value) return std::nullopt;
-    if (next_ == shown_.size()) {
+    if (next_ == arguments_.size()) {
       request_.error = std::string(name) + " needs a value";
       return std::nullopt;
     }
@@ -119,7 +121,9 @@ class Parser {
       value_at = ValueOf(name, inline_value);
       if (!request_.error.empty()) return;
     }
-    const std::string value = inline_value ? *inline_value : value_at ? shown_[*value_at] : "";
+    const std::string value = inline_value ? *inline_value
+                              : value_at   ? arguments_[*value_at].shown
+                                           : "";
     used_.push_back(name);
 
     if (name == "--json") {
@@ -205,8 +209,7 @@ class Parser {
     }
   }
 
-  const std::vector<NativePath>& arguments_;
-  const std::vector<std::string>& shown_;
+  const std::vector<DumpArgument>& arguments_;
   size_t next_ = 0;
   std::vector<std::string> used_;
   DumpRequest request_;
@@ -214,9 +217,8 @@ class Parser {
 
 }  // namespace
 
-DumpRequest ParseDumpArguments(const std::vector<NativePath>& arguments,
-                               const std::vector<std::string>& shown) {
-  return Parser(arguments, shown).Parse();
+DumpRequest ParseDumpArguments(const std::vector<DumpArgument>& arguments) {
+  return Parser(arguments).Parse();
 }
 
 }  // namespace quelmora

@@ -64,9 +64,8 @@ std::string VersionLine() {
   return std::string("report-dump ") + QUELMORA_VERSION_TEXT + "\n";
 }
 
-int ReportDumpMain(const std::vector<NativePath>& arguments, const std::vector<std::string>& shown,
-                   std::FILE* out, std::FILE* err) {
-  const DumpRequest request = ParseDumpArguments(arguments, shown);
+int ReportDumpMain(const std::vector<DumpArgument>& arguments, std::FILE* out, std::FILE* err) {
+  const DumpRequest request = ParseDumpArguments(arguments);
   if (!request.error.empty()) {
     std::fprintf(err, "report-dump: %s\n(report-dump --help says how to use it)\n",
                  request.error.c_str());
