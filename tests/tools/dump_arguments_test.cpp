@@ -150,6 +150,7 @@ TEST(DumpArguments, WrongUsageIsSaidInALine) {
   }
   // Asking for help or the version is never wrong.
   EXPECT_EQ(Parse({"--help"}).error, "");
+  EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_EQ(Parse({"--version"}).error, "");
   EXPECT_EQ(Parse({"--all", "--help"}).error, "");
 }
