@@ -14,9 +14,6 @@ namespace quelmora {
 // Returns the exit status, 2 for wrong usage.
 int ReportDumpMain(const std::vector<DumpArgument>& arguments, std::FILE* out, std::FILE* err);
 
-// What --help prints, and the manual page's text.
-extern const char* const kReportDumpUsage;
-
 // What --version prints: "report-dump <version>" and LF.
 std::string VersionLine();
 

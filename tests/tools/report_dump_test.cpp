@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/tools/tools_test_support.h"
+#include "tools/dump_help.h"
 
 namespace quelmora {
 namespace {
@@ -17,7 +18,7 @@ using test::RunReportDump;
 TEST(ReportDumpCommand, HelpAndVersionGoToStandardOutput) {
   const test::Printed help = RunReportDump({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kReportDumpUsage);
+  EXPECT_EQ(help.out, HelpText());
   EXPECT_EQ(help.err, "");
   // One screen: a terminal's 80 columns, and not more lines than a screen.
   size_t lines = 0;
@@ -28,7 +29,7 @@ TEST(ReportDumpCommand, HelpAndVersionGoToStandardOutput) {
     width = std::max(width, end - start);
   }
   EXPECT_LE(width, 80u);
-  EXPECT_LE(lines, 50u);
+  EXPECT_LE(lines, 40u);
 
   const test::Printed version = RunReportDump({"--version"});
   EXPECT_EQ(version.status, 0);
