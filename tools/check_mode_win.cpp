@@ -10,11 +10,9 @@
 #include "tools/check_mode.h"
 #include "tools/console_progress_win.h"
 #include "tools/console_stop_win.h"
-#include "tools/dump_format.h"
+#include "tools/dump_printer.h"
 #include "tools/failure_words.h"
-#include "tools/json_format.h"
 #include "tools/output_file_win.h"
-#include "tools/summary_format.h"
 
 namespace quelmora {
 
@@ -135,24 +133,9 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   const ReportResult& reading = stop == CheckStop::kNone ? outcome.reading : kNothing;
   // Printed whole at the end, and given to --output's file as it is.
   std::string printed;
-  auto write = [&printed](std::string_view text) { printed += text; };
-  switch (request.format) {
-    case DumpFormat::kJson: {
-      std::string line;
-      WriteJsonLine(line, write, {{"computer", computer}, {"checked_at", checked_at}}, reading,
-                    reason.words);
-      write(line);
-      break;
-    }
-    case DumpFormat::kText:
-      write("computer: " + computer + "\n");
-      WriteDump(reading, write);
-      break;
-    case DumpFormat::kSummary:
-      write("computer: " + computer + "\n");
-      WriteSummary(reading, reason.words, write);
-      break;
-  }
+  MakePrinter(request.format, [&printed](std::string_view text) {
+    printed += text;
+  })->Reading(CheckHead(computer, checked_at), reading, reason.words);
   std::fwrite(printed.data(), 1, printed.size(), out);
   std::fflush(out);
   if (!reason.words.empty()) {
