@@ -20,11 +20,11 @@ struct ModeSet {
 };
 
 struct DumpOption {
-  std::string_view name;   // "--timeout"
-  std::string_view alias;  // another name for it ("-h"), or empty
+  std::string_view name;        // "--timeout"
+  std::string_view alias = {};  // another name for it ("-h"), or empty
   ModeSet modes;
   // Its value as --help names it ("SECONDS"); empty when it takes none.
-  std::string_view value;
+  std::string_view value = {};
   // Sets what it stands for in the request from its value (empty when it
   // takes none); wrong usage goes into the request's error.
   void (*apply)(DumpRequest& request, const DumpInput& value);
