@@ -93,6 +93,22 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
                           ": the file holds 2 reports; compare two files of one report each\n");
 }
 
+// Summaries of several reports stand apart, an empty line between them,
+// and each file's name comes before its first; one file's summary is
+// alone.
+TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
+  const std::string before = Fixture("diff-before-update.txt");
+  const std::string after = Fixture("diff-after-update.txt");
+  const std::string two =
+      WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
+  const std::string alone_before = RunReportDump({"--summary", before}).out;
+  const std::string alone_after = RunReportDump({"--summary", after}).out;
+  EXPECT_EQ(alone_before.rfind("report: 2026-03-01 09:12\nwindows: ", 0), 0u) << alone_before;
+  EXPECT_EQ(RunReportDump({"--summary", before, two}).out,
+            "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nreport: 1 of 2\n" +
+                alone_before + "\nreport: 2 of 2\n" + alone_after);
+}
+
 // A comparison says first which of its reports is not whole.
 TEST(ReportDumpCommand, ADiffSaysWhichReportIsNotWhole) {
   std::string cut = test::BytesOf(Fixture("diff-after-update.txt"));
