@@ -85,6 +85,7 @@ void KeepReport(DumpRequest& request, const DumpInput& value) {
   request.kept_report = value;
 }
 
+// Every option, in the order --help lists them.
 constexpr DumpOption kOptions[] = {
     {.name = "--json",
      .modes = kEveryMode,
@@ -181,10 +182,6 @@ void AppendWrapped(std::string& out, size_t column, std::string_view words) {
 }
 
 }  // namespace
-
-std::span<const DumpOption> DumpOptions() {
-  return kOptions;
-}
 
 const DumpOption* FindDumpOption(std::string_view name) {
   for (const DumpOption& option : kOptions) {

@@ -3,7 +3,6 @@
 // help are both made from it.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,9 +30,6 @@ struct DumpOption {
   // What it does, for --help, without the mode that it alone goes with.
   std::string_view help;
 };
-
-// Every option, in the order --help lists them.
-std::span<const DumpOption> DumpOptions();
 
 // The option of this name or alias; null for none.
 const DumpOption* FindDumpOption(std::string_view name);
