@@ -8,14 +8,11 @@
 #include "check/check_ticks.h"
 #include "report/encoding/text_convert.h"
 #include "tools/check_mode.h"
-#include "tools/check_reason.h"
 #include "tools/console_progress_win.h"
 #include "tools/console_stop_win.h"
-#include "tools/dump_format.h"
-#include "tools/failure_reason.h"
-#include "tools/json_format.h"
+#include "tools/dump_printer.h"
+#include "tools/failure_words.h"
 #include "tools/output_file_win.h"
-#include "tools/summary_format.h"
 
 namespace quelmora {
 
@@ -85,8 +82,7 @@ bool Deliver(const DumpInput& output, std::string_view computer, CallFailure nam
   CallFailure failure = computer.empty() && IsOutputFolder(output) ? name_failure : CallFailure{};
   if (!failure && ReplaceFileWhole(target.path, printed, failure)) return true;
   std::fputs(
-      ErrorLine(target.shown, WithCallWords("the line could not be written", failure), failure)
-          .c_str(),
+      ErrorLine(target.shown, TroubleWords(DumpTrouble::kLineNotWritten, failure), failure).c_str(),
       err);
   return false;
 }
@@ -137,24 +133,9 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   const ReportResult& reading = stop == CheckStop::kNone ? outcome.reading : kNothing;
   // Printed whole at the end, and given to --output's file as it is.
   std::string printed;
-  auto write = [&printed](std::string_view text) { printed += text; };
-  switch (request.format) {
-    case DumpFormat::kJson: {
-      std::string line;
-      WriteJsonLine(line, write, {{"computer", computer}, {"checked_at", checked_at}}, reading,
-                    reason.words);
-      write(line);
-      break;
-    }
-    case DumpFormat::kText:
-      write("computer: " + computer + "\n");
-      WriteDump(reading, write);
-      break;
-    case DumpFormat::kSummary:
-      write("computer: " + computer + "\n");
-      WriteSummary(reading, reason.words, write);
-      break;
-  }
+  MakePrinter(request.format, [&printed](std::string_view text) {
+    printed += text;
+  })->Reading(CheckHead(computer, checked_at), reading, reason.words);
   std::fwrite(printed.data(), 1, printed.size(), out);
   std::fflush(out);
   if (!reason.words.empty()) {
@@ -163,7 +144,7 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   if (copy_failed) {
     status = 1;
     std::fputs(ErrorLine(request.kept_report.shown,
-                         WithCallWords("the report could not be kept", copy_failure), copy_failure)
+                         TroubleWords(DumpTrouble::kReportNotKept, copy_failure), copy_failure)
                    .c_str(),
                err);
   }

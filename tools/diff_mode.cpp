@@ -6,9 +6,8 @@
 
 #include "report/load_report.h"
 #include "report/meaning/report_diff.h"
-#include "report/encoding/text_convert.h"
-#include "tools/diff_format.h"
-#include "tools/failure_reason.h"
+#include "tools/dump_printer.h"
+#include "tools/failure_words.h"
 
 namespace quelmora {
 
@@ -25,12 +24,7 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
     if (reports.size() > 1) {
       // Which of them is meant, only the person asking knows.
       trouble = true;
-      std::fputs(ErrorLine(input.shown,
-                           "the file holds " + std::to_string(reports.size()) +
-                               " reports; compare two files of one report each",
-                           {})
-                     .c_str(),
-                 err);
+      std::fputs(ErrorLine(input.shown, SeveralReportsWords(reports.size()), {}).c_str(), err);
       continue;
     }
     readings[i] = std::move(reports.front());
@@ -42,23 +36,10 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   if (trouble) return 2;
 
   const std::vector<ReportChange> changes = CompareReports(readings[0], readings[1], request.all);
-  auto write = [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); };
-  if (request.format == DumpFormat::kJson) {
-    std::string line;
-    // JSON wants valid UTF-8: a name's bytes that are not become U+FFFD.
-    AppendDiffJson(line, {ToUtf8(DecodeUtf8(request.inputs[0].shown)), readings[0].verdict.partial},
-                   {ToUtf8(DecodeUtf8(request.inputs[1].shown)), readings[1].verdict.partial},
-                   changes);
-    write(line);
-  } else {
-    // A report that is not whole lacks what the other has: said first.
-    for (size_t i = 0; i < 2; ++i) {
-      if (!readings[i].verdict.whole()) {
-        write("partial: " + request.inputs[i].shown + ": " + readings[i].verdict.partial + "\n");
-      }
-    }
-    WriteDiffText(changes, request.all, write);
-  }
+  MakePrinter(request.format,
+              [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); })
+      ->Changes({request.inputs[0].shown, readings[0].verdict.partial},
+                {request.inputs[1].shown, readings[1].verdict.partial}, changes, request.all);
   std::fflush(out);
   return changes.empty() ? 0 : 1;
 }

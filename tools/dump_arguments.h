@@ -14,6 +14,13 @@ namespace quelmora {
 enum class DumpMode { kRead, kCheck, kDiff };
 enum class DumpFormat { kText, kJson, kSummary };
 
+// One argument of the command line: as the platform gives it, and the
+// same in UTF-8, as it is shown.
+struct DumpArgument {
+  NativePath native;
+  std::string shown;
+};
+
 // A file named on the command line: as the platform takes it, and as it is
 // shown (UTF-8). "-" is standard input.
 struct DumpInput {
@@ -42,12 +49,10 @@ struct DumpRequest {
   std::string error;  // wrong usage, said in a line; empty when fine
 };
 
-// Reads the arguments after the program's name: `arguments` as the platform
-// gives them, `shown` the same in UTF-8. Options may come before, between
-// and after the files, as "--option value" or "--option=value"; "--" ends
-// them, so that a file may start with '-'. An option that belongs to
-// another mode than the one asked for is wrong usage.
-DumpRequest ParseDumpArguments(const std::vector<NativePath>& arguments,
-                               const std::vector<std::string>& shown);
+// Reads the arguments after the program's name. Options may come before,
+// between and after the files, as "--option value" or "--option=value";
+// "--" ends them, so that a file may start with '-'. An option that
+// belongs to another mode than the one asked for is wrong usage.
+DumpRequest ParseDumpArguments(const std::vector<DumpArgument>& arguments);
 
 }  // namespace quelmora

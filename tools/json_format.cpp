@@ -6,7 +6,7 @@
 #include "report/meaning/sizes.h"
 #include "report/encoding/text_convert.h"
 #include "report/meaning/usb_tree.h"
-#include "tools/failure_reason.h"
+#include "tools/failure_words.h"
 
 namespace quelmora {
 

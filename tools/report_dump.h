@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "report/lines/read_file.h"
+#include "tools/dump_arguments.h"
 
 namespace quelmora {
 
-// The whole command: `arguments` as the platform gives them, `shown` the
-// same in UTF-8. Returns the exit status, 2 for wrong usage.
-int ReportDumpMain(const std::vector<NativePath>& arguments, const std::vector<std::string>& shown,
-                   std::FILE* out, std::FILE* err);
-
-// What --help prints, and the manual page's text.
-extern const char* const kReportDumpUsage;
+// The whole command, given the arguments after the program's name.
+// Returns the exit status, 2 for wrong usage.
+int ReportDumpMain(const std::vector<DumpArgument>& arguments, std::FILE* out, std::FILE* err);
 
 // What --version prints: "report-dump <version>" and LF.
 std::string VersionLine();

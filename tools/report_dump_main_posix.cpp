@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
   quelmora::KeepFreedMemoryForTheNextReport();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return quelmora::ReportDumpMain(arguments, arguments, stdout, stderr);
+  // The platform's form and the shown one are the same bytes here.
+  std::vector<quelmora::DumpArgument> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back({argv[i], argv[i]});
+  return quelmora::ReportDumpMain(arguments, stdout, stderr);
 }

@@ -16,11 +16,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  std::vector<std::wstring> arguments;
-  std::vector<std::string> shown;
-  for (int i = 1; i < argc; ++i) {
-    arguments.emplace_back(argv[i]);
-    shown.push_back(quelmora::Narrow(arguments.back()));
-  }
-  return quelmora::ReportDumpMain(arguments, shown, stdout, stderr);
+  std::vector<quelmora::DumpArgument> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back({argv[i], quelmora::Narrow(argv[i])});
+  return quelmora::ReportDumpMain(arguments, stdout, stderr);
 }

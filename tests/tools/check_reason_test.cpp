@@ -1,5 +1,5 @@
 // The reasons report-dump --check gives for a check without a result.
-#include "tools/check_reason.h"
+#include "tools/failure_words.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@ namespace {
 TEST(CheckReason, EachWayOfGivingNoResultInAFewWords) {
   const CallFailure not_found{"CreateProcessW", ErrorCodes::kWindows, 2};
   const CallFailure sharing{"CreateFileW", ErrorCodes::kWindows, 32};
+  const CallFailure file_not_found{"CreateFileW", ErrorCodes::kWindows, 2};
+  const CallFailure path_not_found{"GetTempPathW", ErrorCodes::kWindows, 3};
   const struct {
     const char* name;
     CheckFailure failure;
@@ -54,6 +56,55 @@ TEST(CheckReason, EachWayOfGivingNoResultInAFewWords) {
        CheckStop::kNone,
        "the report cannot be read: in use by another program",
        sharing},
+      {"no name for the report",
+       CheckFailure::kNoReportName,
+       path_not_found,
+       {},
+       CheckStop::kNone,
+       "the report cannot be named in the temporary folder: path not found",
+       path_not_found},
+      {"no timer",
+       CheckFailure::kTimerNotStarted,
+       {},
+       {},
+       CheckStop::kNone,
+       "the check could not be watched",
+       {}},
+      {"an old report",
+       CheckFailure::kOldReport,
+       {},
+       {},
+       CheckStop::kNone,
+       "the diagnostic tool left an old report as it was",
+       {}},
+      {"not printed",
+       CheckFailure::kNotShown,
+       {},
+       {},
+       CheckStop::kNone,
+       "the reading could not be printed",
+       {}},
+      {"the report went before it was read",
+       CheckFailure::kReportNotRead,
+       {},
+       {LoadFailure::kMissing, file_not_found},
+       CheckStop::kNone,
+       "the diagnostic tool wrote no report: file not found",
+       file_not_found},
+      {"a file that is no report",
+       CheckFailure::kReportNotRead,
+       {},
+       LoadFailure::kNotReport,
+       CheckStop::kNone,
+       "the diagnostic tool wrote a file that is not a report",
+       {}},
+      {"a reading that failed without saying why",
+       CheckFailure::kReportNotRead,
+       {},
+       LoadFailure::kNone,
+       CheckStop::kNone,
+       "the report has no version line",
+       {}},
       {"the time is up",
        CheckFailure::kNone,
        {},

@@ -13,9 +13,11 @@ namespace quelmora {
 namespace {
 
 DumpRequest Parse(const std::vector<std::string>& arguments) {
-  std::vector<NativePath> native;
-  for (const std::string& argument : arguments) native.push_back(test::ToNativePath(argument));
-  return ParseDumpArguments(native, arguments);
+  std::vector<DumpArgument> given;
+  for (const std::string& argument : arguments) {
+    given.push_back({test::ToNativePath(argument), argument});
+  }
+  return ParseDumpArguments(given);
 }
 
 std::vector<std::string> Shown(const DumpRequest& request) {
@@ -148,6 +150,7 @@ TEST(DumpArguments, WrongUsageIsSaidInALine) {
   }
   // Asking for help or the version is never wrong.
   EXPECT_EQ(Parse({"--help"}).error, "");
+  EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_EQ(Parse({"--version"}).error, "");
   EXPECT_EQ(Parse({"--all", "--help"}).error, "");
 }

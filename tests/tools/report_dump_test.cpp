@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/tools/tools_test_support.h"
+#include "tools/dump_help.h"
 
 namespace quelmora {
 namespace {
@@ -17,7 +18,7 @@ using test::RunReportDump;
 TEST(ReportDumpCommand, HelpAndVersionGoToStandardOutput) {
   const test::Printed help = RunReportDump({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kReportDumpUsage);
+  EXPECT_EQ(help.out, HelpText());
   EXPECT_EQ(help.err, "");
   // One screen: a terminal's 80 columns, and not more lines than a screen.
   size_t lines = 0;
@@ -28,7 +29,7 @@ TEST(ReportDumpCommand, HelpAndVersionGoToStandardOutput) {
     width = std::max(width, end - start);
   }
   EXPECT_LE(width, 80u);
-  EXPECT_LE(lines, 50u);
+  EXPECT_LE(lines, 40u);
 
   const test::Printed version = RunReportDump({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -90,6 +91,22 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
   EXPECT_EQ(diff.out, "");
   EXPECT_EQ(diff.err, "report-dump: " + two +
                           ": the file holds 2 reports; compare two files of one report each\n");
+}
+
+// Summaries of several reports stand apart, an empty line between them,
+// and each file's name comes before its first; one file's summary is
+// alone.
+TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
+  const std::string before = Fixture("diff-before-update.txt");
+  const std::string after = Fixture("diff-after-update.txt");
+  const std::string two =
+      WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
+  const std::string alone_before = RunReportDump({"--summary", before}).out;
+  const std::string alone_after = RunReportDump({"--summary", after}).out;
+  EXPECT_EQ(alone_before.rfind("report: 2026-03-01 09:12\nwindows: ", 0), 0u) << alone_before;
+  EXPECT_EQ(RunReportDump({"--summary", before, two}).out,
+            "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nreport: 1 of 2\n" +
+                alone_before + "\nreport: 2 of 2\n" + alone_after);
 }
 
 // A comparison says first which of its reports is not whole.

@@ -1,6 +1,6 @@
 // report-dump --summary: the few lines a person reads first, every missing
 // fact left out.
-#include "tools/failure_reason.h"
+#include "tools/failure_words.h"
 #include "tools/summary_format.h"
 
 #include <gtest/gtest.h>

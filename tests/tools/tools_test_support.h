@@ -56,10 +56,9 @@ inline Printed ReadAndPrint(const DumpRequest& request) {
 
 // The whole command with these arguments (ASCII).
 inline Printed RunReportDump(const std::vector<std::string>& arguments) {
-  std::vector<NativePath> native;
-  for (const std::string& argument : arguments) native.push_back(ToNativePath(argument));
-  return Capture(
-      [&](std::FILE* out, std::FILE* err) { return ReportDumpMain(native, arguments, out, err); });
+  std::vector<DumpArgument> given;
+  for (const std::string& argument : arguments) given.push_back({ToNativePath(argument), argument});
+  return Capture([&](std::FILE* out, std::FILE* err) { return ReportDumpMain(given, out, err); });
 }
 
 }  // namespace quelmora::test

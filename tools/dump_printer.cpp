@@ -1,0 +1,131 @@
+#include "tools/dump_printer.h"
+
+#include <string>
+#include <utility>
+
+#include "report/encoding/text_convert.h"
+#include "tools/dump_format.h"
+#include "tools/summary_format.h"
+
+namespace quelmora {
+
+namespace {
+
+using Write = std::function<void(std::string_view)>;
+
+// JSON wants valid UTF-8: a name's bytes that are not become U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+  return ToUtf8(DecodeUtf8(text));
+}
+
+class TextPrinter : public DumpPrinter {
+ public:
+  explicit TextPrinter(Write write) : write_(std::move(write)) {}
+
+  void Reading(const ReadingHead& head, const ReportResult& reading, std::string_view) override {
+    NameLine(head);
+    NumberLine(head);
+    WriteDump(reading, write_);
+  }
+
+  void Changes(const DiffSide& old_side, const DiffSide& new_side,
+               const std::vector<ReportChange>& changes, bool all) override {
+    // A report that is not whole lacks what the other has: said first.
+    for (const DiffSide* side : {&old_side, &new_side}) {
+      if (!side->partial.empty()) write_("partial: " + side->path + ": " + side->partial + "\n");
+    }
+    WriteDiffText(changes, all, write_);
+  }
+
+ protected:
+  // "file: a.txt", "computer: PC-7": before the first report of a named head.
+  void NameLine(const ReadingHead& head) {
+    if (head.named && head.number.number == 1) {
+      write_(std::string(head.key) + ": " + std::string(head.name) + "\n");
+    }
+  }
+
+  // "report: 2 of 3", for a file that holds several reports.
+  void NumberLine(const ReadingHead& head) {
+    if (head.number.count < 2) return;
+    write_("report: " + std::to_string(head.number.number) + " of " +
+           std::to_string(head.number.count) + "\n");
+  }
+
+  Write write_;
+};
+
+class SummaryPrinter final : public TextPrinter {
+ public:
+  using TextPrinter::TextPrinter;
+
+  void Reading(const ReadingHead& head, const ReportResult& reading,
+               std::string_view reason) override {
+    // Summaries of several reports stand apart, an empty line between.
+    if (head.named || head.number.count > 1) {
+      if (!first_) write_("\n");
+      NameLine(head);
+    }
+    first_ = false;
+    NumberLine(head);
+    WriteSummary(reading, reason, write_);
+  }
+
+ private:
+  bool first_ = true;
+};
+
+class JsonPrinter final : public DumpPrinter {
+ public:
+  explicit JsonPrinter(Write write) : write_(std::move(write)) {}
+
+  void Reading(const ReadingHead& head, const ReportResult& reading,
+               std::string_view reason) override {
+    const std::string name = ValidUtf8(head.name);
+    const JsonHead first{head.key, name};
+    line_.clear();
+    if (head.checked_at.empty()) {
+      WriteJsonLine(line_, write_, {first}, reading, reason, head.number);
+    } else {
+      WriteJsonLine(line_, write_, {first, {"checked_at", head.checked_at}}, reading, reason,
+                    head.number);
+    }
+    write_(line_);
+  }
+
+  void Changes(const DiffSide& old_side, const DiffSide& new_side,
+               const std::vector<ReportChange>& changes, bool) override {
+    line_.clear();
+    AppendDiffJson(line_, {ValidUtf8(old_side.path), old_side.partial},
+                   {ValidUtf8(new_side.path), new_side.partial}, changes);
+    write_(line_);
+  }
+
+ private:
+  Write write_;
+  std::string line_;  // kept from one line to the next, with its room
+};
+
+}  // namespace
+
+ReadingHead FileHead(std::string_view shown, ReportNumber number, bool several) {
+  return {"file", shown, {}, number, several};
+}
+
+ReadingHead CheckHead(std::string_view computer, std::string_view checked_at) {
+  return {"computer", computer, checked_at, {}, true};
+}
+
+std::unique_ptr<DumpPrinter> MakePrinter(DumpFormat format, Write write) {
+  switch (format) {
+    case DumpFormat::kJson:
+      return std::make_unique<JsonPrinter>(std::move(write));
+    case DumpFormat::kSummary:
+      return std::make_unique<SummaryPrinter>(std::move(write));
+    case DumpFormat::kText:
+      break;
+  }
+  return std::make_unique<TextPrinter>(std::move(write));
+}
+
+}  // namespace quelmora
