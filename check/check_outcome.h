@@ -38,9 +38,11 @@ struct CheckOutcome {
   bool ok() const { return ended && failure == CheckFailure::kNone; }
 };
 
-// What went wrong in a few words, as the window keeps it: the call that
-// failed with its code ("CreateProcessW: file not found"), or what was
-// wrong with the report ("the report has no version line"). Empty for none.
+// What went wrong in a few words, the same wherever it is told: "the
+// diagnostic tool could not start: file not found", "the diagnostic tool
+// wrote no report", "the report has no version line", ... Empty for none.
 std::string DescribeCheckFailure(const CheckOutcome& outcome);
+// The call that failed, when the words name one.
+CallFailure FailedCallOf(const CheckOutcome& outcome);
 
 }  // namespace quelmora

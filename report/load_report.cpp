@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "report/base/failure_table.h"
 #include "report/encoding/decode.h"
 #include "report/report_stream.h"
 
@@ -19,23 +20,16 @@ void Set(LoadError* error, LoadError why) {
   if (error) *error = why;
 }
 
-std::string_view FailureWords(LoadFailure failure) {
-  switch (failure) {
-    case LoadFailure::kNone:
-      return {};
-    case LoadFailure::kMissing:
-      return "the file is missing";
-    case LoadFailure::kUnreadable:
-      return "the file cannot be read";
-    case LoadFailure::kNoVersion:
-      return "the report has no version line";
-    case LoadFailure::kNoText:
-      return "the file holds no text";
-    case LoadFailure::kNotReport:
-      return "the file is not a report";
-  }
-  return {};
-}
+// Why a saved file gave no result; the call's words follow when one failed.
+constexpr FailureRow<LoadFailure> kLoadFailures[] = {
+    {LoadFailure::kNone, {}},
+    {LoadFailure::kMissing, {"the file is missing", true}},
+    {LoadFailure::kUnreadable, {"the file cannot be read", true}},
+    {LoadFailure::kNoVersion, {"the report has no version line"}},
+    {LoadFailure::kNoText, {"the file holds no text"}},
+    {LoadFailure::kNotReport, {"the file is not a report"}},
+};
+static_assert(RowsInOrder(kLoadFailures));
 
 std::vector<ReportResult> Failed(LoadError* error, LoadError why) {
   Set(error, why);
@@ -69,8 +63,7 @@ LoadError ErrorOfReport(const ReportResult& report) {
 }
 
 std::string DescribeLoadError(const LoadError& error) {
-  std::string text(FailureWords(error.failure));
-  if (error.call) text += ": " + ErrorWords(error.call.codes, error.call.code);
+  std::string text = Said(WordsOf(kLoadFailures, error.failure), error.call);
   if (error.failure == LoadFailure::kNotReport) {
     if (const std::string kind = DescribeFileKind(error.kind); !kind.empty()) {
       text += ": it looks like " + kind;

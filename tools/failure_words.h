@@ -1,8 +1,9 @@
 // Why report-dump gave no result, or could not deliver one, in the words it
 // prints wherever it says so: the JSON's "reason", --summary's "error:",
 // and the line on standard error. Each failure has one text, in one table
-// for its kind: a saved file's in DescribeLoadError (report/), a check's
-// and the check's report's, and what a command could not do besides.
+// for its kind (report/base/failure_table.h): a saved file's in
+// DescribeLoadError (report/), a check's and the check's report's in
+// DescribeCheckFailure (check/), what a command could not do besides here.
 // Every text is a few words that a filter can match by their start.
 #pragma once
 

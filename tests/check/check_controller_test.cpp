@@ -14,6 +14,7 @@
 #include "check/check_ticks.h"
 #include "tests/check/recording_display.h"
 #include "tests/check/scripted_system.h"
+#include "tests/check/told_failure.h"
 
 namespace quelmora::test {
 namespace {
@@ -200,15 +201,15 @@ TEST(CheckController, AnErrorKeepsWhatWentWrong) {
       {"the tool cannot be started",
        [](ScriptedSystem& s) { s.launch_succeeds = false; },
        {S},
-       "CreateProcessW: file not found"},
+       "the diagnostic tool could not start: file not found (CreateProcessW)"},
       {"no temporary directory",
        [](ScriptedSystem& s) { s.temp_name.clear(); },
        {S},
-       "GetTempPathW: name too long"},
+       "the report cannot be named in the temporary folder: name too long (GetTempPathW)"},
       {"the tool leaves no report",
        [](ScriptedSystem& s) { s.polls_running = 1; },
        {S, T, T},
-       "the tool left no report"},
+       "the diagnostic tool wrote no report"},
       {"a report without a version",
        [](ScriptedSystem& s) { s.leaves = kNoVersion; },
        {S, T},
@@ -219,13 +220,13 @@ TEST(CheckController, AnErrorKeepsWhatWentWrong) {
          s.report_held_open = true;
        },
        {S, T},
-       "CreateFileW: in use by another program"},
+       "the report cannot be read: in use by another program (CreateFileW)"},
       {"an old report that the tool did not write anew",
        [](ScriptedSystem& s) {
          s.files[s.temp_name] = {"DirectX Version: Old\r\n", 5, true, false};
        },
        {S, T},
-       "the tool left the old report as it was"},
+       "the diagnostic tool left an old report as it was"},
       {"success", [](ScriptedSystem& s) { s.leaves = kReport; }, {S, T}, ""},
       {"still running", [](ScriptedSystem& s) { s.polls_running = 100; }, {S, T}, ""},
   };
@@ -235,7 +236,7 @@ TEST(CheckController, AnErrorKeepsWhatWentWrong) {
     c.script(check.system);
     check.Run(c.events);
     EXPECT_EQ(check.display.status == u"Error!", !c.failure.empty());
-    EXPECT_EQ(check.controller.Failure(), c.failure);
+    EXPECT_EQ(Told(check.controller), c.failure);
   }
 }
 
@@ -315,7 +316,7 @@ TEST(CheckController, AFailureWhileShowingTheResultsEndsInTheErrorState) {
   EXPECT_FALSE(check.display.timer_enabled);
   EXPECT_TRUE(check.display.SectionsEmpty());
   EXPECT_EQ(check.display.announced, Lines{u"Error!"});
-  EXPECT_EQ(check.controller.Failure(), "the results could not be shown");
+  EXPECT_EQ(check.controller.Failure(), "the reading could not be shown");
   EXPECT_EQ(check.controller.Version(), u"");
   // As after any error, the report stays for a look and is forgotten.
   EXPECT_TRUE(check.ReportThere());
@@ -339,7 +340,7 @@ TEST(CheckController, ATimerThatCannotBeStartedEndsInTheErrorStateWithTheToolSto
   EXPECT_THROW(check.Run({S}), std::runtime_error);
   EXPECT_EQ(check.display.status, u"Error!");
   EXPECT_EQ(check.display.statuses, Lines{u"Error!"});
-  EXPECT_EQ(check.controller.Failure(), "the poll timer could not be started");
+  EXPECT_EQ(check.controller.Failure(), "the check could not be watched");
   EXPECT_FALSE(check.display.progress_visible);
   EXPECT_FALSE(check.display.timer_enabled);
   EXPECT_EQ(check.display.announced, Lines{u"Error!"});

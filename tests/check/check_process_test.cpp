@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/check/check_test_support.h"
+#include "tests/check/told_failure.h"
 #include "tests/support/handle_count_win.h"
 
 namespace quelmora::test {
@@ -28,7 +29,7 @@ TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
       {"report with version", stand_in::kWrite, "sample-report.txt", u"Build 99.1", false, ""},
       {"exit code 259", stand_in::kExit259, "sample-report.txt", u"Build 99.1", false, ""},
       {"no report written", stand_in::kNoWrite, nullptr, u"Error!", false,
-       "the tool left no report"},
+       "the diagnostic tool wrote no report"},
       {"report without version", stand_in::kWrite, "no-version.txt", u"Error!", true,
        "the report has no version line"},
   };
@@ -43,7 +44,7 @@ TEST_F(CheckTest, OutcomeByWhatTheToolLeaves) {
     TickUntilEnded(controller, system, kTestTickPeriod, std::chrono::seconds(20));
     EXPECT_FALSE(display.timer_enabled);
     EXPECT_EQ(display.status, c.status);
-    EXPECT_EQ(controller.Failure(), c.failure);
+    EXPECT_EQ(Told(controller), c.failure);
     const bool ok = std::u16string(c.status) != u"Error!";
     EXPECT_EQ(display.SectionsEmpty(), !ok);
     if (ok) {
@@ -87,7 +88,8 @@ TEST_F(CheckTest, ToolThatCannotStartGivesErrorAtOnce) {
   controller_.StartCheck();
   MoveFileW(aside.c_str(), tool.c_str());
   EXPECT_EQ(display_.status, u"Error!");
-  EXPECT_EQ(controller_.Failure(), "CreateProcessW: file not found");
+  EXPECT_EQ(Told(controller_),
+            "the diagnostic tool could not start: file not found (CreateProcessW)");
   EXPECT_FALSE(display_.progress_visible);
   EXPECT_EQ(display_.timer_enable_count, 0);
   EXPECT_TRUE(controller_.ReportFile().empty());
@@ -176,7 +178,8 @@ TEST_F(CheckTest, UnreadableReportGivesErrorAndStays) {
   ASSERT_TRUE(writer);
   TickUntilDone();
   EXPECT_EQ(display_.status, u"Error!");
-  EXPECT_EQ(controller_.Failure(), "CreateFileW: in use by another program");
+  EXPECT_EQ(Told(controller_),
+            "the report cannot be read: in use by another program (CreateFileW)");
   EXPECT_TRUE(PathExists(ReportPath()));
 }
 
@@ -244,9 +247,11 @@ TEST_F(CheckTest, TemporaryDirectoryThatDoesNotExistGivesError) {
   EXPECT_EQ(display_.status, u"Error!");
   // Wine's GetTempFileNameW refuses a folder that is not there; Windows'
   // only composes the name, and the tool then writes no report.
-  const std::string failure = controller_.Failure();
-  EXPECT_TRUE(failure == "GetTempFileNameW: not a valid folder" ||
-              failure == "the tool left no report")
+  const std::string failure = Told(controller_);
+  EXPECT_TRUE(failure ==
+                  "the report cannot be named in the temporary folder: not a valid folder "
+                  "(GetTempFileNameW)" ||
+              failure == "the diagnostic tool wrote no report")
       << failure;
   EXPECT_FALSE(PathExists(temp_dir_));
 }

@@ -82,7 +82,7 @@ TEST(CheckReason, EachWayOfGivingNoResultInAFewWords) {
        {},
        {},
        CheckStop::kNone,
-       "the reading could not be printed",
+       "the reading could not be shown",
        {}},
       {"the report went before it was read",
        CheckFailure::kReportNotRead,
