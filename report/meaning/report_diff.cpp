@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "report/meaning/device_refs.h"
 #include "report/meaning/diff_matcher.h"
 #include "report/meaning/error_reports.h"
 #include "report/meaning/numbered_list.h"
@@ -26,48 +27,12 @@ ValueByLabel IndexOf(const FactList* facts) {
   return index;
 }
 
-// Of two spellings of a name, the one with more characters beyond ASCII:
-// the one whose report could write them.
-std::u16string_view Richer(std::u16string_view a, std::u16string_view b) {
-  auto beyond_ascii = [](std::u16string_view name) {
-    size_t count = 0;
-    for (const char16_t c : name) count += c >= 0x80 ? 1 : 0;
-    return count;
-  };
-  return beyond_ascii(b) > beyond_ascii(a) ? b : a;
-}
-
 bool IsFirstLabel(const ReportSection& section, std::u16string_view label) {
   if (section.first_labels.front().empty()) return true;
   for (const std::u16string_view first : section.first_labels) {
     if (!first.empty() && first == label) return true;
   }
   return false;
-}
-
-// A device, as its changes name it.
-struct DeviceRef {
-  std::u16string_view name;
-  std::u16string_view identity;
-  std::u16string_view identity_label;
-  bool named_alike = false;
-};
-
-// Who a device is: its name, and the first of its section's identity
-// labels that it has a value for.
-DeviceRef RefOf(const ReportSection& section, const FactList& device) {
-  DeviceRef ref;
-  ref.name = Trim(device.Find(section.name_label).value_or(std::u16string_view()));
-  for (const std::u16string_view label : section.identity_labels) {
-    if (label.empty()) break;
-    const std::u16string_view value = Trim(device.Find(label).value_or(std::u16string_view()));
-    if (!value.empty()) {
-      ref.identity = value;
-      ref.identity_label = label;
-      break;
-    }
-  }
-  return ref;
 }
 
 class Comparison {
@@ -149,15 +114,16 @@ class Comparison {
     const DiffPart part = DiffPart::Facts(id);
     const FactObjects& old_devices = old_facts[id];
     const FactObjects& new_devices = new_facts[id];
-    std::vector<DeviceRef> old_refs = Refs(section, old_devices);
-    std::vector<DeviceRef> new_refs = Refs(section, new_devices);
+    std::vector<DeviceRef> old_refs = DeviceRefs(section, old_devices);
+    std::vector<DeviceRef> new_refs = DeviceRefs(section, new_devices);
     MarkNamedAlike(old_refs, new_refs);
     if (section.counted) return Counted(part, old_refs, new_refs);
 
-    const Matching matching = MatchItems(Keys(old_refs), Keys(new_refs), MatchRule::kDevices);
+    const Matching matching =
+        MatchItems(MatchKeys(old_refs), MatchKeys(new_refs), MatchRule::kDevices);
     std::map<size_t, size_t> paired;  // new device -> old device
     for (const auto& [old_index, new_index] : matching.pairs) paired[new_index] = old_index;
-    const Moves moves = section.identity_moves ? MovesOf(old_refs, new_refs) : Moves();
+    const DeviceMoves moves = section.identity_moves ? MovesOf(old_refs, new_refs) : DeviceMoves();
 
     // A move is told before the first of the two devices it changes, and
     // what follows from it after, as one event.
@@ -200,8 +166,8 @@ class Comparison {
   // Devices listed many times alike: how many of each name and identity.
   void Counted(DiffPart part, const std::vector<DeviceRef>& old_refs,
                const std::vector<DeviceRef>& new_refs) {
-    const Groups old_groups = GroupsOf(old_refs);
-    const Groups new_groups = GroupsOf(new_refs);
+    const DeviceGroups old_groups = GroupsOf(old_refs);
+    const DeviceGroups new_groups = GroupsOf(new_refs);
     const Matching matching = MatchItems(old_groups.keys, new_groups.keys, MatchRule::kDevices);
     std::map<size_t, size_t> paired;
     for (const auto& [old_group, new_group] : matching.pairs) paired[new_group] = old_group;
@@ -290,46 +256,6 @@ class Comparison {
   }
 
  private:
-  struct Groups {
-    std::vector<MatchKey> keys;  // one per name and identity, in report order
-    std::vector<size_t> first;   // the first device of each
-    std::vector<size_t> counts;
-  };
-
-  // What a device drives (a monitor) that one report has on one device and
-  // the other on a device of another name: it moved.
-  struct Moves {
-    std::map<size_t, size_t> to;    // new device -> old device it came from
-    std::map<size_t, size_t> from;  // old device -> new device it went to
-  };
-
-  static Moves MovesOf(const std::vector<DeviceRef>& old_refs,
-                       const std::vector<DeviceRef>& new_refs) {
-    // A monitor that either report has on a device of the same name
-    // stayed where it was: only the others may have moved.
-    auto key = [](const DeviceRef& ref) {
-      return LooseName(ref.name) + u'\0' + std::u16string(ref.identity);
-    };
-    std::unordered_map<std::u16string, size_t> old_keys;
-    std::unordered_map<std::u16string, size_t> new_keys;
-    for (const DeviceRef& ref : old_refs) ++old_keys[key(ref)];
-    for (const DeviceRef& ref : new_refs) ++new_keys[key(ref)];
-    Moves moves;
-    std::unordered_map<std::u16string_view, size_t> new_by_identity;
-    for (size_t j = 0; j < new_refs.size(); ++j) {
-      if (new_refs[j].identity.empty() || old_keys.count(key(new_refs[j])) != 0) continue;
-      new_by_identity.emplace(new_refs[j].identity, j);
-    }
-    for (size_t i = 0; i < old_refs.size(); ++i) {
-      if (old_refs[i].identity.empty() || new_keys.count(key(old_refs[i])) != 0) continue;
-      const auto there = new_by_identity.find(old_refs[i].identity);
-      if (there == new_by_identity.end() || moves.to.count(there->second) != 0) continue;
-      moves.to[there->second] = i;
-      moves.from[i] = there->second;
-    }
-    return moves;
-  }
-
   // A report's lines, read loosely: a report that could not write its
   // language's letters is still the same.
   static std::u16string RecordKey(const FactList& record) {
@@ -342,51 +268,6 @@ class Comparison {
       key += u'\0';
     }
     return key;
-  }
-
-  static std::vector<DeviceRef> Refs(const ReportSection& section, const FactObjects& devices) {
-    std::vector<DeviceRef> refs;
-    refs.reserve(devices.size());
-    for (size_t i = 0; i < devices.size(); ++i) refs.push_back(RefOf(section, devices[i]));
-    return refs;
-  }
-
-  static std::vector<MatchKey> Keys(const std::vector<DeviceRef>& refs) {
-    std::vector<MatchKey> keys;
-    keys.reserve(refs.size());
-    for (const DeviceRef& ref : refs) keys.push_back({ref.name, ref.identity});
-    return keys;
-  }
-
-  static void MarkNamedAlike(std::vector<DeviceRef>& old_refs, std::vector<DeviceRef>& new_refs) {
-    std::unordered_map<std::u16string_view, size_t> old_names;
-    std::unordered_map<std::u16string_view, size_t> new_names;
-    for (const DeviceRef& ref : old_refs) ++old_names[ref.name];
-    for (const DeviceRef& ref : new_refs) ++new_names[ref.name];
-    auto alike = [&](std::u16string_view name) {
-      const auto in_old = old_names.find(name);
-      const auto in_new = new_names.find(name);
-      return (in_old != old_names.end() && in_old->second > 1) ||
-             (in_new != new_names.end() && in_new->second > 1);
-    };
-    for (DeviceRef& ref : old_refs) ref.named_alike = alike(ref.name);
-    for (DeviceRef& ref : new_refs) ref.named_alike = alike(ref.name);
-  }
-
-  static Groups GroupsOf(const std::vector<DeviceRef>& refs) {
-    Groups groups;
-    std::map<std::pair<std::u16string_view, std::u16string_view>, size_t> index;
-    for (size_t i = 0; i < refs.size(); ++i) {
-      const auto [at, fresh] =
-          index.emplace(std::make_pair(refs[i].name, refs[i].identity), groups.keys.size());
-      if (fresh) {
-        groups.keys.push_back({refs[i].name, refs[i].identity});
-        groups.first.push_back(i);
-        groups.counts.push_back(0);
-      }
-      ++groups.counts[at->second];
-    }
-    return groups;
   }
 
   bool all_;
