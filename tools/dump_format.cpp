@@ -23,10 +23,4 @@ void WriteDump(const ReportResult& result, const std::function<void(std::string_
   }
 }
 
-std::string FormatDump(const ReportResult& result) {
-  std::string out;
-  WriteDump(result, [&](std::string_view text) { out += text; });
-  return out;
-}
-
 }  // namespace quelmora

@@ -12,11 +12,8 @@ namespace quelmora {
 // "result: ok|error", then "partial: <why>" for a report that is not whole
 // and "quoted: ..." for one that was quoted, "version: ...", then
 // "memoN: <count>" and that many lines for each section, every line ended
-// by LF.
-std::string FormatDump(const ReportResult& result);
-
-// The same text handed over a line at a time, so that a large result is
-// never held twice.
+// by LF; handed over a line at a time, so that a large result is never
+// held twice.
 void WriteDump(const ReportResult& result, const std::function<void(std::string_view)>& write);
 
 // The lines of a verdict that is worth a line: "partial: <why>", and

@@ -221,14 +221,4 @@ void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>
   out.push_back('\n');
 }
 
-std::string FormatJsonLine(std::string_view file, const ReportResult& result,
-                           const LoadError& error) {
-  std::string out;
-  std::string line;
-  WriteJsonLine(
-      line, [&](std::string_view text) { out += text; }, {{"file", file}}, result,
-      result.ok() ? "" : FailureReason(error));
-  return out + line;
-}
-
 }  // namespace quelmora

@@ -46,9 +46,4 @@ void WriteJsonLine(std::string& buffer, const std::function<void(std::string_vie
 // "valid_utf8", "language_line", "detector", "system" or "option".
 std::string_view CodePageReasonKey(CodePageReason reason);
 
-// The line for a file: its head is {"file": the path as given, in UTF-8},
-// its reason in the words of FailureReason.
-std::string FormatJsonLine(std::string_view file, const ReportResult& result,
-                           const LoadError& error);
-
 }  // namespace quelmora

@@ -95,7 +95,8 @@ void CheckResult(const quelmora::ReportResult& result) {
     expected_dump_lines += 1 + section.size();
   }
 
-  const std::string dump = quelmora::FormatDump(result);
+  std::string dump;
+  quelmora::WriteDump(result, [&](std::string_view text) { dump += text; });
   size_t dump_lines = 0;
   for (char c : dump) dump_lines += c == '\n';
   Check(dump_lines == expected_dump_lines, "dump line count differs from the result");

@@ -13,6 +13,9 @@
 namespace quelmora {
 namespace {
 
+using test::FormatDump;
+using test::FormatJsonLine;
+
 TEST(FormatDump, ErrorStateHasEmptyVersionAndNoLines) {
   EXPECT_EQ(FormatDump(ReportResult{}),
             "result: error\nversion: \nmemo1: 0\nmemo2: 0\nmemo3: 0\nmemo4: 0\nmemo5: 0\n");

@@ -14,6 +14,9 @@
 namespace quelmora {
 namespace {
 
+using test::FormatDump;
+using test::FormatJsonLine;
+
 std::string JsonString(std::string_view text) {
   std::string out;
   AppendJsonString(out, text);

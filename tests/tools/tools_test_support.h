@@ -8,6 +8,9 @@
 
 #include "tests/report/test_support.h"
 #include "tools/dump_arguments.h"
+#include "tools/dump_format.h"
+#include "tools/failure_words.h"
+#include "tools/json_format.h"
 #include "tools/read_mode.h"
 #include "tools/report_dump.h"
 
@@ -59,6 +62,25 @@ inline Printed RunReportDump(const std::vector<std::string>& arguments) {
   std::vector<DumpArgument> given;
   for (const std::string& argument : arguments) given.push_back({ToNativePath(argument), argument});
   return Capture([&](std::FILE* out, std::FILE* err) { return ReportDumpMain(given, out, err); });
+}
+
+// The text of one report, whole.
+inline std::string FormatDump(const ReportResult& result) {
+  std::string out;
+  WriteDump(result, [&](std::string_view text) { out += text; });
+  return out;
+}
+
+// The JSON line of a saved file: its head is {"file": the path as given},
+// its reason in the words of FailureReason.
+inline std::string FormatJsonLine(std::string_view file, const ReportResult& result,
+                                  const LoadError& error) {
+  std::string out;
+  std::string line;
+  WriteJsonLine(
+      line, [&](std::string_view text) { out += text; }, {{"file", file}}, result,
+      result.ok() ? "" : FailureReason(error));
+  return out + line;
 }
 
 }  // namespace quelmora::test
