@@ -30,4 +30,14 @@ constexpr bool IsBlank(std::u16string_view text) {
   return true;
 }
 
+// A number in decimal digits.
+inline std::u16string NumberText(size_t number) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+    number /= 10;
+  } while (number != 0);
+  return digits;
+}
+
 }  // namespace quelmora

@@ -10,19 +10,6 @@
 
 namespace quelmora {
 
-namespace {
-
-std::u16string NumberText(size_t number) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
-    number /= 10;
-  } while (number != 0);
-  return digits;
-}
-
-}  // namespace
-
 Fact FactList::operator[](size_t index) const {
   return {owner_->Label(begin_ + index), owner_->Value(begin_ + index)};
 }

@@ -6,19 +6,6 @@
 
 namespace quelmora {
 
-namespace {
-
-std::u16string Digits(size_t number) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
-    number /= 10;
-  } while (number != 0);
-  return digits;
-}
-
-}  // namespace
-
 void UsbTreeReader::Line(std::u16string_view line, FactObjects& devices) {
   // The levels drawn before the line: "| " each (the last may have lost
   // its space).
@@ -40,7 +27,7 @@ void UsbTreeReader::Line(std::u16string_view line, FactObjects& devices) {
     const size_t sign = child ? 3 : 1;
     devices.BeginObject();
     devices.Add(kUsbNameLabel, Trim(rest.substr(sign)));
-    devices.Add(kUsbDepthLabel, Digits(child ? levels + 1 : levels));
+    devices.Add(kUsbDepthLabel, NumberText(child ? levels + 1 : levels));
     open_ = true;
     return;
   }
