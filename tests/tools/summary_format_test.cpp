@@ -12,7 +12,7 @@
 namespace quelmora {
 namespace {
 
-constexpr const char* kSystem =
+constexpr const char* kSystemPart =
     "------------------\n"
     "System Information\n"
     "------------------\n"
@@ -67,7 +67,7 @@ std::string Summary(const std::string& bytes, LoadError error = {}) {
 }
 
 TEST(Summary, AWholeReportInAFewLines) {
-  EXPECT_EQ(Summary(std::string(kSystem) + kNotesFine + kDevices),
+  EXPECT_EQ(Summary(std::string(kSystemPart) + kNotesFine + kDevices),
             "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
             "machine: Maker Model 7\n"
             "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
@@ -87,7 +87,7 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
     std::string summary;
   } cases[] = {
       {"notes that name a problem",
-       std::string(kSystem) + kNotesWithAProblem + kDevices,
+       std::string(kSystemPart) + kNotesWithAProblem + kDevices,
        {},
        "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
        "machine: Maker Model 7\n"
@@ -107,7 +107,7 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
        "display: Card B\n"
        "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"},
       {"no device section",
-       std::string(kSystem) + kNotesFine,
+       std::string(kSystemPart) + kNotesFine,
        {},
        "partial: this looks like part of a report: it has no device section\n"
        "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
