@@ -4,7 +4,9 @@
 # runs on a virtual screen and a screenshot of the finished window is saved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Only what building and running needs: the tests' tools come with the
+# test command.
+scripts/setup.sh --run
 
 # The shipped 32-bit program is always built; it runs here only where this
 # machine can execute 32-bit code, else the 64-bit build of the same sources

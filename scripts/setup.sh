@@ -2,8 +2,14 @@
 # Installs what a fresh Debian machine lacks to build and test the program.
 # Idempotent: when everything is present it only checks and returns, as any
 # user; only when something must be installed does it ask for root, through
-# sudo when it is not root already. --packaging adds what scripts/package.sh
-# needs beyond the tests.
+# sudo when it is not root already.
+#
+#   scripts/setup.sh [--run | --packaging]
+#
+# --run installs only what building the Windows programs and running them
+# under Wine needs (scripts/run.sh): no native tests, sanitizers, fuzzing,
+# fleet tools, emulated machine, installer or checkers. --packaging adds
+# what scripts/package.sh needs beyond the tests.
 #
 # Besides Debian's packages, the checkers that come from npm, each at a
 # pinned version, into build/linters/ of this project (no root needed):
@@ -36,16 +42,24 @@ install_npm_linters() {
   done
 }
 
-packages=(
-  cmake make g++ ninja-build pkg-config
-  googletest libgtest-dev libbenchmark-dev
-  # report-dump's second opinion on a report's code page (report/encoding/code_page.h)
-  libuchardet-dev
-  clang libclang-rt-dev
+# What building the Windows programs and running them under Wine needs.
+run_packages=(
+  cmake make
+  # GoogleTest's sources: the Windows build compiles them for its tests.
+  googletest
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine32:i386 wine64 fonts-wine
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth imagemagick
+)
+# What the tests need besides.
+test_packages=(
+  g++ ninja-build pkg-config
+  libgtest-dev libbenchmark-dev
+  # report-dump's second opinion on a report's code page (report/encoding/code_page.h)
+  libuchardet-dev
+  clang libclang-rt-dev
+  x11-apps
   python3
   dpkg-dev
   # The fleet's Ansible playbook is checked with Ansible's own tools and run
@@ -60,10 +74,15 @@ packages=(
   # the commit's time) and its signature, made and checked by tests too.
   wixl msitools faketime osslsigncode openssl
 )
+mode=${1:-}
+packages=("${run_packages[@]}")
+if [ "$mode" != --run ]; then
+  packages+=("${test_packages[@]}")
+fi
 # lintian checks the Debian package. It brings about 130 packages (two
 # minutes on this machine) and no test needs it, so only the packaging script
 # asks for it.
-if [ "${1:-}" = --packaging ]; then
+if [ "$mode" = --packaging ]; then
   packages+=(lintian)
 fi
 
@@ -80,13 +99,15 @@ for p in "${packages[@]}"; do
 done
 # Node and npm, for the npm linters: any that run will do (a machine may
 # have them from elsewhere than Debian, whose npm would then conflict).
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+linters=1
+[ "$mode" = --run ] && linters=0
+if [ "$linters" = 1 ] && { ! command -v node >/dev/null || ! command -v npm >/dev/null; }; then
   packages+=(nodejs npm)
   missing+=(nodejs npm)
 fi
 
 if [ "$need_i386" = 0 ] && [ "${#missing[@]}" = 0 ]; then
-  install_npm_linters
+  [ "$linters" = 0 ] || install_npm_linters
   exit 0
 fi
 
@@ -107,4 +128,4 @@ lock=(-o DPkg::Lock::Timeout=600)
 apt-get "${lock[@]}" update -qq
 apt-get "${lock[@]}" install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 echo "setup: installed ${missing[*]}"
-install_npm_linters
+[ "$linters" = 0 ] || install_npm_linters
