@@ -149,7 +149,7 @@ fi
 # The shipped build, with the Wine tests registered for the guest. The
 # project folder is shared at the same path, so the build's paths hold there.
 cmake --preset windows -DQUELMORA_GUEST_TESTS=ON -DQUELMORA_TEST_TIME_SCALE="$scale" >/dev/null
-cmake --build --preset windows -j"$(nproc)"
+cmake --build --preset windows -j"$(nproc)" --target shipped_slice
 mkdir -p "$build/wineprefix"
 # The reference check's inputs and expected outputs, made here in seconds.
 shared=$(sed -n 's/^QUELMORA_SHARED_DIR:PATH=//p' "$build/CMakeCache.txt")
