@@ -16,6 +16,9 @@ if(WIN32)
   install(FILES ${CMAKE_BINARY_DIR}/release/README.txt DESTINATION . COMPONENT release
           EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};release;/")
+  # cpack packs the two programs only: it need not build the tests first
+  # (scripts/package.sh builds everything before it packs).
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
   # Not stripped again: the programs are linked stripped, and strip would
   # stamp them with the time. Signed when asked, the commit's time on every
   # file (cmake/CPackStage.cmake); beside the shipped build's zip, its
