@@ -20,6 +20,7 @@ machine would spend minutes on this script's own reading).
 Exit status: 0 all equal, 1 a difference, 77 no reports to check.
 """
 import argparse
+import codecs
 import datetime
 import json
 import os
@@ -706,9 +707,18 @@ def json_safe(facts):
     return facts
 
 
+def _each_as_replacement(error):
+    return "\ufffd".encode("utf-8") * (error.end - error.start), error.end
+
+
+codecs.register_error("quelmora-replacement", _each_as_replacement)
+
+
 def encode_utf8(text):
-    # Lone surrogates are written as U+FFFD; pairs were joined on decoding.
-    return "".join("\ufffd" if 0xD800 <= ord(c) <= 0xDFFF else c for c in text).encode("utf-8")
+    # Lone surrogates are written as U+FFFD, one each; pairs were joined on
+    # decoding. The encoder does the loop: one over the characters here took
+    # 5 s of the check's 7 here, and minutes in the emulated 32-bit machine.
+    return text.encode("utf-8", errors="quelmora-replacement")
 
 
 def variants(name, data):
