@@ -102,23 +102,23 @@ scripts/fuzz.sh 45
 scripts/fuzz.sh --target json_fuzzer 15
 done_step
 
+# A leg's output once it has ended, and its status as the step's.
+show_leg() {
+  local job=$1 log=$2 started=$3 before=$4 status=0
+  wait "$job" || status=$?
+  cat "$log"
+  printf '=== (the leg took %d s, %d s of them after %s)\n' \
+    $((SECONDS - started)) $((SECONDS - step_started)) "$before"
+  [ "$status" = 0 ] || exit "$status"
+}
+
 step "tests under Wine ($flavour)"
-wine_status=0
-wait "$wine_job" || wine_status=$?
-cat "$wine_log"
-printf '=== (the leg took %d s, %d s of them after the native steps)\n' \
-  $((SECONDS - wine_started)) $((SECONDS - step_started))
-[ "$wine_status" = 0 ] || exit "$wine_status"
+show_leg "$wine_job" "$wine_log" "$wine_started" "the native steps"
 done_step
 
 if [ "$flavour" = windows64 ]; then
   step "the shipped 32-bit program under 32-bit Wine, in an emulated machine"
-  shipped_status=0
-  wait "$shipped_job" || shipped_status=$?
-  cat "$shipped_log"
-  printf '=== (the leg took %d s, %d s of them after the Wine leg)\n' \
-    $((SECONDS - shipped_started)) $((SECONDS - step_started))
-  [ "$shipped_status" = 0 ] || exit "$shipped_status"
+  show_leg "$shipped_job" "$shipped_log" "$shipped_started" "the Wine leg"
   done_step
 fi
 printf '\nAll tests passed in %d min %d s.\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))
