@@ -58,7 +58,7 @@ void WriteUsbDevice(JsonWriter& json, const FactList& device) {
   json.BeginObject();
   for (size_t i = 0; i < device.size(); ++i) {
     const Fact fact = device[i];
-    if (fact.label == kUsbDepthLabel) {
+    if (IsUsbDepth(fact)) {
       json.Key(fact.label);
       json.Decimal(ToUtf8(fact.value));
     } else {

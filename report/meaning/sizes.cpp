@@ -22,6 +22,10 @@ std::string GigabytesOf(std::u16string_view value) {
       break;
     }
   }
+  // A number as JSON writes one: no leading zeros ("007.5" is 7.5).
+  size_t zeros = 0;
+  while (zeros + 1 < number.size() && number[zeros] == '0' && number[zeros + 1] != '.') ++zeros;
+  number.erase(0, zeros);
   if (number.empty() || number.back() == '.' || number.size() > 15) return {};
   const std::u16string_view unit = Trim(text.substr(at));
   if (unit == u"GB") return number;

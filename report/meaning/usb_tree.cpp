@@ -6,6 +6,16 @@
 
 namespace quelmora {
 
+bool IsUsbDepth(const Fact& fact) {
+  const std::u16string_view digits = fact.value;
+  if (fact.label != kUsbDepthLabel || digits.empty()) return false;
+  if (digits[0] == u'0' && digits.size() > 1) return false;
+  for (const char16_t c : digits) {
+    if (c < u'0' || c > u'9') return false;
+  }
+  return true;
+}
+
 void UsbTreeReader::Line(std::u16string_view line, FactObjects& devices) {
   // The levels drawn before the line: "| " each (the last may have lost
   // its space).

@@ -20,6 +20,11 @@ namespace quelmora {
 constexpr std::u16string_view kUsbNameLabel = u"name";
 constexpr std::u16string_view kUsbDepthLabel = u"depth";
 
+// Whether `fact` is a device's depth as this reader wrote it: the label
+// "depth" and digits without a leading zero. A line of the report that is
+// itself labelled "depth" (before the first device, say) may hold anything.
+bool IsUsbDepth(const Fact& fact);
+
 class UsbTreeReader {
  public:
   // A line of the section's body, into `devices`.

@@ -78,8 +78,19 @@ class JsonReader {
       return array;
     }
     if (Peek() >= '0' && Peek() <= '9') {
+      // As JSON has them: no leading zero, digits after a point.
       Value number{Value::Kind::kNumber, {}, {}, {}};
-      while ((Peek() >= '0' && Peek() <= '9') || Peek() == '.') number.text.push_back(text_[at_++]);
+      auto digits = [&] {
+        const size_t from = number.text.size();
+        while (Peek() >= '0' && Peek() <= '9') number.text.push_back(text_[at_++]);
+        return number.text.size() - from;
+      };
+      const size_t whole = digits();
+      Check(whole == 1 || number.text[0] != '0', "a JSON number with a leading zero");
+      if (Take('.')) {
+        number.text.push_back('.');
+        Check(digits() > 0, "a JSON number without digits after its point");
+      }
       return number;
     }
     return String(ReadString());
@@ -231,7 +242,10 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result, si
       Value object = Facts(objects[i]);
       if (shape == quelmora::SectionShape::kUsbTree) {
         for (auto& [key, value] : object.members) {
-          if (key == "depth") value.kind = Value::Kind::kNumber;
+          if (key == "depth" && value.kind == Value::Kind::kString &&
+              quelmora::IsUsbDepth({u"depth", quelmora::DecodeUtf8(value.text)})) {
+            value.kind = Value::Kind::kNumber;
+          }
         }
       } else if (shape == quelmora::SectionShape::kErrorReports) {
         object = ErrorReportValue(objects[i]);

@@ -142,6 +142,7 @@ TEST(Drives, EachDriveAndItsSizeInGigabytes) {
   } sizes[] = {
       {u"205.9 GB", "205.9"}, {u"512.0 MB", "0.5"}, {u"2.0 TB", "2048.0"}, {u"12 GB", "12"},
       {u"1,5 GB", ""},        {u"GB", ""},          {u"7 PB", ""},         {u"", ""},
+      {u"007.5 GB", "7.5"},   {u"0.5 GB", "0.5"},   {u"000 GB", "0"},
   };
   for (const auto& s : sizes) EXPECT_EQ(GigabytesOf(s.value), s.gigabytes) << ToUtf8(s.value);
 }

@@ -185,6 +185,26 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
       << line;
 }
 
+// The numbers of our own keys are JSON numbers as JSON writes them; a line
+// of the report that happens to carry one of their names stays text.
+TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
+  const ReportResult r = InterpretReportBytes(
+      "-----------\r\nUSB Devices\r\n-----------\r\n"
+      "depth: Internal\r\n"
+      "+ Root Hub\r\n"
+      "+-+ Hub\r\n"
+      "| | depth: 007\r\n"
+      "\r\n------------------------\r\nDisk & DVD/CD-ROM Drives\r\n"
+      "------------------------\r\n"
+      "      Drive: C:\r\n Free Space: 007.5 GB\r\n");
+  const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
+  EXPECT_NE(line.find(R"("usb_devices":[{"depth":"Internal"},{"name":"Root Hub","depth":0},)"
+                      R"({"name":"Hub","depth":1,"depth #2":"007"}],)"
+                      R"("drives":[{"Drive":"C:","Free Space":"007.5 GB","free_space_gb":7.5}])"),
+            std::string::npos)
+      << line;
+}
+
 LoadError NotReport(FileKind kind) {
   LoadError error(LoadFailure::kNotReport);
   error.kind = kind;
