@@ -29,16 +29,16 @@ npm_dir=$project/build/linters
 
 # Each pinned package, unless that version is there already.
 install_npm_linters() {
-  local spec name version installed
-  for spec in "${npm_linters[@]}"; do
-    name=${spec%@*}
-    version=${spec##*@}
+  local pinned name version installed
+  for pinned in "${npm_linters[@]}"; do
+    name=${pinned%@*}
+    version=${pinned##*@}
     installed=$(node -p "require('$npm_dir/node_modules/$name/package.json').version" 2>/dev/null || true)
     [ "$installed" = "$version" ] && continue
     mkdir -p "$npm_dir"
     npm install --prefix "$npm_dir" --no-audit --no-fund --ignore-scripts --omit=dev \
-      --legacy-peer-deps --loglevel=error "$spec" >/dev/null
-    echo "setup: installed $spec from npm into $npm_dir"
+      --legacy-peer-deps --loglevel=error "$pinned" >/dev/null
+    echo "setup: installed $pinned from npm into $npm_dir"
   done
 }
 
