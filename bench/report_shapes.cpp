@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 #ifndef QUELMORA_BENCH_DEFAULT_REPORT
 #define QUELMORA_BENCH_DEFAULT_REPORT ""

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 namespace quelmora::bench {
 

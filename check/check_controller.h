@@ -14,7 +14,7 @@
 #include "check/check_display.h"
 #include "check/check_outcome.h"
 #include "check/check_system.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 namespace quelmora {
 

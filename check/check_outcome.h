@@ -7,7 +7,7 @@
 
 #include "report/base/call_failure.h"
 #include "report/load_report.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 namespace quelmora {
 

@@ -10,9 +10,9 @@
 #include "report/base/call_failure.h"
 #include "report/base/memory_settings.h"
 #include "report/encoding/code_page.h"
-#include "report/encoding/file_look.h"
+#include "report/input/file_look.h"
 #include "report/meaning/interpret.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 #include "report/report_stream.h"
 
 namespace quelmora {

@@ -11,7 +11,7 @@
 
 #include "report/encoding/code_page.h"
 #include "report/encoding/decode.h"
-#include "report/encoding/file_look.h"
+#include "report/input/file_look.h"
 #include "report/encoding/text_decoder.h"
 #include "report/meaning/interpret.h"
 #include "report/lines/line_splitter.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/meaning/report_diff.h"
+#include "report/compare/report_diff.h"
 
 namespace quelmora {
 

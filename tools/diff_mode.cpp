@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/meaning/report_diff.h"
+#include "report/compare/report_diff.h"
 #include "tools/dump_printer.h"
 #include "tools/failure_words.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "report/encoding/code_page.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 namespace quelmora {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/meaning/report_diff.h"
+#include "report/compare/report_diff.h"
 #include "tools/diff_format.h"
 #include "tools/dump_arguments.h"
 #include "tools/json_format.h"

@@ -2,7 +2,7 @@
 
 #include "report/meaning/error_reports.h"
 #include "report/meaning/report_dates.h"
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 #include "report/meaning/sizes.h"
 #include "report/encoding/text_convert.h"
 #include "report/meaning/usb_tree.h"

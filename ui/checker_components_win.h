@@ -34,7 +34,7 @@
 #include <iterator>
 
 #include "check/check_ticks.h"
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 
 namespace quelmora {
 

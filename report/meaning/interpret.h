@@ -12,7 +12,7 @@
 #include "report/meaning/numbered_list.h"
 #include "report/meaning/report_facts.h"
 #include "report/meaning/report_verdict.h"
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 #include "report/base/text_lines.h"
 
 namespace quelmora {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 #include "report/base/text_block.h"
 
 namespace quelmora {

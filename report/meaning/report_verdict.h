@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "report/encoding/file_look.h"
+#include "report/input/file_look.h"
 #include "report/meaning/report_facts.h"
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 #include "report/lines/section_titles.h"
 
 namespace quelmora {

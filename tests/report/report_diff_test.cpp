@@ -1,6 +1,6 @@
 // What changed between two reports: parts, devices matched by who they
 // are, list entries by name, and the labels that change on every run.
-#include "report/meaning/report_diff.h"
+#include "report/compare/report_diff.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/encoding/file_look.h"
+#include "report/input/file_look.h"
 #include "report/load_report.h"
 #include "report/lines/quote_prefix.h"
 #include "report/encoding/text_convert.h"

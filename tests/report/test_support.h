@@ -10,7 +10,7 @@
 #include "report/base/text_lines.h"
 #include "report/encoding/text_decoder.h"
 #include "report/lines/line_splitter.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 #include "report/meaning/interpret.h"
 
 namespace quelmora::test {

@@ -1,4 +1,4 @@
-#include "report/meaning/device_refs.h"
+#include "report/compare/device_refs.h"
 
 #include <string>
 #include <unordered_map>

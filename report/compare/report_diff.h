@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "report/meaning/interpret.h"
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 
 namespace quelmora {
 

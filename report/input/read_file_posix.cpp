@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "report/base/owners_posix.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 namespace quelmora {
 

@@ -1,4 +1,4 @@
-#include "report/meaning/diff_matcher.h"
+#include "report/compare/diff_matcher.h"
 
 #include <algorithm>
 #include <deque>

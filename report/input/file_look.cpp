@@ -1,4 +1,4 @@
-#include "report/encoding/file_look.h"
+#include "report/input/file_look.h"
 
 namespace quelmora {
 

@@ -1,4 +1,4 @@
-#include "report/meaning/report_diff.h"
+#include "report/compare/report_diff.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "report/meaning/device_refs.h"
-#include "report/meaning/diff_matcher.h"
+#include "report/compare/device_refs.h"
+#include "report/compare/diff_matcher.h"
 #include "report/meaning/error_reports.h"
 #include "report/meaning/numbered_list.h"
 #include "report/base/text.h"

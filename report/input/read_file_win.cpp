@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "report/base/owners_win.h"
-#include "report/lines/read_file.h"
+#include "report/input/read_file.h"
 
 namespace quelmora {
 

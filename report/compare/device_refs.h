@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "report/meaning/diff_matcher.h"
+#include "report/compare/diff_matcher.h"
 #include "report/meaning/report_facts.h"
-#include "report/meaning/section_names.h"
+#include "report/model/section_table.h"
 
 namespace quelmora {
 
