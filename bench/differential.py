@@ -37,12 +37,22 @@ def run(command, **kwargs):
 
 
 def build_reference(commit):
-    source = WORK / "reference-source"
-    build = WORK / "reference-build"
-    if source.exists():
-        run(["git", "-C", str(ROOT), "worktree", "remove", "--force", str(source)])
-    run(["git", "-C", str(ROOT), "worktree", "add", "--detach", str(source), commit],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """report-dump built from COMMIT, in a worktree and a build folder of its
+    own under build/differential (one each per commit, so that several
+    references can stand side by side; a worktree already at the commit is
+    reused, and so is its build)."""
+    full = subprocess.run(["git", "-C", str(ROOT), "rev-parse", "--verify", f"{commit}^{{commit}}"],
+                          check=True, capture_output=True, text=True).stdout.strip()
+    source = WORK / f"reference-source-{full[:12]}"
+    build = WORK / f"reference-build-{full[:12]}"
+    at = subprocess.run(["git", "-C", str(source), "rev-parse", "HEAD"], capture_output=True,
+                        text=True).stdout.strip() if (source / ".git").exists() else ""
+    if at != full:
+        if source.exists():
+            run(["git", "-C", str(ROOT), "worktree", "remove", "--force", str(source)])
+        # --force: also where a folder deleted by hand is still registered.
+        run(["git", "-C", str(ROOT), "worktree", "add", "--force", "--detach", str(source), full],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     shared = ROOT.parent / "shared"
     run(["cmake", "-S", str(source), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
          f"-DQUELMORA_SHARED_DIR={shared}"], stdout=subprocess.DEVNULL)
