@@ -26,9 +26,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 [[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
-# dpkg-shlibdeps ran: the C and C++ runtimes the program links against.
+# dpkg-shlibdeps ran: the C library, the one shared library the program
+# links against (it carries the C++ runtime and the encoding detector).
 depends=$(field Depends)
-[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends: $depends"
+libc_only='^libc6( \(>= [0-9.]+\))?$'
+[[ "$depends" =~ $libc_only ]] || fail "Depends: $depends (libc6 alone expected)"
 
 # Exactly the program, its manual page and the two files every Debian
 # package carries.
