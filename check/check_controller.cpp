@@ -1,5 +1,7 @@
 #include "check/check_controller.h"
 
+#include "report/encoding/text_convert.h"
+
 #include <utility>
 
 namespace quelmora {
@@ -136,13 +138,13 @@ void CheckController::ParseReport() {
     ShowError(CheckFailure::kOldReport);
     return;
   }
-  ReportResult result = system_.ReadReport(FReportFile, outcome_.load);
+  Reading result = system_.ReadReport(FReportFile, outcome_.load);
   if (!result.ok()) {
     // The error state forgets the path, so the report stays for a look.
     ShowError(CheckFailure::kReportNotRead);
     return;
   }
-  FVersion = result.version;
+  FVersion = WidenWtf8ToUtf16(result.Version());
   outcome_.reading = std::move(result);
   display_.ShowReading(outcome_.reading);
   if (after_reading_ == ReportAfterReading::kRemove && !FReportFile.empty() &&

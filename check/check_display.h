@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "report/meaning/interpret.h"
+#include "report/model/reading.h"
 
 namespace quelmora {
 
@@ -23,7 +23,7 @@ class CheckDisplay {
   virtual void ClearSections() = 0;
   // The reading of a report that gave a version: its section i goes to
   // output i (0 to 4).
-  virtual void ShowReading(const ReportResult& reading) = 0;
+  virtual void ShowReading(const Reading& reading) = 0;
 
   // The poll timer, with its period of 500 ms. Throws when it cannot be
   // started, saying why.

@@ -30,7 +30,7 @@ struct CheckOutcome {
   LoadError load;
   // The version, the five lists and the facts; not ok() when the check
   // failed.
-  ReportResult reading;
+  Reading reading;
   // The report's path, named at the launch; kept here although the error
   // state forgets it, so that whoever must remove it can.
   NativePath report;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "report/base/call_failure.h"
-#include "report/meaning/interpret.h"
+#include "report/model/reading.h"
 #include "report/load_report.h"
 #include "report/input/read_file.h"
 
@@ -32,7 +32,7 @@ class CheckSystem {
   virtual std::optional<std::uint64_t> LastWriteTime(const NativePath& path) = 0;
   // The report read as the window shows it: not ok() when it is missing,
   // cannot be read or has no version line, which `error` then says.
-  virtual ReportResult ReadReport(const NativePath& path, LoadError& error) = 0;
+  virtual Reading ReadReport(const NativePath& path, LoadError& error) = 0;
 
   // Starts the diagnostic tool, hidden, to write its report to `report`.
   // False, with the call that failed in `failure`, when it cannot be

@@ -111,8 +111,10 @@ std::optional<std::uint64_t> WindowsCheckSystem::LastWriteTime(const NativePath&
          data.ftLastWriteTime.dwLowDateTime;
 }
 
-ReportResult WindowsCheckSystem::ReadReport(const NativePath& path, LoadError& error) {
-  return LoadReport(path, &error);
+Reading WindowsCheckSystem::ReadReport(const NativePath& path, LoadError& error) {
+  // The window shows only the version and the lists; a command line's
+  // check prints the facts too.
+  return LoadReport(path, &error, CodePageChoice::System(), caller_ == CheckCaller::kCommandLine);
 }
 
 bool WindowsCheckSystem::LaunchTool(const NativePath& report, CallFailure& failure) {

@@ -33,7 +33,7 @@ class WindowsCheckSystem final : public CheckSystem {
   bool FileExists(const NativePath& path) override;
   void DeleteFileQuietly(const NativePath& path) override;
   std::optional<std::uint64_t> LastWriteTime(const NativePath& path) override;
-  ReportResult ReadReport(const NativePath& path, LoadError& error) override;
+  Reading ReadReport(const NativePath& path, LoadError& error) override;
   bool LaunchTool(const NativePath& report, CallFailure& failure) override;
   bool ToolStillRuns() override;
   void WaitForTool(int milliseconds) override;

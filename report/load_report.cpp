@@ -31,28 +31,50 @@ constexpr FailureRow<LoadFailure> kLoadFailures[] = {
 };
 static_assert(RowsInOrder(kLoadFailures));
 
-std::vector<ReportResult> Failed(LoadError* error, LoadError why) {
-  Set(error, why);
-  std::vector<ReportResult> reports(1);
-  return reports;
-}
+// Every reading of a file kept, and the file's failure.
+class Collected {
+ public:
+  ReportReader::EachReading Each() {
+    return [this](Reading&& reading, ReportPlace, const LoadError& error) {
+      if (readings_.empty() || IsFileFailure(error)) error_ = error;
+      readings_.push_back(std::move(reading));
+    };
+  }
+  std::vector<Reading> Take(LoadError* error) {
+    // Of a file of several reports, ErrorOfReport tells each one's.
+    if (readings_.size() > 1 && !IsFileFailure(error_)) error_ = {};
+    Set(error, error_);
+    return std::move(readings_);
+  }
+
+ private:
+  static bool IsFileFailure(const LoadError& error) {
+    return error.failure == LoadFailure::kMissing || error.failure == LoadFailure::kUnreadable ||
+           error.failure == LoadFailure::kNoText;
+  }
+  std::vector<Reading> readings_;
+  LoadError error_;
+};
 
 }  // namespace
 
-std::vector<ReportResult> InterpretReportsInBytes(std::string_view bytes,
-                                                  CodePageChoice code_page) {
+std::vector<Reading> InterpretReportsInBytes(std::string_view bytes, CodePageChoice code_page) {
   CodePageDecoder decoder;
   const TextEncoding encoding = ChooseEncoding(bytes, code_page);
-  ReportStream stream(encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)));
+  std::vector<Reading> readings;
+  ReportStream stream(
+      encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)), true,
+      [&](Reading&& reading, ReportPlace) { readings.push_back(std::move(reading)); });
   stream.Feed(bytes.substr(MarkBytes(encoding.encoding)));
-  return stream.Finish();
+  stream.Finish();
+  return readings;
 }
 
-ReportResult InterpretReportBytes(std::string_view bytes, CodePageChoice code_page) {
+Reading InterpretReportBytes(std::string_view bytes, CodePageChoice code_page) {
   return std::move(InterpretReportsInBytes(bytes, code_page).front());
 }
 
-LoadError ErrorOfReport(const ReportResult& report) {
+LoadError ErrorOfReport(const Reading& report) {
   if (report.ok()) return {};
   if (!report.verdict.is_report) {
     LoadError error(LoadFailure::kNotReport);
@@ -72,26 +94,40 @@ std::string DescribeLoadError(const LoadError& error) {
   return text;
 }
 
-std::vector<ReportResult> ReportReader::ReadReports(const NativePath& path, LoadError* error) {
-  Set(error, LoadFailure::kNone);
+void ReportReader::ReadEach(const NativePath& path, const EachReading& each) {
   FileReader file;
   CallFailure failed;
   if (!file.Open(path, &failed)) {
-    return Failed(error,
-                  {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
+    each(Reading(), {},
+         {IsNotFound(failed) ? LoadFailure::kMissing : LoadFailure::kUnreadable, failed});
+    return;
   }
-  return ReadFrom(file, error);
+  ReadFrom(file, each);
 }
 
-std::vector<ReportResult> ReportReader::ReadReportsFromStandardInput(LoadError* error) {
-  Set(error, LoadFailure::kNone);
+void ReportReader::ReadEachFromStandardInput(const EachReading& each) {
   FileReader input;
   CallFailure failed;
-  if (!input.OpenStandardInput(&failed)) return Failed(error, {LoadFailure::kUnreadable, failed});
-  return ReadFrom(input, error);
+  if (!input.OpenStandardInput(&failed)) {
+    each(Reading(), {}, {LoadFailure::kUnreadable, failed});
+    return;
+  }
+  ReadFrom(input, each);
 }
 
-ReportResult ReportReader::Read(const NativePath& path, LoadError* error) {
+std::vector<Reading> ReportReader::ReadReports(const NativePath& path, LoadError* error) {
+  Collected collected;
+  ReadEach(path, collected.Each());
+  return collected.Take(error);
+}
+
+std::vector<Reading> ReportReader::ReadReportsFromStandardInput(LoadError* error) {
+  Collected collected;
+  ReadEachFromStandardInput(collected.Each());
+  return collected.Take(error);
+}
+
+Reading ReportReader::Read(const NativePath& path, LoadError* error) {
   return std::move(ReadReports(path, error).front());
 }
 
@@ -170,31 +206,46 @@ bool ReportReader::StreamText(FileReader& file, ReportStream& stream, Encoding e
   return true;
 }
 
-std::vector<ReportResult> ReportReader::ReadFrom(FileReader& file, LoadError* error) {
+void ReportReader::ReadFrom(FileReader& file, const EachReading& each) {
   held_ = false;
+  size_t delivered = 0;
+  // A failure of the file: one reading that gives no result, after those
+  // handed on already.
+  auto failed = [&](LoadError why) { each(Reading(), {delivered + 1, delivered > 0}, why); };
   try {
-    CallFailure failed;
+    CallFailure failed_call;
     buffer_.resize(kReportPieceBytes);
     TextEncoding encoding;
-    if (!ReadFirst(file, failed)) return Failed(error, {LoadFailure::kUnreadable, failed});
+    if (!ReadFirst(file, failed_call)) return failed({LoadFailure::kUnreadable, failed_call});
     const FileKind kind = FileKindOf(first_);
-    if (!ChooseEncoding(file, encoding, failed)) {
+    if (!ChooseEncoding(file, encoding, failed_call)) {
       ForgetHeldInput();
-      return Failed(error, {LoadFailure::kUnreadable, failed});
+      return failed({LoadFailure::kUnreadable, failed_call});
     }
-    ReportStream stream(encoding, decoder_, kind);
-    const bool streamed = StreamText(file, stream, encoding.encoding, failed);
+    const ReportStream* reading_stream = nullptr;
+    bool finishing = false;
+    ReportStream stream(encoding, decoder_, kind, read_facts_,
+                        [&](Reading&& reading, ReportPlace place) {
+                          ++delivered;
+                          if (finishing && !reading_stream->HadText()) {
+                            // No text at all: nothing was read of it.
+                            each(Reading(), place, LoadError(LoadFailure::kNoText));
+                            return;
+                          }
+                          const LoadError error = ErrorOfReport(reading);
+                          each(std::move(reading), place, error);
+                        });
+    reading_stream = &stream;
+    const bool streamed = StreamText(file, stream, encoding.encoding, failed_call);
     ForgetHeldInput();
-    if (!streamed) return Failed(error, {LoadFailure::kUnreadable, failed});
-    std::vector<ReportResult> reports = stream.Finish();
-    if (!stream.HadText()) return Failed(error, LoadFailure::kNoText);
-    if (reports.size() == 1) Set(error, ErrorOfReport(reports.front()));
-    return reports;
+    if (!streamed) return failed({LoadFailure::kUnreadable, failed_call});
+    finishing = true;
+    stream.Finish();
   } catch (const std::exception&) {
     // Out of memory for a huge report and the like: the reading failed.
     bytes_ = {};
     held_ = false;
-    return Failed(error, LoadFailure::kUnreadable);
+    failed(LoadFailure::kUnreadable);
   }
 }
 
@@ -204,8 +255,9 @@ void ReportReader::ForgetHeldInput() {
   held_ = false;
 }
 
-ReportResult LoadReport(const NativePath& path, LoadError* error, CodePageChoice code_page) {
-  return ReportReader(code_page).Read(path, error);
+Reading LoadReport(const NativePath& path, LoadError* error, CodePageChoice code_page,
+                   bool read_facts) {
+  return ReportReader(code_page, read_facts).Read(path, error);
 }
 
 }  // namespace quelmora

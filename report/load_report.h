@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,19 +12,19 @@
 #include "report/base/memory_settings.h"
 #include "report/encoding/code_page.h"
 #include "report/input/file_look.h"
-#include "report/meaning/interpret.h"
 #include "report/input/read_file.h"
+#include "report/model/reading.h"
 #include "report/report_stream.h"
 
 namespace quelmora {
 
-// The version, the five sections, the facts and the verdict of a report's
+// The version, the five lists, the facts and the verdict of a report's
 // bytes; of the first report, when they hold several.
-ReportResult InterpretReportBytes(std::string_view bytes,
-                                  CodePageChoice code_page = CodePageChoice::System());
+Reading InterpretReportBytes(std::string_view bytes,
+                             CodePageChoice code_page = CodePageChoice::System());
 // Every report the bytes hold, at least one.
-std::vector<ReportResult> InterpretReportsInBytes(
-    std::string_view bytes, CodePageChoice code_page = CodePageChoice::System());
+std::vector<Reading> InterpretReportsInBytes(std::string_view bytes,
+                                             CodePageChoice code_page = CodePageChoice::System());
 
 // Why a report gave no result.
 enum class LoadFailure {
@@ -49,7 +50,7 @@ struct LoadError {
 
 // Why a report that the text held gave no result, or kNone for one that
 // did: no version line, or no report at all.
-LoadError ErrorOfReport(const ReportResult& report);
+LoadError ErrorOfReport(const Reading& report);
 
 // What went wrong, in words a support desk understands, starting with the
 // failure's own: "the file is missing", "the file cannot be read", "the
@@ -63,27 +64,38 @@ std::string DescribeLoadError(const LoadError& error);
 // a fixed size (two passes when --code-page auto must first look at all of
 // a report's bytes), so that reading a report takes no fresh memory for
 // its text; the buffer is kept from one report to the next. Only what is
-// read out of a report (the version, the lists, the facts) grows with it.
+// read out of a report (the version, the lists, the facts) grows with it,
+// and a file of several reports hands each on as soon as it has ended.
 class ReportReader {
  public:
-  // `code_page` decides how a report without a byte-order mark is read.
-  explicit ReportReader(CodePageChoice code_page = CodePageChoice::System())
-      : code_page_(code_page) {}
+  // `code_page` decides how a report without a byte-order mark is read;
+  // `read_facts` false reads only what the window shows (the version, the
+  // lists, the verdict), for an output that shows no facts.
+  explicit ReportReader(CodePageChoice code_page = CodePageChoice::System(), bool read_facts = true)
+      : code_page_(code_page), read_facts_(read_facts) {}
 
-  // Every report of a file, at least one. A missing, unreadable or empty
-  // file gives one result that is not ok(), and `error` (when given) says
-  // which, with the call that failed; so does a text of one report that
-  // has no version line or is no report. Of a text of several reports,
-  // ErrorOfReport tells each one's. Never throws; never changes the file.
-  std::vector<ReportResult> ReadReports(const NativePath& path, LoadError* error = nullptr);
+  // Every report of a file, to `each` as it ends, in file order: at least
+  // one. A missing, unreadable or empty file gives one reading that is not
+  // ok(), and its failure with the call that failed; a report that has no
+  // version line or is no report gives its own. A file that cannot be read
+  // to its end after some of its reports were handed on gives its failure
+  // as one reading more. Never throws; never changes the file.
+  using EachReading = std::function<void(Reading&&, ReportPlace, const LoadError&)>;
+  void ReadEach(const NativePath& path, const EachReading& each);
   // The same for standard input, read to its end.
-  std::vector<ReportResult> ReadReportsFromStandardInput(LoadError* error = nullptr);
+  void ReadEachFromStandardInput(const EachReading& each);
+
+  // All the reports of a file at once, at least one; `error` (when given)
+  // says why a missing, unreadable or empty file gave none, or why a file
+  // of one report gave no result.
+  std::vector<Reading> ReadReports(const NativePath& path, LoadError* error = nullptr);
+  std::vector<Reading> ReadReportsFromStandardInput(LoadError* error = nullptr);
   // The first report only: a report that the diagnostic tool has just
   // written holds one.
-  ReportResult Read(const NativePath& path, LoadError* error = nullptr);
+  Reading Read(const NativePath& path, LoadError* error = nullptr);
 
  private:
-  std::vector<ReportResult> ReadFrom(FileReader& file, LoadError* error);
+  void ReadFrom(FileReader& file, const EachReading& each);
   // The first piece into `first_`: at least as much as the longest mark or
   // signature, unless the file is shorter.
   bool ReadFirst(FileReader& file, CallFailure& failed);
@@ -101,6 +113,7 @@ class ReportReader {
   void ForgetHeldInput();
 
   CodePageChoice code_page_;
+  bool read_facts_;
   CodePageDecoder decoder_;
   std::string buffer_;      // the pieces read, one at a time
   std::string_view first_;  // the first piece, in `buffer_`
@@ -109,7 +122,7 @@ class ReportReader {
 };
 
 // One report read by a reader of its own.
-ReportResult LoadReport(const NativePath& path, LoadError* error = nullptr,
-                        CodePageChoice code_page = CodePageChoice::System());
+Reading LoadReport(const NativePath& path, LoadError* error = nullptr,
+                   CodePageChoice code_page = CodePageChoice::System(), bool read_facts = true);
 
 }  // namespace quelmora

@@ -26,7 +26,7 @@ class QuietDisplay final : public CheckDisplay {
   void SetProgressPosition(int) override {}
   void ShowProgress(bool) override {}
   void ClearSections() override {}
-  void ShowReading(const ReportResult&) override {}
+  void ShowReading(const Reading&) override {}
   void EnableTimer(bool) override {}
   void ProcessPendingMessages() override {}
   void AnnounceStatus() override {}
@@ -129,8 +129,8 @@ int RunCheck(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   console_stop.CleanedUp();
 
   const CheckReason reason = ReasonOf(outcome, stop, request.timeout_seconds);
-  static const ReportResult kNothing;
-  const ReportResult& reading = stop == CheckStop::kNone ? outcome.reading : kNothing;
+  static const Reading kNothing;
+  const Reading& reading = stop == CheckStop::kNone ? outcome.reading : kNothing;
   // Printed whole at the end, and given to --output's file as it is.
   std::string printed;
   MakePrinter(request.format, [&printed](std::string_view text) {

@@ -12,9 +12,9 @@ namespace {
 
 // A value on one line: the report's own line breaks become spaces, and an
 // empty value says so.
-std::string Shown(std::u16string_view value) {
+std::string Shown(std::string_view value) {
   if (value.empty()) return "(empty)";
-  std::string text = ToUtf8(value);
+  std::string text = ValidUtf8(value);
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
@@ -33,11 +33,11 @@ std::string TextPart(const ReportChange& change) {
   std::replace(name.begin(), name.end(), '_', ' ');
   if (!change.part.IsDevices()) return name;
   name.pop_back();  // "display devices": "display device"
-  name += " \"" + ToUtf8(change.device) + "\"";
+  name += " \"" + ValidUtf8(change.device) + "\"";
   const bool counted = change.part.Section()->counted;
   if (!change.identity.empty() &&
       (counted || change.named_alike || change.kind == ChangeKind::kMoved)) {
-    name += " (" + ToUtf8(change.identity_label) + " " + ToUtf8(change.identity) + ")";
+    name += " (" + ValidUtf8(change.identity_label) + " " + ValidUtf8(change.identity) + ")";
   }
   return name;
 }
@@ -47,7 +47,7 @@ std::string What(const ReportChange& change) {
   const bool whole_device = change.part.IsDevices() && change.label.empty();
   switch (change.kind) {
     case ChangeKind::kMoved:
-      return "moved to \"" + ToUtf8(change.new_value) + "\"";
+      return "moved to \"" + ValidUtf8(change.new_value) + "\"";
     case ChangeKind::kCount:
       if (!change.part.IsDevices()) return std::to_string(change.new_count) + " new";
       return Times(change.old_count) + " -> " + Times(change.new_count);
@@ -65,7 +65,7 @@ std::string What(const ReportChange& change) {
   std::string line;
   if (change.kind == ChangeKind::kAdded) line += "+ ";
   if (change.kind == ChangeKind::kRemoved) line += "- ";
-  if (!change.label.empty()) line += ToUtf8(change.label);
+  if (!change.label.empty()) line += ValidUtf8(change.label);
   switch (change.kind) {
     case ChangeKind::kChanged:
       if (!change.label.empty()) line += ": ";
@@ -97,7 +97,7 @@ std::string PartName(DiffPart part) {
 // devices were added, removed and changed.
 std::string FoldedPart(const std::vector<ReportChange>& changes, size_t begin, size_t end) {
   if (changes[begin].part.Section()->shape == SectionShape::kErrorReports) {
-    std::vector<std::pair<std::u16string_view, size_t>> groups;
+    std::vector<std::pair<std::string_view, size_t>> groups;
     size_t count = 0;
     for (size_t i = begin; i < end; ++i) {
       if (changes[i].kind != ChangeKind::kAdded) continue;
@@ -114,7 +114,7 @@ std::string FoldedPart(const std::vector<ReportChange>& changes, size_t begin, s
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string line = std::to_string(count) + " new:";
     for (size_t g = 0; g < groups.size(); ++g) {
-      line += (g == 0 ? " " : "; ") + ToUtf8(groups[g].first) + " " + Times(groups[g].second);
+      line += (g == 0 ? " " : "; ") + ValidUtf8(groups[g].first) + " " + Times(groups[g].second);
     }
     return line;
   }

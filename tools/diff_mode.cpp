@@ -13,14 +13,14 @@ namespace quelmora {
 
 int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   ReportReader reader(request.code_page);
-  ReportResult readings[2];
+  Reading readings[2];
   bool trouble = false;
   for (size_t i = 0; i < 2; ++i) {
     const DumpInput& input = request.inputs[i];
     LoadError error;
-    std::vector<ReportResult> reports = input.standard_input
-                                            ? reader.ReadReportsFromStandardInput(&error)
-                                            : reader.ReadReports(input.path, &error);
+    std::vector<Reading> reports = input.standard_input
+                                       ? reader.ReadReportsFromStandardInput(&error)
+                                       : reader.ReadReports(input.path, &error);
     if (reports.size() > 1) {
       // Which of them is meant, only the person asking knows.
       trouble = true;

@@ -1,6 +1,9 @@
 #include "tools/dump_format.h"
 
+#include "report/base/memory_settings.h"
+#include "report/base/text.h"
 #include "report/encoding/text_convert.h"
+#include "report/model/list_lines.h"
 
 namespace quelmora {
 
@@ -8,19 +11,33 @@ void WriteVerdictLines(const ReportVerdict& verdict,
                        const std::function<void(std::string_view)>& write) {
   if (!verdict.whole()) write("partial: " + verdict.partial + "\n");
   if (!verdict.quote_prefix.empty()) {
-    write("quoted: every line started with \"" + ToUtf8(verdict.quote_prefix) + "\"\n");
+    write("quoted: every line started with \"" + verdict.quote_prefix + "\"\n");
   }
 }
 
-void WriteDump(const ReportResult& result, const std::function<void(std::string_view)>& write) {
-  write(result.ok() ? "result: ok\n" : "result: error\n");
-  WriteVerdictLines(result.verdict, write);
-  write("version: " + ToUtf8(result.version) + "\n");
-  for (size_t s = 0; s < kSectionCount; ++s) {
-    const TextLines& lines = result.sections[s];
-    write("memo" + std::to_string(s + 1) + ": " + std::to_string(lines.size()) + "\n");
-    for (size_t i = 0; i < lines.size(); ++i) write(ToUtf8(lines[i]) + '\n');
+void WriteDump(const Reading& reading, const std::function<void(std::string_view)>& write) {
+  write(reading.ok() ? "result: ok\n" : "result: error\n");
+  WriteVerdictLines(reading.verdict, write);
+  std::string out = "version: ";
+  AppendValidUtf8(reading.Version(), out);
+  out += '\n';
+  for (size_t s = 0; s < kListCount; ++s) {
+    const ListLines lines(reading, s);
+    out += "memo";
+    AppendNumber(out, s + 1);
+    out += ": ";
+    AppendNumber(out, lines.size());
+    out += '\n';
+    lines.ForEach([&](std::string_view line) {
+      AppendValidUtf8(line, out);
+      out += '\n';
+      if (out.size() >= kOutputDrainBytes) {
+        write(out);
+        out.clear();
+      }
+    });
   }
+  write(out);
 }
 
 }  // namespace quelmora

@@ -14,15 +14,18 @@ namespace {
 using Write = std::function<void(std::string_view)>;
 
 // JSON wants valid UTF-8: a name's bytes that are not become U+FFFD.
-std::string ValidUtf8(std::string_view text) {
-  return ToUtf8(DecodeUtf8(text));
+std::string ValidatedUtf8(std::string_view text) {
+  std::string valid;
+  AppendValidatedUtf8(text, valid);
+  return valid;
 }
 
 class TextPrinter : public DumpPrinter {
  public:
   explicit TextPrinter(Write write) : write_(std::move(write)) {}
 
-  void Reading(const ReadingHead& head, const ReportResult& reading, std::string_view) override {
+  void Reading(const ReadingHead& head, const quelmora::Reading& reading,
+               std::string_view) override {
     NameLine(head);
     NumberLine(head);
     WriteDump(reading, write_);
@@ -40,16 +43,16 @@ class TextPrinter : public DumpPrinter {
  protected:
   // "file: a.txt", "computer: PC-7": before the first report of a named head.
   void NameLine(const ReadingHead& head) {
-    if (head.named && head.number.number == 1) {
+    if (head.named && head.place.number == 1) {
       write_(std::string(head.key) + ": " + std::string(head.name) + "\n");
     }
   }
 
   // "report: 2 of 3", for a file that holds several reports.
   void NumberLine(const ReadingHead& head) {
-    if (head.number.count < 2) return;
-    write_("report: " + std::to_string(head.number.number) + " of " +
-           std::to_string(head.number.count) + "\n");
+    if (head.count < 2) return;
+    write_("report: " + std::to_string(head.place.number) + " of " + std::to_string(head.count) +
+           "\n");
   }
 
   Write write_;
@@ -59,10 +62,10 @@ class SummaryPrinter final : public TextPrinter {
  public:
   using TextPrinter::TextPrinter;
 
-  void Reading(const ReadingHead& head, const ReportResult& reading,
+  void Reading(const ReadingHead& head, const quelmora::Reading& reading,
                std::string_view reason) override {
     // Summaries of several reports stand apart, an empty line between.
-    if (head.named || head.number.count > 1) {
+    if (head.named || head.count > 1) {
       if (!first_) write_("\n");
       NameLine(head);
     }
@@ -79,16 +82,16 @@ class JsonPrinter final : public DumpPrinter {
  public:
   explicit JsonPrinter(Write write) : write_(std::move(write)) {}
 
-  void Reading(const ReadingHead& head, const ReportResult& reading,
+  void Reading(const ReadingHead& head, const quelmora::Reading& reading,
                std::string_view reason) override {
-    const std::string name = ValidUtf8(head.name);
+    const std::string name = ValidatedUtf8(head.name);
     const JsonHead first{head.key, name};
     line_.clear();
     if (head.checked_at.empty()) {
-      WriteJsonLine(line_, write_, {first}, reading, reason, head.number);
+      WriteJsonLine(line_, write_, {first}, reading, reason, head.place);
     } else {
       WriteJsonLine(line_, write_, {first, {"checked_at", head.checked_at}}, reading, reason,
-                    head.number);
+                    head.place);
     }
     write_(line_);
   }
@@ -96,8 +99,8 @@ class JsonPrinter final : public DumpPrinter {
   void Changes(const DiffSide& old_side, const DiffSide& new_side,
                const std::vector<ReportChange>& changes, bool) override {
     line_.clear();
-    AppendDiffJson(line_, {ValidUtf8(old_side.path), old_side.partial},
-                   {ValidUtf8(new_side.path), new_side.partial}, changes);
+    AppendDiffJson(line_, {ValidatedUtf8(old_side.path), old_side.partial},
+                   {ValidatedUtf8(new_side.path), new_side.partial}, changes);
     write_(line_);
   }
 
@@ -108,12 +111,12 @@ class JsonPrinter final : public DumpPrinter {
 
 }  // namespace
 
-ReadingHead FileHead(std::string_view shown, ReportNumber number, bool several) {
-  return {"file", shown, {}, number, several};
+ReadingHead FileHead(std::string_view shown, ReportPlace place, size_t count, bool several) {
+  return {"file", shown, {}, place, count, several};
 }
 
 ReadingHead CheckHead(std::string_view computer, std::string_view checked_at) {
-  return {"computer", computer, checked_at, {}, true};
+  return {"computer", computer, checked_at, {}, 1, true};
 }
 
 std::unique_ptr<DumpPrinter> MakePrinter(DumpFormat format, Write write) {

@@ -22,14 +22,18 @@ struct ReadingHead {
   std::string_view key;         // "file" or "computer"
   std::string_view name;        // the path as given, or the computer's name
   std::string_view checked_at;  // a check's time, ISO 8601 in UTC; empty for a file
-  ReportNumber number;
+  ReportPlace place;
+  // How many reports the file holds, where that is known when the reading
+  // is printed (text and summary say "report: 2 of 3"; JSON needs only
+  // whether there are several).
+  size_t count = 1;
   // Whether text and summary say "<key>: <name>" in a line before the
   // first report: for each of several files, and for a check.
   bool named = false;
 };
 
 // A saved file's report; `several`, when more than one file is read.
-ReadingHead FileHead(std::string_view shown, ReportNumber number, bool several);
+ReadingHead FileHead(std::string_view shown, ReportPlace place, size_t count, bool several);
 // The reading of this machine's check.
 ReadingHead CheckHead(std::string_view computer, std::string_view checked_at);
 
@@ -39,7 +43,7 @@ class DumpPrinter {
 
   // One reading; `reason` says why it gave no result, when it gave none
   // (see failure_words.h).
-  virtual void Reading(const ReadingHead& head, const ReportResult& reading,
+  virtual void Reading(const ReadingHead& head, const quelmora::Reading& reading,
                        std::string_view reason) = 0;
 
   // What changed from one report to the other (see diff_format.h); each

@@ -21,7 +21,7 @@ std::string FailureReason(const LoadError& error) {
   return DescribeLoadError(error.failure == LoadFailure::kNone ? LoadFailure::kNoVersion : error);
 }
 
-LoadError ReportError(const LoadError& file_error, const ReportResult& report) {
+LoadError ReportError(const LoadError& file_error, const Reading& report) {
   switch (file_error.failure) {
     case LoadFailure::kMissing:
     case LoadFailure::kUnreadable:

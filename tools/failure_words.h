@@ -22,7 +22,7 @@ std::string FailureReason(const LoadError& error);
 
 // Why one of a file's reports gave no result: the file's own failure (it
 // is missing, unreadable or holds no text), else the report's.
-LoadError ReportError(const LoadError& file_error, const ReportResult& report);
+LoadError ReportError(const LoadError& file_error, const Reading& report);
 
 // How the check's wait ended, besides the check's own end.
 enum class CheckStop : std::uint8_t {

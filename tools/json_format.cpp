@@ -1,98 +1,98 @@
 #include "tools/json_format.h"
 
-#include "report/meaning/error_reports.h"
-#include "report/meaning/report_dates.h"
+#include "report/model/list_lines.h"
 #include "report/model/section_table.h"
-#include "report/meaning/sizes.h"
-#include "report/encoding/text_convert.h"
-#include "report/meaning/usb_tree.h"
-#include "tools/failure_words.h"
 
 namespace quelmora {
 
 namespace {
 
-void WriteFact(JsonWriter& json, const Fact& fact) {
-  json.Key(fact.label);
-  json.String(fact.value);
-}
-
-void WriteFacts(JsonWriter& json, const FactList& facts, size_t from = 0) {
-  for (size_t i = from; i < facts.size(); ++i) WriteFact(json, facts[i]);
+void WriteFacts(JsonWriter& json, const ObjectView& facts, size_t from = 0) {
+  for (size_t i = from; i < facts.size(); ++i) {
+    json.Key(facts.Label(i));
+    json.String(facts.Value(i));
+  }
 }
 
 // "free_space_gb" of "Free Space".
-std::string OwnSizeKey(std::u16string_view label) {
+std::string OwnSizeKey(std::string_view label) {
   std::string key;
-  for (const char16_t c : label) {
-    key.push_back(c == u' ' ? '_'
-                            : static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c));
+  for (const char c : label) {
+    key.push_back(c == ' ' ? '_' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
   }
   return key + "_gb";
 }
 
 // A device: its labels as the report writes them, then the keys of our own
 // that its section's row asks for.
-void WriteDevice(JsonWriter& json, FactSectionId id, const FactList& device,
-                 const DriverDates& dates) {
-  const ReportSection& section = FactSection(id);
+void WriteDevice(JsonWriter& json, const Reading& reading, FactSectionId id, size_t index) {
+  const ReportSection& row = FactSection(id);
+  const SectionFacts& section = reading.Facts(id);
   json.BeginObject();
-  WriteFacts(json, device);
-  if (const std::string date = dates.Of(id, device); !date.empty()) {
-    json.Key("driver_date");
-    json.String(date);
+  WriteFacts(json, reading.Object(id, index));
+  if (!section.driver_dates.empty()) {
+    if (const std::string date = IsoDate(section.driver_dates[index]); !date.empty()) {
+      json.Key("driver_date");
+      json.String(date);
+    }
   }
-  for (const std::u16string_view label : section.size_labels) {
-    if (label.empty()) break;
-    const auto value = device.Find(label);
-    const std::string gigabytes = value ? GigabytesOf(*value) : std::string();
+  size_t sizes = 0;
+  while (sizes < row.size_labels.size() && !row.size_labels[sizes].empty()) ++sizes;
+  for (size_t k = 0; k < sizes; ++k) {
+    const Span gigabytes = section.sizes[index * sizes + k];
     if (gigabytes.empty()) continue;
-    json.Key(OwnSizeKey(label));
-    json.Decimal(gigabytes);
+    json.Key(OwnSizeKey(row.size_labels[k]));
+    json.Decimal(reading.Text(gigabytes));
   }
   json.EndObject();
 }
 
-// A device of the USB tree: its depth is a number.
-void WriteUsbDevice(JsonWriter& json, const FactList& device) {
+// A device of the USB tree: its name, its depth as a number, its lines.
+void WriteUsbDevice(JsonWriter& json, const Reading& reading, FactSectionId id, size_t index) {
+  const ObjectView device = reading.Object(id, index);
+  const std::uint64_t depth = reading.Facts(id).usb_depths[index];
   json.BeginObject();
-  for (size_t i = 0; i < device.size(); ++i) {
-    const Fact fact = device[i];
-    if (IsUsbDepth(fact)) {
-      json.Key(fact.label);
-      json.Decimal(ToUtf8(fact.value));
-    } else {
-      WriteFact(json, fact);
-    }
+  size_t from = 0;
+  if (depth != SectionFacts::kNoUsbDepth) {
+    // The device's first fact is its name, of our own.
+    json.Key(device.Label(0));
+    json.String(device.Value(0));
+    json.Key("depth");
+    json.Number(depth);
+    from = 1;
   }
+  WriteFacts(json, device, from);
   json.EndObject();
 }
 
 // An error report: "record", the keys of our own, then its lines.
-void WriteErrorReport(JsonWriter& json, const FactList& record) {
-  const ErrorReport report = ErrorReportOf(record);
+void WriteErrorReport(JsonWriter& json, const Reading& reading, FactSectionId id, size_t index) {
+  const ObjectView record = reading.Object(id, index);
+  const ErrorReportFields& report = reading.Facts(id).error_reports[index];
   json.BeginObject();
-  const bool has_record = !record.empty() && record[0].label == kRecordLabel;
-  if (has_record) WriteFact(json, record[0]);
+  const bool has_record = !record.empty() && record.Label(0) == kRecordLabel;
+  if (has_record) {
+    json.Key(record.Label(0));
+    json.String(record.Value(0));
+  }
   if (!report.event.empty()) {
     json.Key("event");
-    json.String(report.event);
+    json.String(reading.Text(report.event));
     json.Key("type");
-    json.String(report.type);
+    json.String(reading.Text(report.type));
     json.Key("kind");
     json.String(EventKindKey(report.kind));
     json.Key("p");
     json.BeginArray();
-    for (const std::u16string_view p : report.p) json.String(p);
+    for (const Span p : report.p) json.String(reading.Text(p));
     json.EndArray();
-    const std::array<std::string_view, 10>& names = ParameterNames(report.event);
-    if (!names.front().empty()) {
+    if (report.names) {
       json.Key("parameters");
       json.BeginObject();
-      for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
-        json.Key(names[i]);
-        json.String(report.p[i]);
+      for (size_t i = 0; i < report.names->size(); ++i) {
+        if ((*report.names)[i].empty()) continue;
+        json.Key((*report.names)[i]);
+        json.String(reading.Text(report.p[i]));
       }
       json.EndObject();
     }
@@ -101,30 +101,29 @@ void WriteErrorReport(JsonWriter& json, const FactList& record) {
   json.EndObject();
 }
 
-void WriteFactSection(JsonWriter& json, FactSectionId id, const FactObjects& objects,
-                      const DriverDates& dates) {
+void WriteFactSection(JsonWriter& json, const Reading& reading, FactSectionId id) {
   const ReportSection& section = FactSection(id);
   json.Key(section.key);
   if (section.shape == SectionShape::kObject) {
     // The whole section is one object; an empty one when it is missing.
     json.BeginObject();
-    if (!objects.empty()) WriteFacts(json, objects[0]);
+    if (reading.Objects(id) > 0) WriteFacts(json, reading.Object(id, 0));
     json.EndObject();
     return;
   }
   json.BeginArray();
-  for (size_t i = 0; i < objects.size(); ++i) {
+  for (size_t i = 0; i < reading.Objects(id); ++i) {
     switch (section.shape) {
       case SectionShape::kUsbTree:
-        WriteUsbDevice(json, objects[i]);
+        WriteUsbDevice(json, reading, id, i);
         break;
       case SectionShape::kErrorReports:
-        WriteErrorReport(json, objects[i]);
+        WriteErrorReport(json, reading, id, i);
         break;
       case SectionShape::kNone:
       case SectionShape::kObject:
       case SectionShape::kDevices:
-        WriteDevice(json, id, objects[i], dates);
+        WriteDevice(json, reading, id, i);
         break;
     }
   }
@@ -169,54 +168,48 @@ std::string_view CodePageReasonKey(CodePageReason reason) {
 }
 
 void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>& write,
-                   std::initializer_list<JsonHead> head, const ReportResult& result,
-                   std::string_view reason, ReportNumber number) {
+                   std::initializer_list<JsonHead> head, const Reading& reading,
+                   std::string_view reason, ReportPlace place) {
   JsonWriter json(out, write);
   json.BeginObject();
   for (const JsonHead& member : head) {
     json.Key(member.key);
     json.String(member.value);
   }
-  if (number.count > 1) {
+  if (place.several) {
     json.Key("report");
-    json.Number(number.number);
+    json.Number(place.number);
   }
   json.Key("result");
-  json.String(result.ok() ? "ok" : "error");
-  if (!result.ok()) {
+  json.String(reading.ok() ? "ok" : "error");
+  if (!reading.ok()) {
     json.Key("reason");
     json.String(reason);
   }
-  if (!result.verdict.whole()) {
+  if (!reading.verdict.whole()) {
     json.Key("partial");
-    json.String(result.verdict.partial);
+    json.String(reading.verdict.partial);
   }
-  if (!result.verdict.quote_prefix.empty()) {
+  if (!reading.verdict.quote_prefix.empty()) {
     json.Key("quoted");
-    json.String(result.verdict.quote_prefix);
+    json.String(reading.verdict.quote_prefix);
   }
   json.Key("version");
-  json.String(result.version);
-  for (size_t s = 0; s < kSectionCount; ++s) {
+  json.String(reading.Version());
+  for (size_t s = 0; s < kListCount; ++s) {
     json.Key(kListSections[s].key);
     json.BeginArray();
-    const TextLines& lines = result.sections[s];
-    for (size_t i = 0; i < lines.size(); ++i) json.String(lines[i]);
+    ListLines(reading, s).ForEach([&](std::string_view line) { json.String(line); });
     json.EndArray();
   }
-  const DriverDates dates(result.facts);
   for (size_t s = 0; s < kFactSectionCount; ++s) {
-    WriteFactSection(json, static_cast<FactSectionId>(s), result.facts.sections[s], dates);
+    WriteFactSection(json, reading, {static_cast<std::uint8_t>(s)});
   }
-  const FactObjects& system = result.facts[FactSectionId::kSystem];
-  if (!system.empty()) {
-    const auto time = system[0].Find(u"Time of this report");
-    if (const std::string iso = time ? ReportTimeIso(*time) : std::string(); !iso.empty()) {
-      json.Key("report_time");
-      json.String(iso);
-    }
+  if (const std::string iso = IsoTime(reading.report_time); !iso.empty()) {
+    json.Key("report_time");
+    json.String(iso);
   }
-  WriteReadAs(json, result.read_as);
+  WriteReadAs(json, reading.read_as);
   json.EndObject();
   out.push_back('\n');
 }

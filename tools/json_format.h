@@ -18,12 +18,6 @@ struct JsonHead {
   std::string_view value;
 };
 
-// Which of a file's reports a line is, when the file holds several.
-struct ReportNumber {
-  size_t number = 1;  // from 1
-  size_t count = 1;
-};
-
 // Writes one line, ended by LF, through `buffer` to `write` (in pieces of a
 // few dozen kilobytes, the rest left in `buffer` for the caller to write):
 //   {<head>[,"report":N],"result":"ok"|"error"[,"reason":...]
@@ -39,8 +33,8 @@ struct ReportNumber {
 // ok() carries `reason`, in a few words that a filter can match by their
 // start; a report that is not whole, "partial" with why.
 void WriteJsonLine(std::string& buffer, const std::function<void(std::string_view)>& write,
-                   std::initializer_list<JsonHead> head, const ReportResult& result,
-                   std::string_view reason, ReportNumber number = {});
+                   std::initializer_list<JsonHead> head, const Reading& reading,
+                   std::string_view reason, ReportPlace place = {});
 
 // The key for why a text was read in its code page: "byte_order_mark",
 // "valid_utf8", "language_line", "detector", "system" or "option".

@@ -1,7 +1,6 @@
 #include "tools/json_writer.h"
 
 #include "report/text_scan/text_scan.h"
-#include "report/text_scan/utf8.h"
 
 namespace quelmora {
 
@@ -19,47 +18,35 @@ void AppendEscapedControl(std::string& out, unsigned byte) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (byte < 0x20) {
-      AppendEscapedControl(out, byte);
-    } else {
-      out.push_back(c);
-    }
-  }
-  out.push_back('"');
-}
-
-void AppendJsonString(std::string& out, std::u16string_view text) {
-  out.push_back('"');
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
-    // Most of a report is plain ASCII: a run of it is found first and then
-    // copied in one piece.
+    // Most of a report needs no escape: a run of it is found first and
+    // then copied in one piece.
     const size_t run = TextScan::FindJsonSpecial(text.data() + i, n - i);
-    if (run > 0) {
-      const size_t start = out.size();
-      out.resize(start + run);
-      TextScan::NarrowAscii(text.data() + i, run, out.data() + start);
-      i += run;
-    }
+    out.append(text.data() + i, run);
+    i += run;
     if (i == n) break;
-    if (text[i] < 0x80) {
-      const char c = static_cast<char>(text[i++]);
-      if (c == '"' || c == '\\') {
-        out.push_back('\\');
-        out.push_back(c);
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0xED) {
+      // ED A0..BF and a continuation byte: a lone surrogate kept from a
+      // UTF-16 report, which JSON cannot carry. Else an ordinary
+      // character of U+D000 to U+D7FF.
+      const bool surrogate = i + 2 < n && static_cast<unsigned char>(text[i + 1]) >= 0xA0 &&
+                             static_cast<unsigned char>(text[i + 1]) <= 0xBF &&
+                             (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80;
+      if (surrogate) {
+        out.append("\xEF\xBF\xBD");
+        i += 3;
       } else {
-        AppendEscapedControl(out, static_cast<unsigned char>(c));
+        out.push_back(text[i++]);
       }
-      continue;
+    } else if (byte == '"' || byte == '\\') {
+      out.push_back('\\');
+      out.push_back(text[i++]);
+    } else {
+      AppendEscapedControl(out, byte);
+      ++i;
     }
-    const char32_t c = TakeCodePoint(text, i);
-    ++i;
-    AppendUtf8(out, IsSurrogate(c) ? kReplacementCharacter : c);
   }
   out.push_back('"');
 }
@@ -94,20 +81,7 @@ void JsonWriter::Key(std::string_view key) {
   after_key_ = true;
 }
 
-void JsonWriter::Key(std::u16string_view key) {
-  BeforeValue();
-  AppendJsonString(out_, key);
-  out_.push_back(':');
-  after_key_ = true;
-}
-
 void JsonWriter::String(std::string_view text) {
-  BeforeValue();
-  AppendJsonString(out_, text);
-  AfterValue();
-}
-
-void JsonWriter::String(std::u16string_view text) {
   BeforeValue();
   AppendJsonString(out_, text);
   AfterValue();

@@ -14,13 +14,12 @@
 
 namespace quelmora {
 
-// Appends `text` (UTF-8) to `out` as a JSON string, quotes included: '"',
-// '\' and the control characters below U+0020 escaped as RFC 8259 asks,
-// everything else as it stands.
+// Appends `text` (UTF-8, as the reading keeps it) to `out` as a JSON
+// string, quotes included: '"', '\\' and the control characters below
+// U+0020 escaped as RFC 8259 asks, a lone surrogate that a UTF-16 report
+// held written as U+FFFD, everything else copied as it stands, a run at a
+// time.
 void AppendJsonString(std::string& out, std::string_view text);
-// The same for UTF-16 text, written as UTF-8; an unpaired surrogate
-// becomes U+FFFD.
-void AppendJsonString(std::string& out, std::u16string_view text);
 
 class JsonWriter {
  public:
@@ -37,9 +36,7 @@ class JsonWriter {
   void EndArray() { Close(']'); }
   // A member's name; its value is written next.
   void Key(std::string_view key);
-  void Key(std::u16string_view key);
   void String(std::string_view text);
-  void String(std::u16string_view text);
   void Number(std::uint64_t number);
   // A number already written as JSON writes one ("205.9").
   void Decimal(std::string_view number);
@@ -51,7 +48,7 @@ class JsonWriter {
   // A comma before any value but a container's first, or one after a key.
   void BeforeValue();
   void AfterValue() {
-    if (drain_ && out_.size() >= kJsonDrainBytes) {
+    if (drain_ && out_.size() >= kOutputDrainBytes) {
       (*drain_)(out_);
       out_.clear();
     }

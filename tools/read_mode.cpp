@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/load_report.h"
@@ -10,35 +11,57 @@
 
 namespace quelmora {
 
+namespace {
+
+struct ReadReport {
+  Reading reading;
+  ReportPlace place;
+  LoadError error;
+};
+
+}  // namespace
+
 int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   const std::unique_ptr<DumpPrinter> printer =
       MakePrinter(request.format,
                   [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); });
   // JSON Lines carry each reason in their line, where a script reads it;
   // text and summary, read by a person, also say it on standard error.
-  const bool tell_errors = err && request.format != DumpFormat::kJson;
-  ReportReader reader(request.code_page);
+  const bool json = request.format == DumpFormat::kJson;
+  const bool tell_errors = err && !json;
+  // The text shows only the window's lists: it reads no facts.
+  ReportReader reader(request.code_page, request.format != DumpFormat::kText);
   const bool several = request.inputs.size() > 1;
   int status = 0;
   for (const DumpInput& input : request.inputs) {
-    LoadError file_error;
-    const std::vector<ReportResult> reports = input.standard_input
-                                                  ? reader.ReadReportsFromStandardInput(&file_error)
-                                                  : reader.ReadReports(input.path, &file_error);
-    for (size_t r = 0; r < reports.size(); ++r) {
-      const ReportResult& result = reports[r];
-      const ReportNumber number{r + 1, reports.size()};
-      const LoadError error = ReportError(file_error, result);
-      if (!result.ok()) status = 1;
-      printer->Reading(FileHead(input.shown, number, several), result,
-                       result.ok() ? "" : FailureReason(error));
-      if (!result.ok() && tell_errors) {
+    auto print = [&](const Reading& reading, ReportPlace place, size_t count,
+                     const LoadError& error) {
+      if (!reading.ok()) status = 1;
+      printer->Reading(FileHead(input.shown, place, count, several), reading,
+                       reading.ok() ? "" : FailureReason(error));
+      if (!reading.ok() && tell_errors) {
         std::fflush(out);
-        const std::string shown = number.count > 1
-                                      ? input.shown + ", report " + std::to_string(number.number)
-                                      : input.shown;
+        const std::string shown =
+            count > 1 ? input.shown + ", report " + std::to_string(place.number) : input.shown;
         std::fputs(ErrorLine(shown, error).c_str(), err);
       }
+    };
+    // A JSON line needs only to know whether the file holds several
+    // reports: each goes out as soon as the next one starts. Text and
+    // summary say "report: 2 of 3", and wait for the file's end.
+    std::vector<ReadReport> held;
+    const ReportReader::EachReading each = [&](Reading&& reading, ReportPlace place,
+                                               const LoadError& error) {
+      if (json) return print(reading, place, 0, error);
+      held.push_back({std::move(reading), place, error});
+    };
+    if (input.standard_input) {
+      reader.ReadEachFromStandardInput(each);
+    } else {
+      reader.ReadEach(input.path, each);
+    }
+    for (const ReadReport& report : held) {
+      print(report.reading, report.place, held.size(), report.error);
     }
   }
   std::fflush(out);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "report/meaning/error_reports.h"
 #include "report/encoding/text_convert.h"
 
 namespace quelmora {
@@ -13,18 +12,18 @@ namespace {
 constexpr size_t kGroupsShown = 3;
 
 struct Group {
-  std::u16string what;
+  std::string_view what;
   size_t count = 0;
 };
 
 }  // namespace
 
-std::string CrashesLine(const FactObjects& error_reports) {
+std::string CrashesLine(const Reading& reading) {
   std::vector<Group> groups;  // in order of their first report
-  for (size_t i = 0; i < error_reports.size(); ++i) {
-    const ErrorReport report = ErrorReportOf(error_reports[i]);
+  for (const ErrorReportFields& report :
+       reading.Facts(FactSectionId::kErrorReports).error_reports) {
     if (report.kind == EventKind::kOther) continue;
-    const std::u16string what = DescribeErrorReport(report);
+    const std::string_view what = reading.Text(report.words);
     auto group =
         std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.what == what; });
     if (group == groups.end()) group = groups.insert(groups.end(), {what, 0});
@@ -35,7 +34,7 @@ std::string CrashesLine(const FactObjects& error_reports) {
   std::string line;
   for (size_t g = 0; g < groups.size() && g < kGroupsShown; ++g) {
     if (!line.empty()) line += "; ";
-    line += ToUtf8(groups[g].what) + " \xC3\x97" + std::to_string(groups[g].count);
+    line += ValidUtf8(groups[g].what) + " \xC3\x97" + std::to_string(groups[g].count);
   }
   if (groups.size() > kGroupsShown) {
     size_t rest = 0;

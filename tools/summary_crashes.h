@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/meaning/report_facts.h"
+#include "report/model/reading.h"
 
 namespace quelmora {
 
@@ -12,6 +12,6 @@ namespace quelmora {
 // LiveKernelEvent 141 ×1", at most three groups and then "and N more";
 // empty when no error report is a crash, a hang or a kernel event (updates
 // and telemetry are not crashes).
-std::string CrashesLine(const FactObjects& error_reports);
+std::string CrashesLine(const Reading& reading);
 
 }  // namespace quelmora

@@ -27,7 +27,7 @@ namespace quelmora {
 //   notes: no problems found     (when every note says so)
 // A value on several lines of the report is joined into one. `reason` is
 // why there is no result; empty when there is one.
-void WriteSummary(const ReportResult& result, std::string_view reason,
+void WriteSummary(const Reading& reading, std::string_view reason,
                   const std::function<void(std::string_view)>& write);
 
 }  // namespace quelmora

@@ -132,12 +132,15 @@ struct Component {
 };
 
 // The caption of the page that shows list `index`, from the report's one
-// table of sections, as wide text.
+// table of sections, as wide text (the captions are ASCII).
 template <size_t index>
 inline constexpr auto kListPageCaption = [] {
-  constexpr std::u16string_view caption = kListSections[index].caption;
+  constexpr std::string_view caption = kListSections[index].caption;
   std::array<wchar_t, caption.size() + 1> wide{};
-  for (size_t i = 0; i < caption.size(); ++i) wide[i] = static_cast<wchar_t>(caption[i]);
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (static_cast<unsigned char>(caption[i]) >= 0x80) throw "a page's caption is ASCII";
+    wide[i] = static_cast<wchar_t>(caption[i]);
+  }
   return wide;
 }();
 

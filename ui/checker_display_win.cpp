@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "report/encoding/text_convert.h"
+#include "report/model/list_lines.h"
 #include "ui/checker_forms.h"
 #include "ui/test_switches_win.h"
 #include "ui/windows_call_error_win.h"
@@ -16,7 +17,7 @@ namespace {
 
 using enum Control;
 
-static_assert(kMemoCount == kSectionCount, "one list for each section of the report");
+static_assert(kMemoCount == kListCount, "one memo for each of the window's lists");
 
 // The test build can make starting the timer fail; it fails then as SetTimer
 // does when the system has no timers left.
@@ -46,19 +47,19 @@ void TCheckerForm::ClearSections() {
   for (int i = 0; i < kMemoCount; ++i) SetWindowTextW(Child(Memo(i)), L"");
 }
 
-void TCheckerForm::ShowReading(const ReportResult& reading) {
-  for (size_t index = 0; index < kSectionCount; ++index) {
+void TCheckerForm::ShowReading(const Reading& reading) {
+  for (size_t index = 0; index < kListCount; ++index) {
     if (index == 2 && TestSwitchOn(kFailShowingResultsSwitch)) {
       throw std::runtime_error("The results cannot be shown (a test switch says so).");
     }
-    // Each line followed by a line break, as a memo holds its lines.
-    const TextLines& lines = reading.sections[index];
+    // Each line followed by a line break, as a memo holds its lines: the
+    // reading's UTF-8 turned into the memo's UTF-16 here, at the window's
+    // edge, exactly as it was decoded.
     std::wstring text;
-    text.reserve(lines.TextSize() + 2 * lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      AppendWide(lines[i], text);
+    ListLines(reading, index).ForEach([&](std::string_view line) {
+      AppendWideWtf8(line, text);
       text.append(L"\r\n");
-    }
+    });
     SetWindowTextW(Child(Memo(static_cast<int>(index))), text.c_str());
   }
 }

@@ -57,7 +57,7 @@ class TCheckerForm final : public CheckDisplay {
   void SetProgressPosition(int position) override;
   void ShowProgress(bool visible) override;
   void ClearSections() override;
-  void ShowReading(const ReportResult& reading) override;
+  void ShowReading(const Reading& reading) override;
   void EnableTimer(bool enabled) override;
   void ProcessPendingMessages() override;
   void AnnounceStatus() override;

@@ -18,33 +18,36 @@ inline constexpr size_t kReportPieceBytes = size_t{64} << 10;
 // kept for the next.
 inline constexpr size_t kKeptInputBytes = size_t{512} << 10;
 
-// The facts' text is kept in blocks that are never moved. The first block
-// of a report is small, each next one twice the last up to the usual size:
-// a section of one short line takes no more than that, and a device's
-// facts fit in a usual block many times over.
-inline constexpr size_t kFirstFactBlockUnits = size_t{512};
-inline constexpr size_t kFactBlockUnits = size_t{32} << 10;
-// Past this many characters of facts in all, blocks are large ones: a
-// report that large goes on, and large blocks fill with few page faults.
-inline constexpr size_t kSmallFactBlocksUpTo = size_t{1024} << 10;
+// The reading's text is kept in one arena of blocks that are never moved
+// (report/model/text_arena.h). Its offsets count in slots of this size: a
+// block takes whole slots, and a span's bytes are found from its slot in
+// one step.
+inline constexpr size_t kArenaSlotBytes = size_t{16} << 10;
+// Blocks are small while the arena is: a report of a few kilobytes takes
+// no more than that.
+inline constexpr size_t kSmallArenaBlockBytes = size_t{64} << 10;
+// Past this much text in all, blocks are large ones: a report that large
+// goes on, and large blocks fill with few page faults.
+inline constexpr size_t kSmallArenaUpTo = size_t{1} << 20;
 
-// A block of this many characters (2 MiB) or more is large: where the
-// system offers them (Linux's transparent huge pages), it is mapped on its
-// own on a huge page's boundary and asked to be backed by huge pages.
-// Filling a few megabytes of fresh memory a small page at a time costs a
-// fault for every 4 KiB, which on a virtual machine takes longer than
-// reading those megabytes. (On Windows, large pages need a privilege that
-// a program run by a person does not hold: the allocator's memory.)
-inline constexpr size_t kLargeBlockUnits = size_t{1} << 20;
+// A block of this size (2 MiB) or more is large: where the system offers
+// them (Linux's transparent huge pages), it is mapped on its own on a huge
+// page's boundary and asked to be backed by huge pages. Filling a few
+// megabytes of fresh memory a small page at a time costs a fault for every
+// 4 KiB, which on a virtual machine takes longer than reading those
+// megabytes. (On Windows, large pages need a privilege that a program run
+// by a person does not hold: the allocator's memory.)
+inline constexpr size_t kLargeArenaBlockBytes = size_t{2} << 20;
 inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 
-// A label table of one device's facts that grew past this many slots is
-// made anew for the next device, rather than cleared slot by slot.
-inline constexpr size_t kKeptLabelSlots = 4096;
+// The reading's records (facts, objects, list lines and entries) are kept
+// in chunks of this many, which are never moved either: a list that grows
+// is never copied to grow, and never holds twice its room.
+inline constexpr size_t kRecordsPerChunk = 1024;
 
-// JSON output is handed on whenever this much of it is waiting, so that a
-// large report's JSON is never held whole.
-inline constexpr size_t kJsonDrainBytes = size_t{64} << 10;
+// Output (a JSON line, the text of the lists) is handed on whenever this
+// much of it is waiting, so that a large report's is never held whole.
+inline constexpr size_t kOutputDrainBytes = size_t{64} << 10;
 
 // Asks the C library's allocator, where it can be asked (glibc), to keep
 // what one report gave back for the next, rather than return it to the

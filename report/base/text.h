@@ -1,5 +1,8 @@
-// Text helpers over UTF-16 code units. Every comparison is an exact,
-// case-sensitive comparison of code units.
+// Text helpers over the reading's UTF-8. Every comparison is an exact,
+// case-sensitive comparison of bytes: in UTF-8 every byte of a character
+// beyond ASCII is 0x80 or more, so a comparison of bytes, a search for an
+// ASCII character and the trim below find what they would find in the
+// characters themselves.
 #pragma once
 
 #include <string>
@@ -9,13 +12,13 @@ namespace quelmora {
 
 // A character counts as blank when its code is 32 or less (space, tab, CR,
 // LF and every other control character); nothing else does.
-constexpr bool IsBlankChar(char16_t c) {
-  return c <= u' ';
+constexpr bool IsBlankChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
 }
 
 // Every line of a report goes through these, several times over: they are
 // inline.
-constexpr std::u16string_view Trim(std::u16string_view text) {
+constexpr std::string_view Trim(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && IsBlankChar(text[begin])) ++begin;
@@ -23,21 +26,32 @@ constexpr std::u16string_view Trim(std::u16string_view text) {
   return text.substr(begin, end - begin);
 }
 
-constexpr bool IsBlank(std::u16string_view text) {
-  for (const char16_t c : text) {
+constexpr bool IsBlank(std::string_view text) {
+  for (const char c : text) {
     if (!IsBlankChar(c)) return false;
   }
   return true;
 }
 
-// A number in decimal digits.
-inline std::u16string NumberText(size_t number) {
-  std::u16string digits;
+constexpr bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// A number in decimal digits, appended to `out`.
+inline void AppendNumber(std::string& out, size_t number) {
+  char digits[20];
+  size_t at = sizeof digits;
   do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+    digits[--at] = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number != 0);
-  return digits;
+  out.append(digits + at, sizeof digits - at);
+}
+
+inline std::string NumberText(size_t number) {
+  std::string text;
+  AppendNumber(text, number);
+  return text;
 }
 
 }  // namespace quelmora

@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "report/compare/diff_matcher.h"
-#include "report/meaning/report_facts.h"
+#include "report/model/reading.h"
 #include "report/model/section_table.h"
 
 namespace quelmora {
 
 // A device, as its changes name it.
 struct DeviceRef {
-  std::u16string_view name;
-  std::u16string_view identity;
-  std::u16string_view identity_label;
+  std::string_view name;
+  std::string_view identity;
+  std::string_view identity_label;
   bool named_alike = false;
 };
 
 // Who each device is: its name, and the first of its section's identity
 // labels that it has a value for.
-std::vector<DeviceRef> DeviceRefs(const ReportSection& section, const FactObjects& devices);
+std::vector<DeviceRef> DeviceRefs(const Reading& reading, FactSectionId id);
 // Their keys for MatchItems.
 std::vector<MatchKey> MatchKeys(const std::vector<DeviceRef>& refs);
 // Marks the devices whose name more than one device has on either side.
@@ -32,7 +32,7 @@ void MarkNamedAlike(std::vector<DeviceRef>& old_refs, std::vector<DeviceRef>& ne
 
 // Of two spellings of a name, the one with more characters beyond ASCII:
 // the one whose report could write them.
-std::u16string_view Richer(std::u16string_view a, std::u16string_view b);
+std::string_view Richer(std::string_view a, std::string_view b);
 
 // Devices listed many times alike, grouped by name and identity.
 struct DeviceGroups {

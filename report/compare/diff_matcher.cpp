@@ -22,7 +22,7 @@ class Passes {
         new_taken_(new_items.size(), false) {}
 
   void Run(Names names, By by, bool order_pairs_any) {
-    std::unordered_map<std::u16string, std::deque<size_t>> waiting;
+    std::unordered_map<std::string, std::deque<size_t>> waiting;
     for (size_t i = 0; i < old_.size(); ++i) {
       if (!old_taken_[i]) waiting[Key(old_[i], names, by)].push_back(i);
     }
@@ -59,10 +59,10 @@ class Passes {
   }
 
  private:
-  static std::u16string Key(const MatchKey& item, Names names, By by) {
-    std::u16string key = names == Names::kExact ? std::u16string(item.name) : LooseName(item.name);
+  static std::string Key(const MatchKey& item, Names names, By by) {
+    std::string key = names == Names::kExact ? std::string(item.name) : LooseName(item.name);
     if (by == By::kIdentity) {
-      key += u'\0';
+      key += '\0';
       key += item.identity;
     }
     return key;
@@ -77,11 +77,11 @@ class Passes {
 
 }  // namespace
 
-std::u16string LooseName(std::u16string_view name) {
-  std::u16string loose;
+std::string LooseName(std::string_view name) {
+  std::string loose;
   loose.reserve(name.size());
-  for (const char16_t c : name) {
-    if (c < 0x80 && c != u'?' && !IsBlankChar(c)) loose += c;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x80 && c != '?' && !IsBlankChar(c)) loose += c;
   }
   return loose;
 }

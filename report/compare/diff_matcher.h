@@ -14,8 +14,8 @@
 namespace quelmora {
 
 struct MatchKey {
-  std::u16string_view name;
-  std::u16string_view identity;  // empty when the item has none
+  std::string_view name;
+  std::string_view identity;  // empty when the item has none
 };
 
 struct Matching {
@@ -29,7 +29,7 @@ struct Matching {
 // A name as it reads whatever code page wrote it: without the characters
 // that a report could not write in its own ("®" dropped, "?" or a space in
 // its place), so only its ASCII letters, digits and signs but "?".
-std::u16string LooseName(std::u16string_view name);
+std::string LooseName(std::string_view name);
 
 // How items are paired, each pass on what the ones before left.
 enum class MatchRule : std::uint8_t {

@@ -6,30 +6,63 @@
 #include <string>
 #include <unordered_map>
 
+#include "report/base/text.h"
 #include "report/compare/device_refs.h"
 #include "report/compare/diff_matcher.h"
-#include "report/meaning/error_reports.h"
-#include "report/meaning/numbered_list.h"
-#include "report/base/text.h"
+#include "report/model/list_lines.h"
 
 namespace quelmora {
 
 namespace {
 
-using ValueByLabel = std::unordered_map<std::u16string_view, std::u16string_view>;
+using ValueByLabel = std::unordered_map<std::string_view, std::string_view>;
 
 // The facts of an object; none for a side that lacks the object.
-ValueByLabel IndexOf(const FactList* facts) {
+ValueByLabel IndexOf(const ObjectView* facts) {
   ValueByLabel index;
   if (!facts) return index;
   index.reserve(facts->size());
-  for (size_t i = 0; i < facts->size(); ++i) index.emplace((*facts)[i].label, (*facts)[i].value);
+  for (size_t i = 0; i < facts->size(); ++i) index.emplace(facts->Label(i), facts->Value(i));
   return index;
 }
 
-bool IsFirstLabel(const ReportSection& section, std::u16string_view label) {
+// An entry of a list as a comparison sees it: its name, and the rest of
+// it as the window shows it.
+struct Entry {
+  std::string_view name;
+  std::string rest;
+};
+
+// The entries of one of the window's lists: a numbered list's entries,
+// with their detail lines; any other list an entry a line, its name before
+// its first comma.
+std::vector<Entry> EntriesOf(const Reading& reading, size_t list) {
+  std::vector<Entry> entries;
+  const WindowList& window_list = reading.lists[list];
+  if (kListSections[list].rule.numbered) {
+    entries.reserve(window_list.entries.size());
+    for (size_t i = 0; i < window_list.entries.size(); ++i) {
+      const ListEntry& entry = window_list.entries[i];
+      Entry& seen = entries.emplace_back();
+      seen.name = reading.Text(entry.name());
+      AppendDetail(reading.Text(entry.fields()), seen.rest);
+    }
+    return entries;
+  }
+  for (size_t i = 0; i < window_list.lines.size(); ++i) {
+    const std::string_view line = reading.Text(window_list.lines[i]);
+    if (line.empty()) continue;
+    const size_t comma = line.find(',');
+    entries.push_back({line.substr(0, comma), comma == std::string_view::npos
+                                                  ? std::string()
+                                                  : std::string(line.substr(comma + 1))});
+  }
+  return entries;
+}
+
+bool IsFirstLabel(const ReportSection& section, std::string_view label) {
   if (section.first_labels.front().empty()) return true;
-  for (const std::u16string_view first : section.first_labels) {
+  for (const std::string_view first : section.first_labels) {
     if (!first.empty() && first == label) return true;
   }
   return false;
@@ -54,68 +87,67 @@ class Comparison {
 
   // Label by label: the new object's labels in its order, then those only
   // the old one has. A side without the object (null) has no labels.
-  void Facts(DiffPart part, const DeviceRef* device, const FactList* old_facts,
-             const FactList* new_facts, bool after_move) {
+  void Facts(DiffPart part, const DeviceRef* device, const ObjectView* old_facts,
+             const ObjectView* new_facts, bool after_move) {
     const ReportSection& section = *part.Section();
     const ValueByLabel old_values = IndexOf(old_facts);
     const ValueByLabel new_values = IndexOf(new_facts);
-    auto skipped = [&](std::u16string_view label) {
+    auto skipped = [&](std::string_view label) {
       return !all_ && ChangesOnEveryRun(section, label);
     };
-    auto rank = [&](std::u16string_view label) {
+    auto rank = [&](std::string_view label) {
       if (after_move) return ChangeRank::kAfterMove;
       return IsFirstLabel(section, label) ? ChangeRank::kFirst : ChangeRank::kOther;
     };
     for (size_t i = 0; new_facts && i < new_facts->size(); ++i) {
-      const Fact fact = (*new_facts)[i];
-      if (skipped(fact.label)) continue;
-      const auto old_value = old_values.find(fact.label);
+      const std::string_view label = new_facts->Label(i);
+      const std::string_view value = new_facts->Value(i);
+      if (skipped(label)) continue;
+      const auto old_value = old_values.find(label);
       if (old_value == old_values.end()) {
         ReportChange& change = Add(part, ChangeKind::kAdded, device);
-        change.label.assign(fact.label);
-        change.new_value.assign(fact.value);
-        change.rank = rank(fact.label);
-      } else if (old_value->second != fact.value &&
-                 !(fact.label == section.name_label &&
-                   LooseName(old_value->second) == LooseName(fact.value))) {
+        change.label.assign(label);
+        change.new_value.assign(value);
+        change.rank = rank(label);
+      } else if (old_value->second != value &&
+                 !(label == section.name_label &&
+                   LooseName(old_value->second) == LooseName(value))) {
         // A name that differs only where one report could not write a
         // character is the same name.
         ReportChange& change = Add(part, ChangeKind::kChanged, device);
-        change.label.assign(fact.label);
+        change.label.assign(label);
         change.old_value.assign(old_value->second);
-        change.new_value.assign(fact.value);
-        change.rank = rank(fact.label);
+        change.new_value.assign(value);
+        change.rank = rank(label);
       }
     }
     for (size_t i = 0; old_facts && i < old_facts->size(); ++i) {
-      const Fact fact = (*old_facts)[i];
-      if (skipped(fact.label) || new_values.count(fact.label) != 0) continue;
+      const std::string_view label = old_facts->Label(i);
+      if (skipped(label) || new_values.count(label) != 0) continue;
       ReportChange& change = Add(part, ChangeKind::kRemoved, device);
-      change.label.assign(fact.label);
-      change.old_value.assign(fact.value);
-      change.rank = rank(fact.label);
+      change.label.assign(label);
+      change.old_value.assign(old_facts->Value(i));
+      change.rank = rank(label);
     }
   }
 
   // A section that is one object, or none.
-  void ObjectSection(FactSectionId id, const ReportFacts& old_facts, const ReportFacts& new_facts) {
-    const FactObjects& old_objects = old_facts[id];
-    const FactObjects& new_objects = new_facts[id];
-    const std::optional<FactList> old_list =
-        old_objects.empty() ? std::nullopt : std::optional<FactList>(old_objects[0]);
-    const std::optional<FactList> new_list =
-        new_objects.empty() ? std::nullopt : std::optional<FactList>(new_objects[0]);
+  void ObjectSection(FactSectionId id, const Reading& old_report, const Reading& new_report) {
+    const std::optional<ObjectView> old_list =
+        old_report.Objects(id) == 0 ? std::nullopt
+                                    : std::optional<ObjectView>(old_report.Object(id, 0));
+    const std::optional<ObjectView> new_list =
+        new_report.Objects(id) == 0 ? std::nullopt
+                                    : std::optional<ObjectView>(new_report.Object(id, 0));
     Facts(DiffPart::Facts(id), nullptr, old_list ? &*old_list : nullptr,
           new_list ? &*new_list : nullptr, false);
   }
 
-  void Devices(FactSectionId id, const ReportFacts& old_facts, const ReportFacts& new_facts) {
+  void Devices(FactSectionId id, const Reading& old_report, const Reading& new_report) {
     const ReportSection& section = FactSection(id);
     const DiffPart part = DiffPart::Facts(id);
-    const FactObjects& old_devices = old_facts[id];
-    const FactObjects& new_devices = new_facts[id];
-    std::vector<DeviceRef> old_refs = DeviceRefs(section, old_devices);
-    std::vector<DeviceRef> new_refs = DeviceRefs(section, new_devices);
+    std::vector<DeviceRef> old_refs = DeviceRefs(old_report, id);
+    std::vector<DeviceRef> new_refs = DeviceRefs(new_report, id);
     MarkNamedAlike(old_refs, new_refs);
     if (section.counted) return Counted(part, old_refs, new_refs);
 
@@ -136,8 +168,8 @@ class Comparison {
       told_at.emplace(at, std::make_pair(i, j));
     }
 
-    for (size_t j = 0; j < new_devices.size(); ++j) {
-      const FactList device = new_devices[j];
+    for (size_t j = 0; j < new_report.Objects(id); ++j) {
+      const ObjectView device = new_report.Object(id, j);
       const auto [first, last] = told_at.equal_range(j);
       for (auto move = first; move != last; ++move) {
         const DeviceRef& old_ref = old_refs[move->second.first];
@@ -151,7 +183,7 @@ class Comparison {
         continue;
       }
       const size_t i = pair->second;
-      const FactList old_device = old_devices[i];
+      const ObjectView old_device = old_report.Object(id, i);
       DeviceRef ref = new_refs[j];
       // Of a name that one report could not write whole, the other's.
       ref.name = Richer(old_refs[i].name, ref.name);
@@ -192,50 +224,49 @@ class Comparison {
   // reading has and the old one had not, how many and which. The ten
   // places of a report shift as new ones come, so a report is its lines
   // without its place.
-  void ErrorReports(FactSectionId id, const ReportFacts& old_facts, const ReportFacts& new_facts) {
+  void ErrorReports(FactSectionId id, const Reading& old_report, const Reading& new_report) {
     const DiffPart part = DiffPart::Facts(id);
-    std::unordered_map<std::u16string, size_t> old_keys;
-    const FactObjects& old_records = old_facts[id];
-    for (size_t i = 0; i < old_records.size(); ++i) ++old_keys[RecordKey(old_records[i])];
-    const FactObjects& new_records = new_facts[id];
-    std::vector<ErrorReport> fresh;
-    for (size_t i = 0; i < new_records.size(); ++i) {
-      const ErrorReport report = ErrorReportOf(new_records[i]);
-      if (report.event.empty()) continue;  // "No Data"
-      const auto old = old_keys.find(RecordKey(new_records[i]));
+    std::unordered_map<std::string, size_t> old_keys;
+    for (size_t i = 0; i < old_report.Objects(id); ++i) {
+      ++old_keys[RecordKey(old_report.Object(id, i))];
+    }
+    const std::vector<ErrorReportFields>& records = new_report.Facts(id).error_reports;
+    std::vector<const ErrorReportFields*> fresh;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].event.empty()) continue;  // "No Data"
+      const auto old = old_keys.find(RecordKey(new_report.Object(id, i)));
       if (old != old_keys.end() && old->second > 0) {
         --old->second;
         continue;
       }
-      fresh.push_back(report);
+      fresh.push_back(&records[i]);
     }
     if (fresh.empty()) return;
     Add(part, ChangeKind::kCount).new_count = fresh.size();
-    for (const ErrorReport& report : fresh) {
+    for (const ErrorReportFields* report : fresh) {
       ReportChange& change = Add(part, ChangeKind::kAdded);
-      change.label = DescribeErrorReport(report);
-      change.new_value.assign(report.record);
+      change.label.assign(new_report.Text(report->words));
+      change.new_value.assign(new_report.Text(report->record));
     }
   }
 
   // Entries by name, an entry unchanged in every field matched with its
   // twin first; an entry of both sides whose fields differ is one change.
-  void List(size_t s, const TextLines& old_lines, const TextLines& new_lines) {
+  void List(size_t s, const Reading& old_report, const Reading& new_report) {
     const DiffPart part = DiffPart::List(s);
-    const bool numbered = kListSections[s].rule.numbered;
-    const std::vector<ListEntry> old_entries = ReadListEntries(old_lines, numbered);
-    const std::vector<ListEntry> new_entries = ReadListEntries(new_lines, numbered);
-    auto keys = [](const std::vector<ListEntry>& entries) {
+    const std::vector<Entry> old_entries = EntriesOf(old_report, s);
+    const std::vector<Entry> new_entries = EntriesOf(new_report, s);
+    auto keys = [](const std::vector<Entry>& entries) {
       std::vector<MatchKey> keys;
       keys.reserve(entries.size());
-      for (const ListEntry& entry : entries) keys.push_back({entry.name, entry.rest});
+      for (const Entry& entry : entries) keys.push_back({entry.name, entry.rest});
       return keys;
     };
     const Matching matching = MatchItems(keys(old_entries), keys(new_entries), MatchRule::kEntries);
     std::map<size_t, size_t> paired;
     for (const auto& [old_index, new_index] : matching.pairs) paired[new_index] = old_index;
     for (size_t j = 0; j < new_entries.size(); ++j) {
-      const ListEntry& entry = new_entries[j];
+      const Entry& entry = new_entries[j];
       const auto pair = paired.find(j);
       if (pair == paired.end()) {
         ReportChange& change = Add(part, ChangeKind::kAdded);
@@ -258,14 +289,14 @@ class Comparison {
  private:
   // A report's lines, read loosely: a report that could not write its
   // language's letters is still the same.
-  static std::u16string RecordKey(const FactList& record) {
-    std::u16string key;
+  static std::string RecordKey(const ObjectView& record) {
+    std::string key;
     for (size_t i = 0; i < record.size(); ++i) {
-      if (record[i].label == kRecordLabel) continue;
-      key += LooseName(record[i].label);
-      key += u'\0';
-      key += LooseName(record[i].value);
-      key += u'\0';
+      if (record.Label(i) == kRecordLabel) continue;
+      key += LooseName(record.Label(i));
+      key += '\0';
+      key += LooseName(record.Value(i));
+      key += '\0';
     }
     return key;
   }
@@ -304,42 +335,42 @@ std::string_view ChangeKindKey(ChangeKind kind) {
   return {};
 }
 
-bool ChangesOnEveryRun(const ReportSection& section, std::u16string_view label) {
-  for (const std::u16string_view every_run : section.every_run_labels) {
+bool ChangesOnEveryRun(const ReportSection& section, std::string_view label) {
+  for (const std::string_view every_run : section.every_run_labels) {
     if (!every_run.empty() && every_run == label) return true;
   }
   return false;
 }
 
-std::vector<ReportChange> CompareReports(const ReportResult& old_report,
-                                         const ReportResult& new_report, bool all) {
+std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
+                                         bool all) {
   std::vector<ReportChange> changes;
   Comparison comparison(all, changes);
-  if (old_report.version != new_report.version) {
+  if (old_report.Version() != new_report.Version()) {
     ReportChange& change = comparison.Add(DiffPart::Version(), ChangeKind::kChanged);
-    change.old_value = old_report.version;
-    change.new_value = new_report.version;
+    change.old_value = old_report.Version();
+    change.new_value = new_report.Version();
   }
   for (size_t s = 0; s < kFactSectionCount; ++s) {
-    const auto id = static_cast<FactSectionId>(s);
+    const FactSectionId id{static_cast<std::uint8_t>(s)};
     switch (kFactSections[s]->shape) {
       case SectionShape::kDevices:
       case SectionShape::kUsbTree:
-        comparison.Devices(id, old_report.facts, new_report.facts);
+        comparison.Devices(id, old_report, new_report);
         break;
       case SectionShape::kErrorReports:
-        comparison.ErrorReports(id, old_report.facts, new_report.facts);
+        comparison.ErrorReports(id, old_report, new_report);
         break;
       case SectionShape::kNone:
       case SectionShape::kObject:
-        comparison.ObjectSection(id, old_report.facts, new_report.facts);
+        comparison.ObjectSection(id, old_report, new_report);
         break;
     }
   }
-  for (size_t s = 0; s < kSectionCount; ++s) {
+  for (size_t s = 0; s < kListCount; ++s) {
     // A list whose section is read as devices is compared as its devices.
     if (FactSectionOf(kListSections[s].rule.title) != kFactSectionCount) continue;
-    comparison.List(s, old_report.sections[s], new_report.sections[s]);
+    comparison.List(s, old_report, new_report);
   }
   return changes;
 }

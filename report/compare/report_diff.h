@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/meaning/interpret.h"
+#include "report/model/reading.h"
 #include "report/model/section_table.h"
 
 namespace quelmora {
@@ -23,9 +23,7 @@ struct DiffPart {
   std::uint8_t index = 0;
 
   static constexpr DiffPart Version() { return {Kind::kVersion, 0}; }
-  static constexpr DiffPart Facts(FactSectionId id) {
-    return {Kind::kFacts, static_cast<std::uint8_t>(id)};
-  }
+  static constexpr DiffPart Facts(FactSectionId id) { return {Kind::kFacts, id.index}; }
   static constexpr DiffPart List(size_t list) {
     return {Kind::kList, static_cast<std::uint8_t>(list)};
   }
@@ -67,20 +65,20 @@ struct ReportChange {
   DiffPart part;
   ChangeKind kind = ChangeKind::kChanged;
   // The device's name ("Card name", "Description"), for a device part.
-  std::u16string device;
+  std::string device;
   // What tells the device from others of its name, and the label it is
   // ("Monitor Id", "Hardware ID"); empty when it has none.
-  std::u16string identity;
-  std::u16string_view identity_label;
+  std::string identity;
+  std::string_view identity_label;
   // Whether either report has more than one device of this name.
   bool named_alike = false;
   // The label of a fact, or the name of a list's entry; empty for the
   // version, and for a whole device.
-  std::u16string label;
+  std::string label;
   // The value before and after; the one a removal or an addition lacks is
   // empty. A move: the card before and after.
-  std::u16string old_value;
-  std::u16string new_value;
+  std::string old_value;
+  std::string new_value;
   // For devices compared by count: how many each report has.
   size_t old_count = 0;
   size_t new_count = 0;
@@ -91,13 +89,13 @@ struct ReportChange {
 
 // The labels of a section that change on every run of the tool, left out
 // of a comparison unless all are asked for.
-bool ChangesOnEveryRun(const ReportSection& section, std::u16string_view label);
+bool ChangesOnEveryRun(const ReportSection& section, std::string_view label);
 
 // The changes from `old_report` to `new_report`, grouped by part in the
 // order above, and within a part in report order: the new report's order,
 // then what only the old report had, in its order. `all` keeps the labels
 // that change on every run.
-std::vector<ReportChange> CompareReports(const ReportResult& old_report,
-                                         const ReportResult& new_report, bool all = false);
+std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
+                                         bool all = false);
 
 }  // namespace quelmora

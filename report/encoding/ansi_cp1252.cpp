@@ -1,10 +1,11 @@
 // The ANSI code page of builds that do not run on Windows: Windows-1252.
+#include "report/encoding/byte_table.h"
 #include "report/encoding/decode.h"
-#include "report/text_scan/text_scan.h"
 
 namespace quelmora {
 
 namespace {
+
 // 0x80 to 0x9F. The five bytes Windows-1252 leaves unassigned (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the C1 control of the same value, as Windows'
 // own conversion does. Every other byte is its own code point.
@@ -14,21 +15,21 @@ constexpr char16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char16_t FromByte(unsigned char b) {
-  return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : b;
+const ByteTable& Windows1252() {
+  static const ByteTable table([] {
+    std::array<char16_t, 256> units{};
+    for (unsigned b = 0; b < 256; ++b) {
+      units[b] = (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
+    }
+    return units;
+  }());
+  return table;
 }
+
 }  // namespace
 
-void DecodeAnsi(std::string_view bytes, std::u16string& out) {
-  out.resize(bytes.size());
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  char16_t* to = out.data();
-  const size_t n = bytes.size();
-  // Most of a report is ASCII, widened a run at a time.
-  for (size_t i = 0; i < n; ++i) {
-    i += TextScan::WidenAscii(in + i, n - i, to + i);
-    if (i < n) to[i] = FromByte(in[i]);
-  }
+void DecodeAnsi(std::string_view bytes, std::string& out) {
+  Windows1252().Decode(bytes, out);
 }
 
 }  // namespace quelmora

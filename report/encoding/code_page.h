@@ -154,9 +154,12 @@ std::uint32_t SystemCodePage();
 // True when this platform can decode the code page.
 bool IsCodePageKnown(std::uint32_t code_page);
 
-// Decodes text in a code page, one byte sequence to its characters as
-// Windows decodes it; a byte that cannot be decoded becomes U+FFFD. A code
-// page that is not known decodes every byte above 0x7F as U+FFFD. What it
+// Decodes text in a code page into UTF-8, one byte sequence to its
+// characters as Windows decodes it; a byte that cannot be decoded becomes
+// U+FFFD. A code page that is not known decodes every byte above 0x7F as
+// U+FFFD. A single-byte code page is decoded by a table of its bytes
+// (byte_table.h); the double-byte ones by the system's conversion, or
+// iconv where there is no Windows. What it
 // needs for a code page (a converter, a table) is kept for the next text in
 // the same code page, so that a thousand reports do not set it up a
 // thousand times.
@@ -167,8 +170,8 @@ class CodePageDecoder {
   CodePageDecoder& operator=(const CodePageDecoder&) = delete;
   ~CodePageDecoder();
 
-  // Replaces the content of `out` with the decoded bytes.
-  void Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out);
+  // Appends the decoded bytes to `out`.
+  void Decode(std::string_view bytes, std::uint32_t code_page, std::string& out);
 
  private:
   struct Cache;  // the platform's

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "report/encoding/byte_table.h"
 #include "report/encoding/code_page.h"
 #include "report/encoding/decode.h"
 #include "report/encoding/text_convert.h"
@@ -112,11 +113,12 @@ void ConvertAll(Converter& converter, std::string_view bytes, std::u16string& ou
 struct CodePageState {
   std::uint32_t code_page = 0;
   Converter converter;
-  bool single_byte = false;
-  std::array<char16_t, 256> table{};
+  std::unique_ptr<ByteTable> table;  // for a single-byte code page
+  std::u16string units;              // kept from text to text
 
   explicit CodePageState(std::uint32_t wanted) : code_page(wanted), converter(wanted) {
     if (!converter.ok()) return;
+    std::array<char16_t, 256> bytes{};
     std::u16string one;
     for (unsigned b = 0; b < 256; ++b) {
       converter.Reset();
@@ -125,9 +127,9 @@ struct CodePageState {
       ConvertAll(converter, std::string_view(&byte, 1), one);
       // A byte that begins a longer sequence comes back cut short.
       if (one.size() != 1 || (b >= 0x80 && one[0] == kReplacement && IsLeadByte(byte))) return;
-      table[b] = one[0];
+      bytes[b] = one[0];
     }
-    single_byte = true;
+    table = std::make_unique<ByteTable>(bytes);
   }
 
   // Whether the byte starts a sequence that iconv waits to see the end of.
@@ -175,31 +177,28 @@ std::uint32_t SystemCodePage() {
   return 1252;
 }
 
-void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
-  if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);
+void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::string& out) {
+  if (code_page == kUtf8CodePage) return AppendValidatedUtf8(bytes, out);
   // Windows-1252 as Windows maps it, its unassigned bytes included, which
   // iconv refuses.
   if (code_page == 1252) return DecodeAnsi(bytes, out);
   CodePageState& state = cache_->For(code_page);
-  out.clear();
   if (!state.converter.ok()) {
     // Not known here: only the ASCII bytes can be told.
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      out[i] = b < 0x80 ? b : kReplacement;
+    for (const char byte : bytes) {
+      if (static_cast<unsigned char>(byte) < 0x80) {
+        out.push_back(byte);
+      } else {
+        out.append("\xEF\xBF\xBD");
+      }
     }
     return;
   }
-  if (state.single_byte) {
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      out[i] = state.table[static_cast<unsigned char>(bytes[i])];
-    }
-    return;
-  }
+  if (state.table) return state.table->Decode(bytes, out);
   state.converter.Reset();
-  ConvertAll(state.converter, bytes, out);
+  state.units.clear();
+  ConvertAll(state.converter, bytes, state.units);
+  AppendWtf8(state.units, out);
 }
 
 }  // namespace quelmora

@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <climits>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "report/encoding/byte_table.h"
 #include "report/encoding/code_page.h"
 #include "report/encoding/text_convert.h"
 
@@ -74,8 +78,33 @@ void AppendSequenceBySequence(std::string_view line, UINT code_page, const CPINF
 
 }  // namespace
 
-// Windows keeps its code page tables itself: nothing to keep here.
-struct CodePageDecoder::Cache {};
+// A table of each single-byte code page met so far, each byte converted
+// strictly once (U+FFFD for one the code page does not define).
+struct CodePageDecoder::Cache {
+  static constexpr size_t kKept = 16;
+  std::vector<std::pair<std::uint32_t, std::unique_ptr<ByteTable>>> tables;
+  std::u16string units;  // kept from text to text
+
+  const ByteTable& TableOf(std::uint32_t code_page) {
+    for (const auto& [number, table] : tables) {
+      if (number == code_page) return *table;
+    }
+    std::array<char16_t, 256> bytes{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      wchar_t unit = 0;
+      DWORD flags = MB_ERR_INVALID_CHARS;
+      int written = MultiByteToWideChar(code_page, flags, &byte, 1, &unit, 1);
+      if (written != 1 && GetLastError() == ERROR_INVALID_FLAGS) {
+        written = MultiByteToWideChar(code_page, 0, &byte, 1, &unit, 1);
+      }
+      bytes[b] = written == 1 ? static_cast<char16_t>(unit) : kReplacement;
+    }
+    if (tables.size() == kKept) tables.erase(tables.begin());
+    tables.emplace_back(code_page, std::make_unique<ByteTable>(bytes));
+    return *tables.back().second;
+  }
+};
 
 CodePageDecoder::CodePageDecoder() : cache_(std::make_unique<Cache>()) {}
 CodePageDecoder::~CodePageDecoder() = default;
@@ -88,42 +117,49 @@ std::uint32_t SystemCodePage() {
   return GetACP();
 }
 
-void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::u16string& out) {
-  out.clear();
-  if (code_page == kUtf8CodePage) return DecodeUtf8(bytes, out);
+void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, std::string& out) {
+  if (code_page == kUtf8CodePage) return AppendValidatedUtf8(bytes, out);
   CPINFO info{};
   if (!IsValidCodePage(code_page) || !GetCPInfo(code_page, &info)) {
     // Not installed here: only the ASCII bytes can be told.
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      out[i] = b < 0x80 ? b : kReplacement;
+    for (const char byte : bytes) {
+      if (static_cast<unsigned char>(byte) < 0x80) {
+        out.push_back(byte);
+      } else {
+        out.append("\xEF\xBF\xBD");
+      }
     }
     return;
   }
+  if (info.MaxCharSize == 1) return cache_->TableOf(code_page).Decode(bytes, out);
+  std::u16string& units = cache_->units;
+  units.clear();
   // Most reports decode whole; only a damaged one takes the slow way.
-  if (AppendStrictly(bytes, code_page, out)) return;
-  if (GetLastError() == ERROR_INVALID_FLAGS || info.MaxCharSize > 2) {
-    // A code page that takes no strict conversion (the ISO 2022 ones), or
-    // one whose sequences of more than two bytes cannot be told apart here.
-    out.clear();
-    return AppendAsTheSystemDoes(bytes, code_page, out);
-  }
-  // Line by line (CR and LF are never part of a two-byte character), and a
-  // line that fails one sequence at a time.
-  out.clear();
-  out.reserve(bytes.size());
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = start;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    if (end < bytes.size()) ++end;
-    const std::string_view line = bytes.substr(start, end - start);
-    if (!AppendStrictly(line, code_page, out)) {
-      AppendSequenceBySequence(line, code_page, info, out);
+  if (!AppendStrictly(bytes, code_page, units)) {
+    units.clear();
+    if (GetLastError() == ERROR_INVALID_FLAGS || info.MaxCharSize > 2) {
+      // A code page that takes no strict conversion (the ISO 2022 ones), or
+      // one whose sequences of more than two bytes cannot be told apart
+      // here.
+      AppendAsTheSystemDoes(bytes, code_page, units);
+    } else {
+      // Line by line (CR and LF are never part of a two-byte character),
+      // and a line that fails one sequence at a time.
+      units.reserve(bytes.size());
+      size_t start = 0;
+      while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (end < bytes.size()) ++end;
+        const std::string_view line = bytes.substr(start, end - start);
+        if (!AppendStrictly(line, code_page, units)) {
+          AppendSequenceBySequence(line, code_page, info, units);
+        }
+        start = end;
+      }
     }
-    start = end;
   }
+  AppendWtf8(units, out);
 }
 
 }  // namespace quelmora

@@ -42,13 +42,14 @@ size_t MarkBytes(Encoding encoding) {
   return 0;
 }
 
-void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out) {
-  out.resize(bytes.size() / 2);
-  for (size_t k = 0; k < out.size(); ++k) {
+void AppendUnitsOfUtf16(std::string_view bytes, bool big_endian, std::u16string& out) {
+  const size_t start = out.size();
+  out.resize(start + bytes.size() / 2);
+  for (size_t k = 0; start + k < out.size(); ++k) {
     const std::uint8_t first = ByteAt(bytes, 2 * k);
     const std::uint8_t second = ByteAt(bytes, 2 * k + 1);
-    out[k] = big_endian ? static_cast<char16_t>((first << 8) | second)
-                        : static_cast<char16_t>((second << 8) | first);
+    out[start + k] = big_endian ? static_cast<char16_t>((first << 8) | second)
+                                : static_cast<char16_t>((second << 8) | first);
   }
 }
 

@@ -28,15 +28,16 @@ Encoding EncodingOfMark(std::string_view bytes);
 // The bytes the mark of an encoding takes: none for kAnsi.
 size_t MarkBytes(Encoding encoding);
 
-// Each decoder replaces the content of `out` with the text, reusing the
-// room `out` already has. UTF-8 is decoded by DecodeUtf8
-// (report/encoding/text_convert.h), a code page by CodePageDecoder
+// Each decoder appends the text to `out` as the reading keeps it, UTF-8
+// (report/model/text_arena.h). UTF-8 is checked by AppendValidatedUtf8
+// (report/encoding/text_convert.h), a code page decoded by CodePageDecoder
 // (code_page.h); TextDecoder (text_decoder.h) chooses among them.
 
-// A last odd byte is dropped. Unpaired surrogates are kept as they are.
-void DecodeUtf16(std::string_view bytes, bool big_endian, std::u16string& out);
+// UTF-16 units from their bytes, appended to `out`; a last odd byte is
+// dropped. Unpaired surrogates are kept as they are.
+void AppendUnitsOfUtf16(std::string_view bytes, bool big_endian, std::u16string& out);
 // The system's ANSI code page: on Windows the system's own conversion,
 // elsewhere Windows-1252 as Windows maps it.
-void DecodeAnsi(std::string_view bytes, std::u16string& out);
+void DecodeAnsi(std::string_view bytes, std::string& out);
 
 }  // namespace quelmora

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "report/encoding/text_convert.h"
+#include "report/text_scan/utf8.h"
 
 namespace quelmora {
 
@@ -40,51 +41,61 @@ size_t TextDecoder::LastCut(std::string_view bytes) const {
   return cut;
 }
 
-bool TextDecoder::HandOn(std::u16string& units, TextSink& sink) {
-  if (!units.empty() && !sink.Text(units)) ended_ = true;
+bool TextDecoder::HandOn(std::string& text, TextSink& sink) {
+  if (!text.empty() && !sink.Text(text)) ended_ = true;
   return !ended_;
 }
 
-bool TextDecoder::HandOnToNul(std::u16string& units, TextSink& sink) {
-  if (const size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
-    units.resize(nul);
-    HandOn(units, sink);
+bool TextDecoder::HandOnToNul(std::string& text, TextSink& sink) {
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    text.resize(nul);
+    HandOn(text, sink);
     ended_ = true;
     return false;
   }
-  return HandOn(units, sink);
+  return HandOn(text, sink);
 }
 
-bool TextDecoder::DecodeWhole(std::string_view bytes, std::u16string& units, TextSink& sink) {
-  // No byte makes more than one unit. Room for a little more than the
-  // first piece keeps a later, slightly longer one from moving the units.
-  if (units.capacity() < bytes.size()) units.reserve(bytes.size() + bytes.size() / 4);
+bool TextDecoder::DecodeWhole(std::string_view bytes, TextSink& sink) {
+  text_.clear();
   if (encoding_.encoding == Encoding::kUtf8) {
-    DecodeUtf8(bytes, units);
+    AppendValidatedUtf8(bytes, text_);
   } else if (encoding_.code_page != 0) {
-    code_pages_.Decode(bytes, encoding_.code_page, units);
+    code_pages_.Decode(bytes, encoding_.code_page, text_);
   } else {
-    DecodeAnsi(bytes, units);
+    DecodeAnsi(bytes, text_);
   }
-  return HandOn(units, sink);
+  return HandOn(text_, sink);
 }
 
 bool TextDecoder::FeedUtf16(std::string_view bytes, TextSink& sink) {
   const bool big_endian = encoding_.encoding == Encoding::kUtf16Be;
+  units_.clear();
+  if (unit_held_) {
+    units_.push_back(held_unit_);
+    unit_held_ = false;
+  }
   if (!carry_.empty() && !bytes.empty()) {
     // An odd byte at the end of the last piece and the first of this one.
     const std::string pair = carry_ + bytes[0];
     carry_.clear();
     bytes.remove_prefix(1);
-    DecodeUtf16(pair, big_endian, units_);
-    if (!HandOnToNul(units_, sink)) return false;
+    AppendUnitsOfUtf16(pair, big_endian, units_);
   }
   if (bytes.size() % 2 != 0) {
     carry_.assign(1, bytes.back());
     bytes.remove_suffix(1);
   }
-  DecodeUtf16(bytes, big_endian, units_);
-  return HandOnToNul(units_, sink);
+  AppendUnitsOfUtf16(bytes, big_endian, units_);
+  // A surrogate pair that two pieces share is kept whole.
+  if (!units_.empty() && IsHighSurrogate(units_.back())) {
+    held_unit_ = units_.back();
+    unit_held_ = true;
+    units_.pop_back();
+  }
+  text_.clear();
+  AppendWtf8(units_, text_);
+  return HandOnToNul(text_, sink);
 }
 
 bool TextDecoder::FeedBytes(std::string_view bytes, TextSink& sink) {
@@ -103,14 +114,14 @@ bool TextDecoder::FeedBytes(std::string_view bytes, TextSink& sink) {
       while (!EndsCharacter(bytes[start])) ++start;
       ++start;
       carry_.append(bytes.substr(0, start));
-      if (!DecodeWhole(carry_, carry_units_, sink)) return false;
+      if (!DecodeWhole(carry_, sink)) return false;
       carry_.clear();
     }
-    if (!DecodeWhole(bytes.substr(start, cut - start), units_, sink)) return false;
+    if (!DecodeWhole(bytes.substr(start, cut - start), sink)) return false;
     carry_.assign(bytes.substr(cut));
   }
   if (last) {
-    if (!carry_.empty()) DecodeWhole(carry_, carry_units_, sink);
+    if (!carry_.empty()) DecodeWhole(carry_, sink);
     carry_.clear();
     ended_ = true;
   }
@@ -123,7 +134,16 @@ bool TextDecoder::Feed(std::string_view bytes, TextSink& sink) {
 }
 
 void TextDecoder::Finish(TextSink& sink) {
-  if (!ended_ && !carry_.empty() && !IsUtf16()) DecodeWhole(carry_, carry_units_, sink);
+  if (!ended_) {
+    if (IsUtf16() && unit_held_) {
+      text_.clear();
+      AppendWtf8(std::u16string_view(&held_unit_, 1), text_);
+      HandOn(text_, sink);
+    } else if (!carry_.empty() && !IsUtf16()) {
+      DecodeWhole(carry_, sink);
+    }
+  }
+  unit_held_ = false;
   carry_.clear();
 }
 

@@ -18,13 +18,13 @@ class LineSplitter {
   // splitter's own, and `on_line` may change it. False once a NUL has
   // ended the text: what follows is no part of it.
   template <typename OnLine>
-  bool Feed(char16_t* data, size_t size, OnLine&& on_line) {
-    const std::u16string_view text(data, size);
+  bool Feed(char* data, size_t size, OnLine&& on_line) {
+    const std::string_view text(data, size);
     size_t i = 0;
     if (after_cr_ && !text.empty()) {
       // A CR at the end of the last piece and an LF here end one line.
       after_cr_ = false;
-      if (text[0] == u'\n') i = 1;
+      if (text[0] == '\n') i = 1;
     }
     while (i < text.size()) {
       size_t end = i + TextScan::FindLineEnd(data + i, size - i);
@@ -43,10 +43,10 @@ class LineSplitter {
         on_line(partial_.data(), partial_.size());
         partial_.clear();
       }
-      if (text[end] == u'\r') {
+      if (text[end] == '\r') {
         if (end + 1 == text.size()) {
           after_cr_ = true;
-        } else if (text[end + 1] == u'\n') {
+        } else if (text[end + 1] == '\n') {
           ++end;
         }
       }
@@ -64,8 +64,8 @@ class LineSplitter {
   }
 
  private:
-  std::u16string partial_;  // a line that a piece cut
-  bool after_cr_ = false;   // the last piece ended with CR
+  std::string partial_;    // a line that a piece cut
+  bool after_cr_ = false;  // the last piece ended with CR
 };
 
 }  // namespace quelmora

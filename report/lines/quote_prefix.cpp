@@ -10,25 +10,25 @@ namespace {
 // report that is indented further is no quote.
 constexpr size_t kMostSpacesBefore = 4;
 
-std::u16string_view TrimEnd(std::u16string_view text) {
+std::string_view TrimEnd(std::string_view text) {
   while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
   return text;
 }
 
 }  // namespace
 
-std::u16string_view QuotePrefixOf(std::u16string_view line) {
+std::string_view QuotePrefixOf(std::string_view line) {
   size_t i = 0;
-  while (i < line.size() && i < kMostSpacesBefore && line[i] == u' ') ++i;
-  if (i == line.size() || line[i] != u'>') return {};
-  while (i < line.size() && line[i] == u'>') {
+  while (i < line.size() && i < kMostSpacesBefore && line[i] == ' ') ++i;
+  if (i == line.size() || line[i] != '>') return {};
+  while (i < line.size() && line[i] == '>') {
     ++i;
-    if (i < line.size() && line[i] == u' ') ++i;
+    if (i < line.size() && line[i] == ' ') ++i;
   }
   return line.substr(0, i);
 }
 
-QuoteStripper::Outcome QuoteStripper::TakeWhileUndecided(std::u16string_view line) {
+QuoteStripper::Outcome QuoteStripper::TakeWhileUndecided(std::string_view line) {
   switch (state_) {
     case State::kNotQuoted:
       return kNotQuoted;
@@ -37,7 +37,7 @@ QuoteStripper::Outcome QuoteStripper::TakeWhileUndecided(std::u16string_view lin
         ++blanks_before_;
         return kNotQuoted;
       }
-      const std::u16string_view prefix = QuotePrefixOf(line);
+      const std::string_view prefix = QuotePrefixOf(line);
       if (prefix.empty()) {
         state_ = State::kNotQuoted;
         return kNotQuoted;

@@ -12,7 +12,7 @@ namespace quelmora {
 
 // The quote mark at the start of a line, or empty when it has none: up to
 // a few spaces, then one or more ">", each followed by at most one space.
-std::u16string_view QuotePrefixOf(std::u16string_view line);
+std::string_view QuotePrefixOf(std::string_view line);
 
 // Takes a text's lines one after another and says of each whether the text
 // is, so far, quoted: the first line with text decides the mark, and a line
@@ -25,25 +25,25 @@ class QuoteStripper {
     kQuoted,       // the quote goes on: Line() holds this line without its mark
     kQuoteEnds,    // a line with text and without the mark: the text is not quoted
   };
-  Outcome Take(std::u16string_view line) {
+  Outcome Take(std::string_view line) {
     // Most texts are not quoted: decided at their first line with text.
     if (state_ == State::kNotQuoted) return kNotQuoted;
     return TakeWhileUndecided(line);
   }
 
   // The last line taken, without its mark; the caller may change it.
-  std::u16string& Line() { return line_; }
+  std::string& Line() { return line_; }
   // The blank lines before the first line with text.
   size_t BlankLinesBefore() const { return blanks_before_; }
-  const std::u16string& Prefix() const { return prefix_; }
+  const std::string& Prefix() const { return prefix_; }
 
  private:
   enum class State : std::uint8_t { kBeforeText, kQuoted, kNotQuoted };
-  Outcome TakeWhileUndecided(std::u16string_view line);
+  Outcome TakeWhileUndecided(std::string_view line);
   State state_ = State::kBeforeText;
-  std::u16string prefix_;
+  std::string prefix_;
   size_t blanks_before_ = 0;
-  std::u16string line_;
+  std::string line_;
 };
 
 }  // namespace quelmora

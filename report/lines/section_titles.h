@@ -25,9 +25,9 @@ enum class LineKind : std::uint8_t {
   kTitleExtra,  // the line between a title and its closing dashes
 };
 
-inline bool IsDashLine(std::u16string_view line) {
-  const std::u16string_view text = Trim(line);
-  return !text.empty() && text.find_first_not_of(u'-') == std::u16string_view::npos;
+inline bool IsDashLine(std::string_view line) {
+  const std::string_view text = Trim(line);
+  return !text.empty() && text.find_first_not_of('-') == std::string_view::npos;
 }
 
 class TitleFinder {
@@ -37,8 +37,8 @@ class TitleFinder {
   // order. A line that waited is a copy of the splitter's own that the
   // sink may change, as it may change a line that did not wait.
   template <typename Sink>
-  void OnLine(char16_t* line, size_t size, Sink& sink) {
-    const std::u16string_view text(line, size);
+  void OnLine(char* line, size_t size, Sink& sink) {
+    const std::string_view text(line, size);
     const bool dashes = IsDashLine(text);
     switch (pending_) {
       case Pending::kNone:
@@ -80,7 +80,7 @@ class TitleFinder {
   enum class Pending : std::uint8_t { kNone, kAfterDashes, kTitle, kTitleAndLine };
 
   template <typename Sink>
-  void Confirm(char16_t* closing, size_t size, Sink& sink) {
+  void Confirm(char* closing, size_t size, Sink& sink) {
     const Pending pending = pending_;
     pending_ = Pending::kNone;
     sink.OnTitle(Trim(held_[1]));
@@ -102,12 +102,12 @@ class TitleFinder {
   }
 
   template <typename Sink>
-  static void Pass(std::u16string& line, LineKind kind, Sink& sink) {
+  static void Pass(std::string& line, LineKind kind, Sink& sink) {
     sink.OnLine(line.data(), line.size(), kind);
   }
 
   Pending pending_ = Pending::kNone;
-  std::u16string held_[3];  // opening dashes, a title, the line after it
+  std::string held_[3];  // opening dashes, a title, the line after it
 };
 
 }  // namespace quelmora

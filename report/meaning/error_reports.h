@@ -3,20 +3,15 @@
 // bucket and its type, the event's name, the problem signature P1 to P10,
 // the files attached. Their labels are in the language of the machine
 // ("Event Name", "Nome do Evento", "Имя события"); what every record has is
-// also given in keys of our own, and the parameters of the events whose
-// signature is well known are named.
+// also given in keys of our own (report/model/derived.h), and the
+// parameters of the events whose signature is well known are named.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "report/meaning/report_facts.h"
+#include "report/model/reading_writer.h"
 
 namespace quelmora {
-
-constexpr std::u16string_view kRecordLabel = u"record";
 
 // Reads the section's body into one object per record: first "record"
 // ("WER0"), then each line as its label and value, split at the first colon
@@ -25,7 +20,7 @@ constexpr std::u16string_view kRecordLabel = u"record";
 // files:", "These files may be available here:") joined into its value.
 class ErrorReportReader {
  public:
-  void Line(std::u16string_view line, FactObjects& records);
+  void Line(std::string_view line, FactSectionId id, ReadingWriter& writer);
   void Reset() { *this = ErrorReportReader(); }
 
  private:
@@ -33,28 +28,12 @@ class ErrorReportReader {
   bool list_open_ = false;  // a label that ended its line takes the lines below
 };
 
-// What kind of trouble an event tells of.
-enum class EventKind : std::uint8_t { kOther, kCrash, kHang, kKernel };
-
-// An error report's own keys, read from its object.
-struct ErrorReport {
-  std::u16string_view record;             // "WER0"
-  std::u16string_view event;              // "APPCRASH"; empty for "No Data"
-  std::u16string_view type;               // the bucket's type, "4"
-  std::array<std::u16string_view, 10> p;  // P1 to P10
-  EventKind kind = EventKind::kOther;
-};
-ErrorReport ErrorReportOf(const FactList& record);
-
-// "crash", "hang", "kernel", "other".
-std::string_view EventKindKey(EventKind kind);
-
-// The names of an event's parameters, P1 first, empty where a parameter
-// has no name here; all empty for an event whose signature is not known.
-const std::array<std::string_view, 10>& ParameterNames(std::u16string_view event);
+// An error report's own keys, read from its object; the words are not
+// made (DescribeErrorReport makes them).
+ErrorReportFields ErrorReportOf(const ObjectView& record);
 
 // A few words for a desk: "APPCRASH Game.exe in Game.exe (c0000005)",
 // "AppHangB1 Launcher.exe", "LiveKernelEvent 141", or the event alone.
-std::u16string DescribeErrorReport(const ErrorReport& report);
+std::string DescribeErrorReport(const ErrorReportFields& report, const Reading& reading);
 
 }  // namespace quelmora

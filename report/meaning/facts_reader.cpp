@@ -1,14 +1,12 @@
 #include "report/meaning/facts_reader.h"
 
-#include <utility>
-
 #include "report/base/text.h"
 
 namespace quelmora {
 
 namespace {
 
-size_t Indent(std::u16string_view line) {
+size_t Indent(std::string_view line) {
   size_t i = 0;
   while (i < line.size() && IsBlankChar(line[i])) ++i;
   return i;
@@ -16,13 +14,17 @@ size_t Indent(std::u16string_view line) {
 
 }  // namespace
 
-void FactsReader::StartSection(std::u16string_view title) {
+void FactsReader::StartSection(std::string_view title, ReadingWriter& writer, bool read_bodies) {
   section_ = FactSectionOf(title);
   if (section_ == kFactSectionCount) return;
-  FactObjects& objects = facts_.sections[section_];
-  objects.MarkFound();
+  writer.MarkFound(Id());
+  const bool first_time = writer.Facts(Id()).objects.empty();
+  if (!read_bodies) {
+    section_ = kFactSectionCount;
+    return;
+  }
   // A section that comes again adds to its one object, or its devices.
-  object_open_ = kFactSections[section_]->shape == SectionShape::kObject && !objects.empty();
+  object_open_ = kFactSections[section_]->shape == SectionShape::kObject && !first_time;
   value_above_ = false;
   labelled_above_ = false;
   colon_above_ = 0;
@@ -32,14 +34,14 @@ void FactsReader::StartSection(std::u16string_view title) {
 
 // In a device section a run of non-blank lines is one device; in the
 // others all runs make one object.
-void FactsReader::BodyLine(std::u16string_view line) {
+void FactsReader::BodyLine(std::string_view line, ReadingWriter& writer) {
   if (section_ == kFactSectionCount) return;
-  FactObjects& objects = facts_.sections[section_];
+  const FactSectionId id = Id();
   switch (kFactSections[section_]->shape) {
     case SectionShape::kUsbTree:
-      return usb_.Line(line, objects);
+      return usb_.Line(line, id, writer);
     case SectionShape::kErrorReports:
-      return error_reports_.Line(line, objects);
+      return error_reports_.Line(line, id, writer);
     case SectionShape::kNone:
     case SectionShape::kObject:
     case SectionShape::kDevices:
@@ -52,33 +54,27 @@ void FactsReader::BodyLine(std::u16string_view line) {
     return;
   }
   if (!object_open_) {
-    objects.BeginObject();
+    writer.BeginObject(id);
     object_open_ = true;
   }
-  const size_t colon = line.find(u':');
-  const bool has_colon = colon != std::u16string_view::npos;
+  const size_t colon = line.find(':');
+  const bool has_colon = colon != std::string_view::npos;
   // A line without a colon, or one indented past the colon of the
   // labelled line above (the report aligns labels on their colons),
   // continues the value above.
   if (value_above_ && (!has_colon || (labelled_above_ && Indent(line) > colon_above_))) {
-    objects.Continue(Trim(line));
+    writer.ContinueFact(Trim(line));
     return;
   }
   if (has_colon) {
-    objects.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    writer.AddFact(id, Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
   } else {
     // A run that starts without a label: kept under the empty label.
-    objects.Add(u"", Trim(line));
+    writer.AddFact(id, "", Trim(line));
   }
   value_above_ = true;
   labelled_above_ = has_colon;
   colon_above_ = colon;
-}
-
-ReportFacts FactsReader::Finish() {
-  ReportFacts facts = std::move(facts_);
-  *this = FactsReader();
-  return facts;
 }
 
 }  // namespace quelmora

@@ -7,26 +7,30 @@
 #include <string_view>
 
 #include "report/meaning/error_reports.h"
-#include "report/meaning/report_facts.h"
 #include "report/meaning/usb_tree.h"
+#include "report/model/reading_writer.h"
 
 namespace quelmora {
 
 // Reads the sections of kFactSections as their titles and body lines come
-// (report/lines/section_titles.h finds them), in one pass.
+// (report/lines/section_titles.h finds them), in one pass, into the
+// reading being written.
 class FactsReader {
  public:
-  // A section starts; one that is not read as facts is skipped to the next.
-  void StartSection(std::u16string_view title);
-  // Whether the last section started is one read as facts.
+  // A section starts; one that is not read as facts is skipped to the
+  // next. Every section read as facts is marked found, also when its body
+  // is not read (`read_bodies` false: an output that shows no facts).
+  void StartSection(std::string_view title, ReadingWriter& writer, bool read_bodies = true);
+  // Whether the body of the last section started is read.
   bool Reading() const { return section_ != kFactSectionCount; }
   // A line of the body of the last section started.
-  void BodyLine(std::u16string_view line);
-  // The facts; the reader is left empty.
-  ReportFacts Finish();
+  void BodyLine(std::string_view line, ReadingWriter& writer);
+  // Ready for the next report.
+  void Reset() { *this = FactsReader(); }
 
  private:
-  ReportFacts facts_;
+  FactSectionId Id() const { return {static_cast<std::uint8_t>(section_)}; }
+
   // The readers of the two sections of shapes of their own.
   UsbTreeReader usb_;
   ErrorReportReader error_reports_;

@@ -9,31 +9,30 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "report/meaning/report_facts.h"
+#include "report/model/reading.h"
 
 namespace quelmora {
 
 // The report's own time, "Time of this report", which every report writes
-// month first ("9/24/2024, 07:59:11"), as ISO 8601 local time:
-// "2024-09-24T07:59:11". Empty when the value is not such a time.
-std::string ReportTimeIso(std::u16string_view value);
+// month first ("9/24/2024, 07:59:11"); none when the value is not such a
+// time.
+ReportTime ReadReportTime(std::string_view value);
 
 // The driver dates of one report, their order settled once for all of it.
 class DriverDates {
  public:
-  explicit DriverDates(const ReportFacts& facts);
+  explicit DriverDates(const Reading& reading);
 
-  // A device's driver date as "2024-11-20", from the first of its section's
-  // date labels it has; empty when it has none or its order is not settled.
-  std::string Of(FactSectionId section, const FactList& device) const;
+  // A device's driver date, from the first of its section's date labels it
+  // has; none when it has none or its order is not settled.
+  CalendarDate Of(FactSectionId section, const ObjectView& device) const;
 
  private:
   // How the dates of one shape (a separator, the year last) are ordered.
   enum class Order : std::uint8_t { kUnknown, kDayFirst, kMonthFirst, kConflict };
-  static size_t ShapeIndex(char16_t separator);
+  static size_t ShapeIndex(char separator);
   std::array<Order, 3> year_last_{};  // by separator: '/', '.', '-'
 };
 

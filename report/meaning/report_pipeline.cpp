@@ -3,46 +3,47 @@
 #include <utility>
 
 #include "report/base/text.h"
+#include "report/meaning/derived_values.h"
 
 namespace quelmora {
 
 namespace {
 
-constexpr std::u16string_view kFirstTitle = u"System Information";
+constexpr std::string_view kFirstTitle = "System Information";
 
 }  // namespace
 
-void ReportPipeline::OnTitle(std::u16string_view title) {
-  if (title == kFirstTitle && verdict_.HadTitle()) EndReport(false);
-  facts_.StartSection(title);
+void ReportPipeline::OnTitle(std::string_view title) {
+  if (title == kFirstTitle && verdict_.HadTitle()) EndReport(false, true);
+  facts_.StartSection(title, writer_, read_facts_);
   verdict_.OnTitle(title);
 }
 
 // The facts and the verdict see the line as it stands, before the
 // interpretation tidies a captured line where it lies.
-void ReportPipeline::OnLine(char16_t* line, size_t size, LineKind kind) {
-  const std::u16string_view text(line, size);
-  if (const std::u16string_view trimmed = Trim(text); !trimmed.empty()) {
+void ReportPipeline::OnLine(char* line, size_t size, LineKind kind) {
+  const std::string_view text(line, size);
+  if (const std::string_view trimmed = Trim(text); !trimmed.empty()) {
     verdict_.OnLine(trimmed, kind);
   }
-  if (kind == LineKind::kBody && facts_.Reading()) facts_.BodyLine(text);
-  interpreter_.OnLine(line, size);
+  if (kind == LineKind::kBody && facts_.Reading()) facts_.BodyLine(text, writer_);
+  interpreter_.OnLine(line, size, writer_);
 }
 
-void ReportPipeline::EndReport(bool unended_last_line) {
-  ReportResult& result = done_.emplace_back();
-  interpreter_.Finish(result);
-  result.facts = facts_.Finish();
-  result.verdict = verdict_.Finish(result.facts, unended_last_line);
+void ReportPipeline::EndReport(bool unended_last_line, bool another_follows) {
+  if (read_facts_) DeriveValues(writer_);
+  writer_.reading().verdict = verdict_.Finish(writer_.reading(), unended_last_line);
+  Reading reading = writer_.Finish();
+  interpreter_.Reset();
+  facts_.Reset();
   verdict_ = VerdictReader();
+  done_(std::move(reading), another_follows);
 }
 
-std::vector<ReportResult> ReportPipeline::Finish(bool unended_last_line) {
+void ReportPipeline::Finish(bool unended_last_line) {
   titles_.Finish(*this);
-  EndReport(unended_last_line);
-  std::vector<ReportResult> reports = std::move(done_);
-  *this = ReportPipeline();
-  return reports;
+  EndReport(unended_last_line, false);
+  titles_ = TitleFinder();
 }
 
 }  // namespace quelmora

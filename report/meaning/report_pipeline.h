@@ -2,38 +2,46 @@
 // each line handed to the window's lists, the facts and the verdict. A
 // second "System Information" title after a report's sections starts the
 // next report, so that two customers' reports pasted into one file are
-// never read as one machine.
+// never read as one machine. Each report is handed on as it ends.
 #pragma once
 
-#include <vector>
+#include <functional>
 
-#include "report/meaning/interpret.h"
-#include "report/meaning/facts_reader.h"
-#include "report/meaning/report_verdict.h"
 #include "report/lines/section_titles.h"
+#include "report/meaning/facts_reader.h"
+#include "report/meaning/interpret.h"
+#include "report/meaning/report_verdict.h"
+#include "report/model/reading_writer.h"
 
 namespace quelmora {
 
 class ReportPipeline {
  public:
+  // A report that has ended, and whether another follows it in the text.
+  using Done = std::function<void(Reading&&, bool another_follows)>;
+  // `read_facts` false: the facts' bodies are not read (an output that
+  // shows only the window's lists); sections are still found.
+  ReportPipeline(Done done, bool read_facts) : done_(std::move(done)), read_facts_(read_facts) {}
+
   // Every line of the text, in order; the pipeline may change it.
-  void OnLine(char16_t* line, size_t size) { titles_.OnLine(line, size, *this); }
-  // The reports, in text order, at least one. `unended_last_line`: the
-  // text ended inside a line.
-  std::vector<ReportResult> Finish(bool unended_last_line);
+  void OnLine(char* line, size_t size) { titles_.OnLine(line, size, *this); }
+  // The last report. `unended_last_line`: the text ended inside a line.
+  void Finish(bool unended_last_line);
 
   // From the title finder.
-  void OnTitle(std::u16string_view title);
-  void OnLine(char16_t* line, size_t size, LineKind kind);
+  void OnTitle(std::string_view title);
+  void OnLine(char* line, size_t size, LineKind kind);
 
  private:
-  void EndReport(bool unended_last_line);
+  void EndReport(bool unended_last_line, bool another_follows);
 
+  Done done_;
+  bool read_facts_;
   TitleFinder titles_;
+  ReadingWriter writer_;
   ReportInterpreter interpreter_;
   FactsReader facts_;
   VerdictReader verdict_;
-  std::vector<ReportResult> done_;
 };
 
 }  // namespace quelmora

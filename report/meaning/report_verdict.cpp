@@ -10,44 +10,40 @@ namespace {
 // Labels that every generation writes in "System Information" and that no
 // other text is likely to start a line with: a line of them makes a text a
 // report, even a fragment without its title.
-constexpr std::u16string_view kSystemLabels[] = {
-    u"Time of this report",
-    u"Machine name",
-    u"Operating System",
-    u"Language",
-    u"System Manufacturer",
-    u"System Model",
-    u"BIOS",
-    u"Processor",
-    u"Memory",
-    u"Page File",
-    u"Windows Dir",
-    u"DirectX Version",
-    u"DxDiag Version",
-    u"DX Setup Parameters",
+constexpr std::string_view kSystemLabels[] = {
+    "Time of this report",
+    "Machine name",
+    "Operating System",
+    "Language",
+    "System Manufacturer",
+    "System Model",
+    "BIOS",
+    "Processor",
+    "Memory",
+    "Page File",
+    "Windows Dir",
+    "DirectX Version",
+    "DxDiag Version",
+    "DX Setup Parameters",
 };
 
-constexpr std::u16string_view kDxDiagVersion = u"DxDiag Version";
+constexpr std::string_view kDxDiagVersion = "DxDiag Version";
 
-bool StartsWith(std::u16string_view text, std::u16string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-bool EndsSection(const SectionEnd& end, std::u16string_view text) {
+bool EndsSection(const SectionEnd& end, std::string_view text) {
   if (end.lines.front().empty()) return true;
-  for (const std::u16string_view last : end.lines) {
+  for (const std::string_view last : end.lines) {
     if (!last.empty() && StartsWith(text, last)) return true;
   }
   return false;
 }
 
-std::string Quoted(std::u16string_view title) {
-  return "\"" + ToUtf8(title) + "\"";
+std::string Quoted(std::string_view title) {
+  return "\"" + ValidUtf8(title) + "\"";
 }
 
 }  // namespace
 
-void VerdictReader::OnTitle(std::u16string_view title) {
+void VerdictReader::OnTitle(std::string_view title) {
   ++titles_;
   last_title_.assign(title);
   last_row_ = ReportSectionOf(title);
@@ -59,15 +55,15 @@ void VerdictReader::OnTitle(std::u16string_view title) {
   end_line_ = false;
 }
 
-void VerdictReader::OnLine(std::u16string_view text, LineKind kind) {
+void VerdictReader::OnLine(std::string_view text, LineKind kind) {
   ends_with_dashes_ = kind == LineKind::kDashes;
   if (kind != LineKind::kBody) return;
   body_after_title_ = true;
   if (!system_line_ || dxdiag_version_.empty()) {
-    const size_t colon = text.find(u':');
-    if (colon != std::u16string_view::npos) {
-      const std::u16string_view label = Trim(text.substr(0, colon));
-      for (const std::u16string_view system_label : kSystemLabels) {
+    const size_t colon = text.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view label = Trim(text.substr(0, colon));
+      for (const std::string_view system_label : kSystemLabels) {
         if (label == system_label) system_line_ = true;
       }
       if (label == kDxDiagVersion && dxdiag_version_.empty()) {
@@ -84,13 +80,13 @@ void VerdictReader::OnLine(std::u16string_view text, LineKind kind) {
   }
 }
 
-std::string VerdictReader::Partial(const ReportFacts& facts, bool unended_last_line) const {
+std::string VerdictReader::Partial(const Reading& reading, bool unended_last_line) const {
   // Fragments pasted into a mail, and edited copies, lack what every whole
   // report has.
-  const bool system = facts[FactSectionId::kSystem].found();
-  const bool devices = facts[FactSectionId::kDisplayDevices].found() ||
-                       facts[FactSectionId::kSoundDevices].found() ||
-                       facts[FactSectionId::kSoundCaptureDevices].found();
+  const bool system = reading.Found(FactSectionId::kSystem);
+  const bool devices = reading.Found(FactSectionId::kDisplayDevices) ||
+                       reading.Found(FactSectionId::kSoundDevices) ||
+                       reading.Found(FactSectionId::kSoundCaptureDevices);
   if (!system && !devices) {
     return "this looks like part of a report: it has no System Information and no device "
            "section";
@@ -123,10 +119,10 @@ std::string VerdictReader::Partial(const ReportFacts& facts, bool unended_last_l
   return {};
 }
 
-ReportVerdict VerdictReader::Finish(const ReportFacts& facts, bool unended_last_line) const {
+ReportVerdict VerdictReader::Finish(const Reading& reading, bool unended_last_line) const {
   ReportVerdict verdict;
   verdict.is_report = titles_ > 0 || system_line_;
-  if (verdict.is_report) verdict.partial = Partial(facts, unended_last_line);
+  if (verdict.is_report) verdict.partial = Partial(reading, unended_last_line);
   return verdict;
 }
 

@@ -9,45 +9,29 @@
 #include <string>
 #include <string_view>
 
-#include "report/input/file_look.h"
-#include "report/meaning/report_facts.h"
-#include "report/model/section_table.h"
 #include "report/lines/section_titles.h"
+#include "report/model/reading.h"
 
 namespace quelmora {
-
-struct ReportVerdict {
-  // False when the text has no section title and no line of System
-  // Information: it is no report at all. `kind` says what it looks like.
-  bool is_report = true;
-  FileKind kind;
-  // Why the report is not whole, in a few words; empty when it is.
-  std::string partial;
-  // The quote mark that stood before every line, and was taken away
-  // ("> " of a report quoted in a mail); empty when none did.
-  std::u16string quote_prefix;
-
-  bool whole() const { return partial.empty(); }
-};
 
 // Watches one report's titles and lines as they come.
 class VerdictReader {
  public:
-  void OnTitle(std::u16string_view title);
+  void OnTitle(std::string_view title);
   // A line with text, trimmed; blank lines tell nothing.
-  void OnLine(std::u16string_view text, LineKind kind);
+  void OnLine(std::string_view text, LineKind kind);
   // Whether any title came: a second "System Information" title after
   // one starts the next report.
   bool HadTitle() const { return titles_ > 0; }
-  // The verdict, from what came and the facts read beside it.
+  // The verdict, from what came and the sections the reading found.
   // `unended_last_line`: the text ended inside a line, without a line end.
-  ReportVerdict Finish(const ReportFacts& facts, bool unended_last_line) const;
+  ReportVerdict Finish(const Reading& reading, bool unended_last_line) const;
 
  private:
-  std::string Partial(const ReportFacts& facts, bool unended_last_line) const;
+  std::string Partial(const Reading& reading, bool unended_last_line) const;
 
   size_t titles_ = 0;
-  std::u16string last_title_;
+  std::string last_title_;
   size_t last_row_ = kReportSectionCount;  // kReportSections' row of the last title
   size_t furthest_row_ = 0;                // the furthest row of any known title, plus one
   bool body_after_title_ = false;          // a line with text below the last title
@@ -56,7 +40,7 @@ class VerdictReader {
   bool end_block_ = false;
   bool end_line_ = false;
   bool system_line_ = false;  // a line of System Information, with or without its title
-  std::u16string dxdiag_version_;
+  std::string dxdiag_version_;
 };
 
 }  // namespace quelmora

@@ -6,16 +6,16 @@
 
 namespace quelmora {
 
-std::string GigabytesOf(std::u16string_view value) {
-  const std::u16string_view text = Trim(value);
+std::string GigabytesOf(std::string_view value) {
+  const std::string_view text = Trim(value);
   std::string number;
   size_t at = 0;
   bool point = false;
   for (; at < text.size(); ++at) {
-    const char16_t c = text[at];
-    if (c >= u'0' && c <= u'9') {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
       number.push_back(static_cast<char>(c));
-    } else if (c == u'.' && !point && !number.empty()) {
+    } else if (c == '.' && !point && !number.empty()) {
       point = true;
       number.push_back('.');
     } else {
@@ -27,13 +27,13 @@ std::string GigabytesOf(std::u16string_view value) {
   while (zeros + 1 < number.size() && number[zeros] == '0' && number[zeros + 1] != '.') ++zeros;
   number.erase(0, zeros);
   if (number.empty() || number.back() == '.' || number.size() > 15) return {};
-  const std::u16string_view unit = Trim(text.substr(at));
-  if (unit == u"GB") return number;
+  const std::string_view unit = Trim(text.substr(at));
+  if (unit == "GB") return number;
   double gigabytes = 0;
   if (std::sscanf(number.c_str(), "%lf", &gigabytes) != 1) return {};
-  if (unit == u"MB") {
+  if (unit == "MB") {
     gigabytes /= 1024;
-  } else if (unit == u"TB") {
+  } else if (unit == "TB") {
     gigabytes *= 1024;
   } else {
     return {};

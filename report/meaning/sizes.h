@@ -9,6 +9,6 @@ namespace quelmora {
 
 // The number of GB as decimal text ("205.9"), or empty when the value is
 // not a number of at most 15 digits and a unit of MB, GB or TB.
-std::string GigabytesOf(std::u16string_view value);
+std::string GigabytesOf(std::string_view value);
 
 }  // namespace quelmora

@@ -6,29 +6,25 @@
 //   +-+ Generic USB Hub
 //   | | Vendor/Product ID: 0x05E3, 0x0608
 //   | +-+ USB Composite Device
-// Read as one object per device, in report order, with two labels of our
-// own first: "name", and "depth" (0 for a root hub) as digits.
+// Read as one object per device, in report order: first a label of our
+// own, "name", then the device's lines; its depth in the tree (0 for a
+// root hub) is kept beside it, and the label "depth" is the device's too.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "report/meaning/report_facts.h"
+#include "report/model/reading_writer.h"
 
 namespace quelmora {
 
-constexpr std::u16string_view kUsbNameLabel = u"name";
-constexpr std::u16string_view kUsbDepthLabel = u"depth";
-
-// Whether `fact` is a device's depth as this reader wrote it: the label
-// "depth" and digits without a leading zero. A line of the report that is
-// itself labelled "depth" (before the first device, say) may hold anything.
-bool IsUsbDepth(const Fact& fact);
+inline constexpr std::string_view kUsbNameLabel = "name";
+inline constexpr std::string_view kUsbDepthLabel = "depth";
 
 class UsbTreeReader {
  public:
-  // A line of the section's body, into `devices`.
-  void Line(std::u16string_view line, FactObjects& devices);
+  // A line of the section's body, into the section `id`.
+  void Line(std::string_view line, FactSectionId id, ReadingWriter& writer);
   // A new section: no device is open.
   void Reset() { open_ = false; }
 

@@ -12,30 +12,44 @@
 
 namespace quelmora {
 
-constexpr size_t kSectionCount = 5;
-
 // How one of the five lists is captured below its title.
 struct SectionRule {
-  std::u16string_view title;        // the whole trimmed title line
-  size_t line_offset;               // lines below the title where capture starts
-  std::u16string_view stop_prefix;  // empty: a blank line ends the capture
-  bool numbered;                    // rewrite as a numbered list
+  std::string_view title;        // the whole trimmed title line
+  size_t line_offset;            // lines below the title where capture starts
+  std::string_view stop_prefix;  // empty: a blank line ends the capture
+  bool numbered;                 // rewrite as a numbered list
 };
 
 struct ListSection {
   SectionRule rule;
-  std::string_view key;         // report-dump's JSON
-  std::u16string_view caption;  // the window's page, "&" before its mnemonic
+  std::string_view key;      // report-dump's JSON
+  std::string_view caption;  // the window's page, "&" before its mnemonic
 };
 
-// In the order they are tried; list i goes to the window's memo i + 1.
-inline constexpr std::array<ListSection, kSectionCount> kListSections = {{
-    {{u"DirectX Debug Levels", 2, u"-", false}, "debug_levels", u"&2. DirectX Debug Levels"},
-    {{u"DirectInput Devices", 2, u"-", false}, "input_devices", u"&3. DirectInput Devices"},
-    {{u"DirectShow Filters", 4, u"", true}, "directshow_filters", u"&4. DirectShow Filters"},
-    {{u"Video Compressors:", 1, u"", true}, "video_compressors", u"&5. Video Compressors"},
-    {{u"Audio Compressors:", 1, u"", true}, "audio_compressors", u"&6. Audio Compressors"},
-}};
+// The window's lists, in the order they are tried; list i goes to the
+// window's memo i + 1. A list added here gets its rule, its key and its
+// page, or the table does not compile.
+inline constexpr ListSection kListSections[] = {
+    {{"DirectX Debug Levels", 2, "-", false}, "debug_levels", "&2. DirectX Debug Levels"},
+    {{"DirectInput Devices", 2, "-", false}, "input_devices", "&3. DirectInput Devices"},
+    {{"DirectShow Filters", 4, "", true}, "directshow_filters", "&4. DirectShow Filters"},
+    {{"Video Compressors:", 1, "", true}, "video_compressors", "&5. Video Compressors"},
+    {{"Audio Compressors:", 1, "", true}, "audio_compressors", "&6. Audio Compressors"},
+};
+constexpr size_t kListCount = std::size(kListSections);
+
+// Every list has its title, its offset, its key and its page: a row left
+// half written would capture every blank line.
+constexpr bool EveryListRowIsWhole() {
+  for (const ListSection& list : kListSections) {
+    if (list.rule.title.empty() || list.rule.line_offset == 0 || list.key.empty() ||
+        list.caption.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryListRowIsWhole());
 
 // How a section's body is read as facts.
 enum class SectionShape : std::uint8_t {
@@ -48,24 +62,24 @@ enum class SectionShape : std::uint8_t {
 };
 
 // Labels of a device, by the report's own names; unused places are empty.
-using Labels = std::array<std::u16string_view, 8>;
+using Labels = std::array<std::string_view, 8>;
 
 // How a section's text ends in every whole report: a line that starts with
 // `block`, then a later line that starts with one of `lines` (any line when
 // the first is empty).
 struct SectionEnd {
-  std::u16string_view block;
-  std::array<std::u16string_view, 2> lines;
+  std::string_view block;
+  std::array<std::string_view, 2> lines;
   bool known() const { return !block.empty(); }
 };
 
 struct ReportSection {
-  std::u16string_view title = {};  // between its two lines of dashes
-  std::string_view key = {};       // report-dump's JSON; empty when not read as facts
+  std::string_view title = {};  // between its two lines of dashes
+  std::string_view key = {};    // report-dump's JSON; empty when not read as facts
   SectionShape shape = SectionShape::kNone;
   // What names a device, and what tells devices of one name apart, the
   // first that a device has (empty: only their order does).
-  std::u16string_view name_label = {};
+  std::string_view name_label = {};
   Labels identity_labels = {};
   // The labels a comparison shows one by one; other changed labels are
   // counted. Empty: every label is shown.
@@ -94,97 +108,97 @@ struct ReportSection {
 // Every section a report may hold, in the order the diagnostic tool writes
 // them (Windows 11's; older generations write fewer, in the same order).
 inline constexpr ReportSection kReportSections[] = {
-    {.title = u"System Information",
+    {.title = "System Information",
      .key = "system",
      .shape = SectionShape::kObject,
-     .every_run_labels = {u"Time of this report", u"Page File", u"Available OS Memory"}},
-    {.title = u"DxDiag Notes", .key = "notes", .shape = SectionShape::kObject},
-    {.title = u"DirectX Debug Levels"},
-    {.title = u"Display Devices",
+     .every_run_labels = {"Time of this report", "Page File", "Available OS Memory"}},
+    {.title = "DxDiag Notes", .key = "notes", .shape = SectionShape::kObject},
+    {.title = "DirectX Debug Levels"},
+    {.title = "Display Devices",
      .key = "display_devices",
      .shape = SectionShape::kDevices,
-     .name_label = u"Card name",
-     .identity_labels = {u"Monitor Id", u"Monitor Model"},
-     .first_labels = {u"Card name", u"Driver Version", u"Driver Date/Size", u"Current Mode",
-                      u"Monitor Id"},
+     .name_label = "Card name",
+     .identity_labels = {"Monitor Id", "Monitor Model"},
+     .first_labels = {"Card name", "Driver Version", "Driver Date/Size", "Current Mode",
+                      "Monitor Id"},
      .identity_moves = true,
-     .date_labels = {u"Driver Date/Size"}},
-    {.title = u"MCDM Devices"},
-    {.title = u"Sound Devices",
+     .date_labels = {"Driver Date/Size"}},
+    {.title = "MCDM Devices"},
+    {.title = "Sound Devices",
      .key = "sound_devices",
      .shape = SectionShape::kDevices,
-     .name_label = u"Description",
-     .identity_labels = {u"Hardware ID", u"Device ID"},
-     .first_labels = {u"Description", u"Driver Version", u"Date and Size", u"Driver Date/Size",
-                      u"Default Sound Playback", u"Default Voice Playback", u"Hardware ID"},
-     .date_labels = {u"Date and Size", u"Driver Date/Size"}},
-    {.title = u"Sound Capture Devices",
+     .name_label = "Description",
+     .identity_labels = {"Hardware ID", "Device ID"},
+     .first_labels = {"Description", "Driver Version", "Date and Size", "Driver Date/Size",
+                      "Default Sound Playback", "Default Voice Playback", "Hardware ID"},
+     .date_labels = {"Date and Size", "Driver Date/Size"}},
+    {.title = "Sound Capture Devices",
      .key = "sound_capture_devices",
      .shape = SectionShape::kDevices,
-     .name_label = u"Description",
-     .identity_labels = {u"Hardware ID", u"Device ID"},
-     .first_labels = {u"Description", u"Driver Version", u"Date and Size", u"Driver Date/Size",
-                      u"Default Sound Capture", u"Default Voice Capture"},
-     .date_labels = {u"Date and Size", u"Driver Date/Size"}},
-    {.title = u"Video Capture Devices",
+     .name_label = "Description",
+     .identity_labels = {"Hardware ID", "Device ID"},
+     .first_labels = {"Description", "Driver Version", "Date and Size", "Driver Date/Size",
+                      "Default Sound Capture", "Default Voice Capture"},
+     .date_labels = {"Date and Size", "Driver Date/Size"}},
+    {.title = "Video Capture Devices",
      .key = "video_capture_devices",
      .shape = SectionShape::kDevices,
-     .name_label = u"FriendlyName",
-     .identity_labels = {u"HardwareID", u"SymbolicLink"},
-     .first_labels = {u"FriendlyName", u"DriverVersion", u"DriverDateEnglish", u"ProblemCode"},
-     .date_labels = {u"DriverDateEnglish"},
+     .name_label = "FriendlyName",
+     .identity_labels = {"HardwareID", "SymbolicLink"},
+     .first_labels = {"FriendlyName", "DriverVersion", "DriverDateEnglish", "ProblemCode"},
+     .date_labels = {"DriverDateEnglish"},
      .dates_in_english = true},
-    {.title = u"DirectInput Devices",
+    {.title = "DirectInput Devices",
      .key = "directinput_devices",
      .shape = SectionShape::kDevices,
-     .name_label = u"Device Name",
-     .identity_labels = {u"Vendor/Product ID"},
+     .name_label = "Device Name",
+     .identity_labels = {"Vendor/Product ID"},
      .counted = true},
-    {.title = u"USB Devices",
+    {.title = "USB Devices",
      .key = "usb_devices",
      .shape = SectionShape::kUsbTree,
-     .name_label = u"name",
-     .identity_labels = {u"Vendor/Product ID"},
+     .name_label = "name",
+     .identity_labels = {"Vendor/Product ID"},
      .counted = true,
      .folded = true},
-    {.title = u"Gameport Devices"},
-    {.title = u"PS/2 Devices"},
-    {.title = u"Disk & DVD/CD-ROM Drives",
+    {.title = "Gameport Devices"},
+    {.title = "PS/2 Devices"},
+    {.title = "Disk & DVD/CD-ROM Drives",
      .key = "drives",
      .shape = SectionShape::kDevices,
-     .name_label = u"Drive",
-     .size_labels = {u"Free Space", u"Total Space"},
-     .every_run_labels = {u"Free Space"}},
-    {.title = u"System Devices",
+     .name_label = "Drive",
+     .size_labels = {"Free Space", "Total Space"},
+     .every_run_labels = {"Free Space"}},
+    {.title = "System Devices",
      .key = "system_devices",
      .shape = SectionShape::kDevices,
-     .name_label = u"Name",
-     .identity_labels = {u"Device ID"},
+     .name_label = "Name",
+     .identity_labels = {"Device ID"},
      .folded = true},
-    {.title = u"DirectShow Filters", .end = {u"Audio Renderers:", {u""}}},
-    {.title = u"Preferred DirectShow Filters"},
-    {.title = u"Media Foundation File Versions"},
-    {.title = u"Media Foundation Transforms"},
-    {.title = u"Media Foundation Enabled Hardware Categories"},
-    {.title = u"Media Foundation Byte Stream Handlers"},
-    {.title = u"Media Foundation Scheme Handlers"},
-    {.title = u"Preferred Media Foundation Transforms"},
-    {.title = u"Disabled Media Foundation Transforms"},
-    {.title = u"Disabled Media Sources"},
+    {.title = "DirectShow Filters", .end = {"Audio Renderers:", {""}}},
+    {.title = "Preferred DirectShow Filters"},
+    {.title = "Media Foundation File Versions"},
+    {.title = "Media Foundation Transforms"},
+    {.title = "Media Foundation Enabled Hardware Categories"},
+    {.title = "Media Foundation Byte Stream Handlers"},
+    {.title = "Media Foundation Scheme Handlers"},
+    {.title = "Preferred Media Foundation Transforms"},
+    {.title = "Disabled Media Foundation Transforms"},
+    {.title = "Disabled Media Sources"},
     // Three power profiles, the last of them "PowerFlags".
-    {.title = u"EVR Power Information", .end = {u"PowerFlags:", {u"Decode Power Usage:"}}},
+    {.title = "EVR Power Information", .end = {"PowerFlags:", {"Decode Power Usage:"}}},
     // Ten error reports, WER0 to WER9, each "No Data" or a record whose
     // problem signature runs from P1 to P10 (the labels of other lines are
     // in the language of the machine, and the last one is not known).
-    {.title = u"Diagnostics",
+    {.title = "Diagnostics",
      .key = "error_reports",
      .shape = SectionShape::kErrorReports,
-     .end = {u"+++ WER9 +++", {u"No Data", u"P10"}}},
+     .end = {"+++ WER9 +++", {"No Data", "P10"}}},
 };
 constexpr size_t kReportSectionCount = std::size(kReportSections);
 
 // The row of a title, or kReportSectionCount when no report writes it.
-constexpr size_t ReportSectionOf(std::u16string_view title) {
+constexpr size_t ReportSectionOf(std::string_view title) {
   for (size_t s = 0; s < kReportSectionCount; ++s) {
     if (kReportSections[s].title == title) return s;
   }
@@ -196,32 +210,16 @@ constexpr size_t ReportSectionOf(std::u16string_view title) {
 // generation reaches. Only "Diagnostics" may follow it, and not always.
 // Windows 8 is bracketed by 7 and 8.1, which agree.
 struct ToolGeneration {
-  std::u16string_view dxdiag_version;  // the value's start, "10.00."
-  std::u16string_view last_section;
+  std::string_view dxdiag_version;  // the value's start, "10.00."
+  std::string_view last_section;
 };
 
 inline constexpr ToolGeneration kToolGenerations[] = {
-    {u"6.00.", u"DirectShow Filters"},      // Windows Vista
-    {u"6.01.", u"EVR Power Information"},   // Windows 7
-    {u"6.02.", u"EVR Power Information"},   // Windows 8
-    {u"6.03.", u"EVR Power Information"},   // Windows 8.1
-    {u"10.00.", u"EVR Power Information"},  // Windows 10 and 11
-};
-
-// The sections read as facts, in report order, which is also the order of
-// their keys in the JSON.
-enum class FactSectionId : std::size_t {
-  kSystem,
-  kNotes,
-  kDisplayDevices,
-  kSoundDevices,
-  kSoundCaptureDevices,
-  kVideoCaptureDevices,
-  kDirectInputDevices,
-  kUsbDevices,
-  kDrives,
-  kSystemDevices,
-  kErrorReports,
+    {"6.00.", "DirectShow Filters"},      // Windows Vista
+    {"6.01.", "EVR Power Information"},   // Windows 7
+    {"6.02.", "EVR Power Information"},   // Windows 8
+    {"6.03.", "EVR Power Information"},   // Windows 8.1
+    {"10.00.", "EVR Power Information"},  // Windows 10 and 11
 };
 
 constexpr size_t CountFactSections() {
@@ -229,6 +227,8 @@ constexpr size_t CountFactSections() {
   for (const ReportSection& section : kReportSections) count += section.key.empty() ? 0 : 1;
   return count;
 }
+// The sections read as facts, in report order, which is also the order of
+// their keys in the JSON.
 constexpr size_t kFactSectionCount = CountFactSections();
 
 inline constexpr std::array<const ReportSection*, kFactSectionCount> kFactSections = [] {
@@ -240,15 +240,55 @@ inline constexpr std::array<const ReportSection*, kFactSectionCount> kFactSectio
   return facts;
 }();
 
-constexpr const ReportSection& FactSection(FactSectionId id) {
-  return *kFactSections[static_cast<size_t>(id)];
+// A section read as facts, by its place among them. The named ones are
+// found in the table by their keys when the program is compiled: a key
+// that is not there does not compile.
+struct FactSectionId {
+  std::uint8_t index = 0;
+
+  static const FactSectionId kSystem;
+  static const FactSectionId kNotes;
+  static const FactSectionId kDisplayDevices;
+  static const FactSectionId kSoundDevices;
+  static const FactSectionId kSoundCaptureDevices;
+  static const FactSectionId kVideoCaptureDevices;
+  static const FactSectionId kDirectInputDevices;
+  static const FactSectionId kUsbDevices;
+  static const FactSectionId kDrives;
+  static const FactSectionId kSystemDevices;
+  static const FactSectionId kErrorReports;
+
+  constexpr bool operator==(const FactSectionId&) const = default;
+};
+
+consteval FactSectionId FactSectionKeyed(std::string_view key) {
+  for (size_t s = 0; s < kFactSectionCount; ++s) {
+    if (kFactSections[s]->key == key) return {static_cast<std::uint8_t>(s)};
+  }
+  throw "no section of the table has this key";
 }
 
-static_assert(FactSection(FactSectionId::kDirectInputDevices).key == "directinput_devices");
-static_assert(FactSection(FactSectionId::kErrorReports).key == "error_reports");
+inline constexpr FactSectionId FactSectionId::kSystem = FactSectionKeyed("system");
+inline constexpr FactSectionId FactSectionId::kNotes = FactSectionKeyed("notes");
+inline constexpr FactSectionId FactSectionId::kDisplayDevices = FactSectionKeyed("display_devices");
+inline constexpr FactSectionId FactSectionId::kSoundDevices = FactSectionKeyed("sound_devices");
+inline constexpr FactSectionId FactSectionId::kSoundCaptureDevices =
+    FactSectionKeyed("sound_capture_devices");
+inline constexpr FactSectionId FactSectionId::kVideoCaptureDevices =
+    FactSectionKeyed("video_capture_devices");
+inline constexpr FactSectionId FactSectionId::kDirectInputDevices =
+    FactSectionKeyed("directinput_devices");
+inline constexpr FactSectionId FactSectionId::kUsbDevices = FactSectionKeyed("usb_devices");
+inline constexpr FactSectionId FactSectionId::kDrives = FactSectionKeyed("drives");
+inline constexpr FactSectionId FactSectionId::kSystemDevices = FactSectionKeyed("system_devices");
+inline constexpr FactSectionId FactSectionId::kErrorReports = FactSectionKeyed("error_reports");
+
+constexpr const ReportSection& FactSection(FactSectionId id) {
+  return *kFactSections[id.index];
+}
 
 // The fact section of a title, or kFactSectionCount.
-constexpr size_t FactSectionOf(std::u16string_view title) {
+constexpr size_t FactSectionOf(std::string_view title) {
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     if (kFactSections[s]->title == title) return s;
   }

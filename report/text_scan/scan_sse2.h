@@ -1,6 +1,6 @@
 // The fast paths sixteen bytes (eight UTF-16 units) at a time with SSE2,
 // on every build whose compiler has it: what ships. A block that holds what
-// is looked for, and the last few units, go to the word version
+// is looked for, and the last few bytes, go to the word version
 // (scan_word.h).
 #pragma once
 
@@ -14,17 +14,17 @@ namespace quelmora {
 struct Sse2Scan {
   static constexpr const char* kName = "sse2";
 
-  static size_t FindLineEnd(const char16_t* text, size_t size) {
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    const __m128i lf = _mm_set1_epi16(u'\n');
+  static size_t FindLineEnd(const char* text, size_t size) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
     const __m128i nul = _mm_setzero_si128();
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      const __m128i units = Load(text + i);
+    for (; i + 16 <= size; i += 16) {
+      const __m128i bytes = Load(text + i);
       const __m128i hits =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
-                       _mm_cmpeq_epi16(units, nul));
-      if (const int mask = _mm_movemask_epi8(hits); mask != 0) return i + FirstBit(mask) / 2;
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                       _mm_cmpeq_epi8(bytes, nul));
+      if (const int mask = _mm_movemask_epi8(hits); mask != 0) return i + FirstBit(mask);
     }
     return i + WordScan::FindLineEnd(text + i, size - i);
   }
@@ -39,6 +39,18 @@ struct Sse2Scan {
     return i + WordScan::FindNonAscii(bytes + i, size - i);
   }
 
+  static size_t FindNonAsciiUnit(const char16_t* units, size_t size) {
+    const __m128i above_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      const __m128i high = _mm_and_si128(Load(units + i), above_ascii);
+      const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, zero));
+      if (ascii != 0xFFFF) return i + FirstBit(~ascii) / 2;
+    }
+    return i + WordScan::FindNonAsciiUnit(units + i, size - i);
+  }
+
   static size_t WidenAscii(const unsigned char* bytes, size_t size, char16_t* to) {
     const __m128i zero = _mm_setzero_si128();
     size_t i = 0;
@@ -51,21 +63,22 @@ struct Sse2Scan {
     return i + WordScan::WidenAscii(bytes + i, size - i, to + i);
   }
 
-  static size_t FindJsonSpecial(const char16_t* text, size_t size) {
-    // Moved by 0x7FE0, the units from 0x20 to 0x7F are the sixteen-bit
-    // signed numbers below -0x8000 + 0x60.
-    const __m128i shift = _mm_set1_epi16(0x7FE0);
-    const __m128i limit = _mm_set1_epi16(static_cast<short>(-0x8000 + 0x60));
-    const __m128i quote = _mm_set1_epi16(u'"');
-    const __m128i backslash = _mm_set1_epi16(u'\\');
+  static size_t FindJsonSpecial(const char* text, size_t size) {
+    // Moved by 0x80, the bytes below 0x20 are the signed bytes below
+    // -0x80 + 0x20.
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(0x80 + 0x20));
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i surrogate_lead = _mm_set1_epi8(static_cast<char>(0xED));
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      const __m128i units = Load(text + i);
-      const __m128i ascii = _mm_cmplt_epi16(_mm_add_epi16(units, shift), limit);
-      const __m128i escaped =
-          _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash));
-      const int plain = _mm_movemask_epi8(_mm_andnot_si128(escaped, ascii));
-      if (plain != 0xFFFF) return i + FirstBit(~plain) / 2;
+    for (; i + 16 <= size; i += 16) {
+      const __m128i bytes = Load(text + i);
+      const __m128i control = _mm_cmplt_epi8(_mm_xor_si128(bytes, shift), limit);
+      const __m128i special = _mm_or_si128(
+          _mm_or_si128(control, _mm_cmpeq_epi8(bytes, quote)),
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, surrogate_lead)));
+      if (const int mask = _mm_movemask_epi8(special); mask != 0) return i + FirstBit(mask);
     }
     return i + WordScan::FindJsonSpecial(text + i, size - i);
   }

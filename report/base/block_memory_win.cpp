@@ -1,8 +1,8 @@
-// Memory for text blocks on Windows: the allocator's. (Large pages need a
+// Memory for the reading's blocks on Windows: the allocator's. (Large pages need a
 // privilege that a program run by a person does not hold.)
 #include <cstdlib>
 
-#include "report/base/text_block.h"
+#include "report/base/block_memory.h"
 
 namespace quelmora {
 

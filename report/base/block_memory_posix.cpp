@@ -1,4 +1,4 @@
-// Memory for text blocks where POSIX calls are at hand: a large block is
+// Memory for the reading's blocks where POSIX calls are at hand: a large block is
 // mapped on its own, on a 2 MiB boundary, and the kernel is asked to back
 // it with huge pages (Linux's transparent huge pages, where they are on
 // "madvise"); elsewhere, and for small blocks, the allocator's.
@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "report/base/memory_settings.h"
-#include "report/base/text_block.h"
+#include "report/base/block_memory.h"
 
 namespace quelmora {
 

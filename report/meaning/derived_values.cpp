@@ -1,0 +1,63 @@
+#include "report/meaning/derived_values.h"
+
+#include <string>
+
+#include "report/meaning/error_reports.h"
+#include "report/meaning/report_dates.h"
+#include "report/meaning/sizes.h"
+
+namespace quelmora {
+
+namespace {
+
+constexpr std::string_view kReportTimeLabel = "Time of this report";
+
+size_t CountOf(const Labels& labels) {
+  size_t count = 0;
+  while (count < labels.size() && !labels[count].empty()) ++count;
+  return count;
+}
+
+}  // namespace
+
+void DeriveValues(ReadingWriter& writer) {
+  Reading& reading = writer.reading();
+  if (reading.Objects(FactSectionId::kSystem) > 0) {
+    if (const auto time = reading.Object(FactSectionId::kSystem, 0).Find(kReportTimeLabel)) {
+      reading.report_time = ReadReportTime(*time);
+    }
+  }
+  const DriverDates dates(reading);
+  for (size_t s = 0; s < kFactSectionCount; ++s) {
+    const FactSectionId id{static_cast<std::uint8_t>(s)};
+    const ReportSection& row = FactSection(id);
+    SectionFacts& section = writer.Facts(id);
+    const size_t objects = section.objects.size();
+    if (!row.date_labels.front().empty()) {
+      section.driver_dates.reserve(objects);
+      for (size_t i = 0; i < objects; ++i) {
+        section.driver_dates.push_back(dates.Of(id, reading.Object(id, i)));
+      }
+    }
+    if (const size_t sizes = CountOf(row.size_labels); sizes > 0) {
+      section.sizes.reserve(objects * sizes);
+      for (size_t i = 0; i < objects; ++i) {
+        const ObjectView device = reading.Object(id, i);
+        for (size_t k = 0; k < sizes; ++k) {
+          const auto value = device.Find(row.size_labels[k]);
+          section.sizes.push_back(value ? writer.Keep(GigabytesOf(*value)) : Span());
+        }
+      }
+    }
+    if (row.shape == SectionShape::kErrorReports) {
+      section.error_reports.reserve(objects);
+      for (size_t i = 0; i < objects; ++i) {
+        ErrorReportFields report = ErrorReportOf(reading.Object(id, i));
+        report.words = writer.Keep(DescribeErrorReport(report, reading));
+        section.error_reports.push_back(report);
+      }
+    }
+  }
+}
+
+}  // namespace quelmora

@@ -1,0 +1,66 @@
+// What the reading derives from a report's text, typed, once: when the
+// report has ended, from the sections it read. Every output reads these;
+// none reads the text again for them (report/meaning/derived_values.h
+// computes them, docs/report-facts.md states the rules).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "report/model/text_arena.h"
+
+namespace quelmora {
+
+// A date; a year of 0 when there is none.
+struct CalendarDate {
+  std::uint16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  constexpr bool known() const { return year != 0; }
+};
+
+// "2024-11-20"; empty for none.
+std::string IsoDate(CalendarDate date);
+
+// The report's own time, as local time.
+struct ReportTime {
+  CalendarDate date;
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  std::uint8_t second = 0;
+  constexpr bool known() const { return date.known(); }
+};
+
+// "2024-09-24T07:59:11"; empty for none.
+std::string IsoTime(const ReportTime& time);
+
+// What kind of trouble an error report tells of.
+enum class EventKind : std::uint8_t { kOther, kCrash, kHang, kKernel };
+
+// "crash", "hang", "kernel", "other".
+std::string_view EventKindKey(EventKind kind);
+
+// The names of an event's parameters, P1 first, empty where a parameter
+// has no name.
+using ParameterNames = std::array<std::string_view, 10>;
+
+// The label of our own that an error report's object starts with.
+inline constexpr std::string_view kRecordLabel = "record";
+
+// An error report's own keys: its record ("WER0"), its event ("APPCRASH";
+// empty for "No Data"), the bucket's type, P1 to P10, the names of the
+// parameters where its event's signature is known (null where not), and a
+// few words for a desk ("APPCRASH Game.exe in Game.exe (c0000005)").
+struct ErrorReportFields {
+  Span record;
+  Span event;
+  Span type;
+  EventKind kind = EventKind::kOther;
+  std::array<Span, 10> p{};
+  const ParameterNames* names = nullptr;
+  Span words;
+};
+
+}  // namespace quelmora

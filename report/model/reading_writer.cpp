@@ -1,0 +1,88 @@
+#include "report/model/reading_writer.h"
+
+#include <utility>
+
+#include "report/base/text.h"
+
+namespace quelmora {
+
+void ReadingWriter::BeginObject(FactSectionId id) {
+  SectionFacts& section = Facts(id);
+  section.objects.push_back({static_cast<std::uint32_t>(section.facts.size()), 0});
+  last_fact_ = nullptr;
+}
+
+void ReadingWriter::Hold(LabelUse& use, LabelId label, std::uint32_t object) {
+  if (label >= use.object.size()) {
+    use.object.resize(label + 1, 0);
+    use.times.resize(label + 1, 0);
+  }
+  use.object[label] = object;
+  use.times[label] = 1;
+}
+
+LabelId ReadingWriter::TakeLabel(FactSectionId id, std::string_view label) {
+  const auto object = static_cast<std::uint32_t>(Facts(id).objects.size());
+  LabelUse& use = uses_[id.index];
+  const LabelId plain = reading_.labels.Intern(label, fixed_);
+  if (!Holds(use, plain, object)) {
+    Hold(use, plain, object);
+    return plain;
+  }
+  // The first value stays under the label; the n-th is kept as "label #n"
+  // ("#n" for the empty label), or a higher number should the report use
+  // that name itself.
+  std::uint32_t times = use.times[plain];
+  LabelId numbered = kNoLabel;
+  do {
+    ++times;
+    numbered_.assign(label);
+    numbered_ += label.empty() ? "#" : " #";
+    AppendNumber(numbered_, times);
+    numbered = reading_.labels.Intern(numbered_, fixed_);
+  } while (Holds(use, numbered, object));
+  use.times[plain] = times;
+  Hold(use, numbered, object);
+  return numbered;
+}
+
+void ReadingWriter::AddFact(FactSectionId id, std::string_view label, std::string_view value) {
+  const LabelId taken = TakeLabel(id, label);
+  SectionFacts& section = Facts(id);
+  section.facts.push_back({taken, values_.Append(value)});
+  ++section.objects.back().count;
+  last_fact_ = &section.facts.back();
+}
+
+void ReadingWriter::ReserveLabel(FactSectionId id, std::string_view label) {
+  TakeLabel(id, label);
+}
+
+void ReadingWriter::ContinueFact(std::string_view more, Joined joined) {
+  Span& value = last_fact_->value;
+  if (!(joined == Joined::kNotAfterNothing && value.empty())) values_.Extend(value, "\n");
+  values_.Extend(value, more);
+}
+
+void ReadingWriter::AddListLine(size_t list, std::string_view line) {
+  reading_.lists[list].lines.push_back(fixed_.Append(line));
+}
+
+void ReadingWriter::AddListEntry(size_t list, std::string_view entry) {
+  const size_t comma = entry.find(',');
+  reading_.lists[list].entries.push_back(
+      {fixed_.Append(entry),
+       comma == std::string_view::npos ? ListEntry::kNoComma : static_cast<std::uint32_t>(comma)});
+}
+
+Reading ReadingWriter::Finish() {
+  Reading done = std::move(reading_);
+  reading_ = Reading();
+  fixed_ = TextArena::Writer(reading_.text);
+  values_ = TextArena::Writer(reading_.text);
+  for (LabelUse& use : uses_) use = LabelUse();
+  last_fact_ = nullptr;
+  return done;
+}
+
+}  // namespace quelmora

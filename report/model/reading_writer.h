@@ -1,0 +1,81 @@
+// Writes a reading as the readers of its sections find its parts: the
+// facts of each section, object by object, the window's lists, the
+// version. The text goes into the reading's arena through two writers:
+// one for the facts' values, the last of which may grow by the lines that
+// continue it, and one for all that is written once (labels, list lines
+// and entries, the version, what is derived).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/model/reading.h"
+
+namespace quelmora {
+
+class ReadingWriter {
+ public:
+  ReadingWriter() : fixed_(reading_.text), values_(reading_.text) {}
+  ReadingWriter(const ReadingWriter&) = delete;
+  ReadingWriter& operator=(const ReadingWriter&) = delete;
+
+  // The reading as written so far.
+  Reading& reading() { return reading_; }
+  SectionFacts& Facts(FactSectionId id) { return reading_.sections[id.index]; }
+
+  // Facts, in report order. A section's object is begun before its facts;
+  // a section read again adds to its last object, or begins others.
+  void MarkFound(FactSectionId id) { Facts(id).found = true; }
+  void BeginObject(FactSectionId id);
+  // A fact of the object begun last; a label the object has already gets a
+  // number after it ("Driver #2"), or a higher one should the report use
+  // that name itself.
+  void AddFact(FactSectionId id, std::string_view label, std::string_view value);
+  // A label of our own that the object begun last holds outside its facts
+  // (a USB device's depth): a fact of the report with that label is
+  // numbered as if the object had it.
+  void ReserveLabel(FactSectionId id, std::string_view label);
+  // Adds a line feed and `more` to the value of the fact added last; for
+  // kNotAfterNothing, `more` alone to a value that is empty.
+  enum class Joined : std::uint8_t { kAlways, kNotAfterNothing };
+  void ContinueFact(std::string_view more, Joined joined = Joined::kAlways);
+
+  // The window's lists: a line of a list kept as lines ("" for an empty
+  // line), an entry of a numbered one.
+  void AddListLine(size_t list, std::string_view line);
+  void AddListEntry(size_t list, std::string_view entry);
+  void SetVersion(std::string_view version) { reading_.version = fixed_.Append(version); }
+
+  // Text the reading keeps of its own: what it derives.
+  Span Keep(std::string_view text) { return fixed_.Append(text); }
+
+  // The reading written; the writer starts a new one.
+  Reading Finish();
+
+ private:
+  // Which object of a section holds a label, and how many times the
+  // object's facts have had it, by label.
+  struct LabelUse {
+    std::vector<std::uint32_t> object;  // the object's number plus one
+    std::vector<std::uint32_t> times;
+  };
+  bool Holds(const LabelUse& use, LabelId label, std::uint32_t object) const {
+    return label < use.object.size() && use.object[label] == object;
+  }
+  void Hold(LabelUse& use, LabelId label, std::uint32_t object);
+  // The label as the object of `id` begun last keeps it.
+  LabelId TakeLabel(FactSectionId id, std::string_view label);
+
+  Reading reading_;
+  TextArena::Writer fixed_;
+  TextArena::Writer values_;
+  std::array<LabelUse, kFactSectionCount> uses_;
+  // The fact added last, which a line may continue.
+  Fact* last_fact_ = nullptr;
+  std::string numbered_;  // kept from label to label
+};
+
+}  // namespace quelmora
