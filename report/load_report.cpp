@@ -187,8 +187,40 @@ bool ReportReader::ChooseEncoding(FileReader& file, TextEncoding& encoding, Call
   // it is made sooner: a first pass, then the reading from the start.
   CodePageScan scan;
   if (!ScanForCodePage(file, scan, failed)) return false;
+  std::string second_opinion;
+  if (scan.WantsSecondOpinion()) {
+    const size_t from = scan.SecondOpinionFrom();
+    const size_t size = scan.SecondOpinionSize();
+    if (held_) {
+      scan.SecondOpinionText(std::string_view(bytes_).substr(from, size));
+    } else if (from + size <= first_.size()) {
+      // All of them in the first piece, which the buffer holds again.
+      scan.SecondOpinionText(first_.substr(from, size));
+    } else {
+      // The bytes the detector is to see, read again, and the reading
+      // back at the start.
+      if (!ReadRange(file, from, size, second_opinion, failed) || !file.Rewind(&failed) ||
+          !ReadFirst(file, failed)) {
+        return false;
+      }
+      scan.SecondOpinionText(second_opinion);
+    }
+  }
   encoding.code_page = scan.Choice();
   encoding.reason = scan.Reason();
+  return true;
+}
+
+bool ReportReader::ReadRange(FileReader& file, size_t from, size_t size, std::string& out,
+                             CallFailure& failed) {
+  if (!file.Rewind(&failed)) return false;
+  out.clear();
+  for (size_t at = 0, got = 1; got > 0 && at < from + size; at += got) {
+    if (!file.Read(buffer_.data(), buffer_.size(), got, &failed)) return false;
+    const std::string_view piece(buffer_.data(), got);
+    if (at + got > from) out.append(piece.substr(from > at ? from - at : 0, from + size - at));
+  }
+  if (out.size() > size) out.resize(size);
   return true;
 }
 

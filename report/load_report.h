@@ -106,6 +106,8 @@ class ReportReader {
   // reads again from the start, or, for an input that cannot be read
   // twice, holds the whole of it in `bytes_`.
   bool ScanForCodePage(FileReader& file, CodePageScan& scan, CallFailure& failed);
+  // The bytes [from, from + size) of a file that can be read again.
+  bool ReadRange(FileReader& file, size_t from, size_t size, std::string& out, CallFailure& failed);
   // Feeds the text to the stream: the input held, or from the first piece
   // on, its mark left out.
   bool StreamText(FileReader& file, ReportStream& stream, Encoding encoding, CallFailure& failed);

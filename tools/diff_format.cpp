@@ -190,66 +190,68 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
 
 void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& new_side,
                     const std::vector<ReportChange>& changes) {
-  JsonWriter json(out);
-  json.BeginObject();
-  json.Key("old");
-  json.String(old_side.path);
-  json.Key("new");
-  json.String(new_side.path);
-  if (!old_side.partial.empty()) {
-    json.Key("old_partial");
-    json.String(old_side.partial);
-  }
-  if (!new_side.partial.empty()) {
-    json.Key("new_partial");
-    json.String(new_side.partial);
-  }
-  json.Key("changes");
-  json.BeginArray();
-  for (const ReportChange& change : changes) {
-    const bool list = change.part.kind == DiffPart::Kind::kList;
-    const bool devices = change.part.IsDevices();
-    const bool counted = devices && change.part.Section()->counted;
+  {
+    JsonWriter json(out);
     json.BeginObject();
-    json.Key("part");
-    json.String(DiffPartKey(change.part));
-    if (devices) {
-      json.Key("device");
-      json.String(change.device);
-      if (!change.identity.empty()) {
-        json.Key("identity");
-        json.String(change.identity);
+    json.Key("old");
+    json.String(old_side.path);
+    json.Key("new");
+    json.String(new_side.path);
+    if (!old_side.partial.empty()) {
+      json.Key("old_partial");
+      json.String(old_side.partial);
+    }
+    if (!new_side.partial.empty()) {
+      json.Key("new_partial");
+      json.String(new_side.partial);
+    }
+    json.Key("changes");
+    json.BeginArray();
+    for (const ReportChange& change : changes) {
+      const bool list = change.part.kind == DiffPart::Kind::kList;
+      const bool devices = change.part.IsDevices();
+      const bool counted = devices && change.part.Section()->counted;
+      json.BeginObject();
+      json.Key("part");
+      json.String(DiffPartKey(change.part));
+      if (devices) {
+        json.Key("device");
+        json.String(change.device);
+        if (!change.identity.empty()) {
+          json.Key("identity");
+          json.String(change.identity);
+        }
       }
+      if (!change.label.empty() || list) {
+        json.Key(list ? "entry" : "label");
+        json.String(change.label);
+      }
+      json.Key("change");
+      json.String(ChangeKindKey(change.kind));
+      const bool whole_device = devices && change.label.empty();
+      const bool values =
+          (!whole_device || change.kind == ChangeKind::kMoved) && change.kind != ChangeKind::kCount;
+      if (values && change.kind != ChangeKind::kAdded) {
+        json.Key("old");
+        json.String(change.old_value);
+      }
+      if (values && change.kind != ChangeKind::kRemoved) {
+        json.Key("new");
+        json.String(change.new_value);
+      }
+      if ((counted && whole_device) || change.kind == ChangeKind::kCount) {
+        json.Key("old_count");
+        json.Number(change.old_count);
+        json.Key("new_count");
+        json.Number(change.new_count);
+      }
+      json.Key("text");
+      json.String(DiffLine(change));
+      json.EndObject();
     }
-    if (!change.label.empty() || list) {
-      json.Key(list ? "entry" : "label");
-      json.String(change.label);
-    }
-    json.Key("change");
-    json.String(ChangeKindKey(change.kind));
-    const bool whole_device = devices && change.label.empty();
-    const bool values =
-        (!whole_device || change.kind == ChangeKind::kMoved) && change.kind != ChangeKind::kCount;
-    if (values && change.kind != ChangeKind::kAdded) {
-      json.Key("old");
-      json.String(change.old_value);
-    }
-    if (values && change.kind != ChangeKind::kRemoved) {
-      json.Key("new");
-      json.String(change.new_value);
-    }
-    if ((counted && whole_device) || change.kind == ChangeKind::kCount) {
-      json.Key("old_count");
-      json.Number(change.old_count);
-      json.Key("new_count");
-      json.Number(change.new_count);
-    }
-    json.Key("text");
-    json.String(DiffLine(change));
+    json.EndArray();
     json.EndObject();
   }
-  json.EndArray();
-  json.EndObject();
   out.push_back('\n');
 }
 

@@ -80,33 +80,31 @@ class SummaryPrinter final : public TextPrinter {
 
 class JsonPrinter final : public DumpPrinter {
  public:
-  explicit JsonPrinter(Write write) : write_(std::move(write)) {}
+  explicit JsonPrinter(Write write) : write_(std::move(write)), json_(line_, write_) {}
 
   void Reading(const ReadingHead& head, const quelmora::Reading& reading,
                std::string_view reason) override {
     const std::string name = ValidatedUtf8(head.name);
     const JsonHead first{head.key, name};
-    line_.clear();
     if (head.checked_at.empty()) {
-      WriteJsonLine(line_, write_, {first}, reading, reason, head.place);
+      WriteJsonLine(json_, {first}, reading, reason, head.place);
     } else {
-      WriteJsonLine(line_, write_, {first, {"checked_at", head.checked_at}}, reading, reason,
-                    head.place);
+      WriteJsonLine(json_, {first, {"checked_at", head.checked_at}}, reading, reason, head.place);
     }
-    write_(line_);
   }
 
   void Changes(const DiffSide& old_side, const DiffSide& new_side,
                const std::vector<ReportChange>& changes, bool) override {
-    line_.clear();
-    AppendDiffJson(line_, {ValidatedUtf8(old_side.path), old_side.partial},
+    std::string line;
+    AppendDiffJson(line, {ValidatedUtf8(old_side.path), old_side.partial},
                    {ValidatedUtf8(new_side.path), new_side.partial}, changes);
-    write_(line_);
+    write_(line);
   }
 
  private:
   Write write_;
-  std::string line_;  // kept from one line to the next, with its room
+  std::string line_;  // the lines' buffer, kept from one line to the next with its room
+  JsonWriter json_;
 };
 
 }  // namespace

@@ -3,13 +3,41 @@
 #include "report/model/list_lines.h"
 #include "report/model/section_table.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace quelmora {
 
 namespace {
 
-void WriteFacts(JsonWriter& json, const ObjectView& facts, size_t from = 0) {
+// The labels of a reading as member names, each written once: a report of
+// sixty thousand facts has a few hundred labels.
+class LabelKeys {
+ public:
+  explicit LabelKeys(const Reading& reading)
+      : reading_(reading), ends_(reading.labels.size(), kNotYet) {}
+
+  std::string_view Of(LabelId label) {
+    if (ends_[label] == kNotYet) {
+      starts_.resize(ends_.size(), 0);
+      starts_[label] = text_.size();
+      AppendJsonKeyText(text_, reading_.Label(label));
+      ends_[label] = text_.size();
+    }
+    return std::string_view(text_).substr(starts_[label], ends_[label] - starts_[label]);
+  }
+
+ private:
+  static constexpr size_t kNotYet = SIZE_MAX;
+  const Reading& reading_;
+  std::string text_;
+  std::vector<size_t> starts_;
+  std::vector<size_t> ends_;
+};
+
+void WriteFacts(JsonWriter& json, LabelKeys& keys, const ObjectView& facts, size_t from = 0) {
   for (size_t i = from; i < facts.size(); ++i) {
-    json.Key(facts.Label(i));
+    json.WrittenKey(keys.Of(facts[i].label));
     json.String(facts.Value(i));
   }
 }
@@ -25,11 +53,12 @@ std::string OwnSizeKey(std::string_view label) {
 
 // A device: its labels as the report writes them, then the keys of our own
 // that its section's row asks for.
-void WriteDevice(JsonWriter& json, const Reading& reading, FactSectionId id, size_t index) {
+void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
+                 size_t index) {
   const ReportSection& row = FactSection(id);
   const SectionFacts& section = reading.Facts(id);
   json.BeginObject();
-  WriteFacts(json, reading.Object(id, index));
+  WriteFacts(json, keys, reading.Object(id, index));
   if (!section.driver_dates.empty()) {
     if (const std::string date = IsoDate(section.driver_dates[index]); !date.empty()) {
       json.Key("driver_date");
@@ -48,7 +77,8 @@ void WriteDevice(JsonWriter& json, const Reading& reading, FactSectionId id, siz
 }
 
 // A device of the USB tree: its name, its depth as a number, its lines.
-void WriteUsbDevice(JsonWriter& json, const Reading& reading, FactSectionId id, size_t index) {
+void WriteUsbDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
+                    size_t index) {
   const ObjectView device = reading.Object(id, index);
   const std::uint64_t depth = reading.Facts(id).usb_depths[index];
   json.BeginObject();
@@ -61,12 +91,13 @@ void WriteUsbDevice(JsonWriter& json, const Reading& reading, FactSectionId id, 
     json.Number(depth);
     from = 1;
   }
-  WriteFacts(json, device, from);
+  WriteFacts(json, keys, device, from);
   json.EndObject();
 }
 
 // An error report: "record", the keys of our own, then its lines.
-void WriteErrorReport(JsonWriter& json, const Reading& reading, FactSectionId id, size_t index) {
+void WriteErrorReport(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
+                      size_t index) {
   const ObjectView record = reading.Object(id, index);
   const ErrorReportFields& report = reading.Facts(id).error_reports[index];
   json.BeginObject();
@@ -97,17 +128,17 @@ void WriteErrorReport(JsonWriter& json, const Reading& reading, FactSectionId id
       json.EndObject();
     }
   }
-  WriteFacts(json, record, has_record ? 1 : 0);
+  WriteFacts(json, keys, record, has_record ? 1 : 0);
   json.EndObject();
 }
 
-void WriteFactSection(JsonWriter& json, const Reading& reading, FactSectionId id) {
+void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id) {
   const ReportSection& section = FactSection(id);
   json.Key(section.key);
   if (section.shape == SectionShape::kObject) {
     // The whole section is one object; an empty one when it is missing.
     json.BeginObject();
-    if (reading.Objects(id) > 0) WriteFacts(json, reading.Object(id, 0));
+    if (reading.Objects(id) > 0) WriteFacts(json, keys, reading.Object(id, 0));
     json.EndObject();
     return;
   }
@@ -115,15 +146,15 @@ void WriteFactSection(JsonWriter& json, const Reading& reading, FactSectionId id
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     switch (section.shape) {
       case SectionShape::kUsbTree:
-        WriteUsbDevice(json, reading, id, i);
+        WriteUsbDevice(json, keys, reading, id, i);
         break;
       case SectionShape::kErrorReports:
-        WriteErrorReport(json, reading, id, i);
+        WriteErrorReport(json, keys, reading, id, i);
         break;
       case SectionShape::kNone:
       case SectionShape::kObject:
       case SectionShape::kDevices:
-        WriteDevice(json, reading, id, i);
+        WriteDevice(json, keys, reading, id, i);
         break;
     }
   }
@@ -167,10 +198,10 @@ std::string_view CodePageReasonKey(CodePageReason reason) {
   return {};
 }
 
-void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>& write,
-                   std::initializer_list<JsonHead> head, const Reading& reading,
-                   std::string_view reason, ReportPlace place) {
-  JsonWriter json(out, write);
+namespace {
+
+void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, const Reading& reading,
+                     std::string_view reason, ReportPlace place) {
   json.BeginObject();
   for (const JsonHead& member : head) {
     json.Key(member.key);
@@ -202,8 +233,9 @@ void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>
     ListLines(reading, s).ForEach([&](std::string_view line) { json.String(line); });
     json.EndArray();
   }
+  LabelKeys keys(reading);
   for (size_t s = 0; s < kFactSectionCount; ++s) {
-    WriteFactSection(json, reading, {static_cast<std::uint8_t>(s)});
+    WriteFactSection(json, keys, reading, {static_cast<std::uint8_t>(s)});
   }
   if (const std::string iso = IsoTime(reading.report_time); !iso.empty()) {
     json.Key("report_time");
@@ -211,7 +243,24 @@ void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>
   }
   WriteReadAs(json, reading.read_as);
   json.EndObject();
+}
+
+}  // namespace
+
+void WriteJsonLine(std::string& out, const std::function<void(std::string_view)>& write,
+                   std::initializer_list<JsonHead> head, const Reading& reading,
+                   std::string_view reason, ReportPlace place) {
+  {
+    JsonWriter json(out, write);
+    WriteJsonObject(json, head, reading, reason, place);
+  }
   out.push_back('\n');
+}
+
+void WriteJsonLine(JsonWriter& json, std::initializer_list<JsonHead> head, const Reading& reading,
+                   std::string_view reason, ReportPlace place) {
+  WriteJsonObject(json, head, reading, reason, place);
+  json.EndLine();
 }
 
 }  // namespace quelmora

@@ -36,6 +36,11 @@ void WriteJsonLine(std::string& buffer, const std::function<void(std::string_vie
                    std::initializer_list<JsonHead> head, const Reading& reading,
                    std::string_view reason, ReportPlace place = {});
 
+// The same line through a writer that the caller keeps from line to line,
+// with its buffer's room; all of it is handed to the writer's drain.
+void WriteJsonLine(JsonWriter& json, std::initializer_list<JsonHead> head, const Reading& reading,
+                   std::string_view reason, ReportPlace place = {});
+
 // The key for why a text was read in its code page: "byte_order_mark",
 // "valid_utf8", "language_line", "detector", "system" or "option".
 std::string_view CodePageReasonKey(CodePageReason reason);

@@ -1,5 +1,9 @@
 #include "tools/json_writer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
 #include "report/text_scan/text_scan.h"
 
 namespace quelmora {
@@ -8,47 +12,108 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-void AppendEscapedControl(std::string& out, unsigned byte) {
-  out.append("\\u00");
-  out.push_back(kHexDigits[byte >> 4]);
-  out.push_back(kHexDigits[byte & 0xF]);
+// The most bytes one input byte becomes: a control's "\u00XX".
+constexpr size_t kMostPerByte = 6;
+// A long string is escaped a piece at a time, so that its room stays small.
+constexpr size_t kPieceBytes = 2048;
+
+// ED A0..BF and a continuation byte at `text[i]`: a lone surrogate kept
+// from a UTF-16 report, which JSON cannot carry. (Else ED leads an
+// ordinary character of U+D000 to U+D7FF.)
+bool IsKeptSurrogate(std::string_view text, size_t i) {
+  return i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xA0 &&
+         static_cast<unsigned char>(text[i + 1]) <= 0xBF &&
+         (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80;
+}
+
+// Escapes text[from, end) into `to`, which has room for kMostPerByte bytes
+// for each; returns the bytes written. A kept surrogate that the piece cuts
+// is taken whole: `end` moves past it.
+size_t Escape(std::string_view text, size_t from, size_t& end, char* to) {
+  char* const start = to;
+  size_t i = from;
+  while (i < end) {
+    const size_t run = TextScan::CopyJsonPlain(text.data() + i, end - i, to);
+    to += run;
+    i += run;
+    if (i == end) break;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0xED) {
+      if (IsKeptSurrogate(text, i)) {
+        std::memcpy(to, "\xEF\xBF\xBD", 3);
+        to += 3;
+        i += 3;
+        if (i > end) end = i;
+      } else {
+        *to++ = text[i++];
+      }
+    } else if (byte == '"' || byte == '\\') {
+      *to++ = '\\';
+      *to++ = text[i++];
+    } else {
+      std::memcpy(to, "\\u00", 4);
+      to[4] = kHexDigits[byte >> 4];
+      to[5] = kHexDigits[byte & 0xF];
+      to += 6;
+      ++i;
+    }
+  }
+  return static_cast<size_t>(to - start);
 }
 
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
+  char buffer[kMostPerByte * kPieceBytes + 3];
   out.push_back('"');
-  const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
-    // Most of a report needs no escape: a run of it is found first and
-    // then copied in one piece.
-    const size_t run = TextScan::FindJsonSpecial(text.data() + i, n - i);
-    out.append(text.data() + i, run);
-    i += run;
-    if (i == n) break;
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == 0xED) {
-      // ED A0..BF and a continuation byte: a lone surrogate kept from a
-      // UTF-16 report, which JSON cannot carry. Else an ordinary
-      // character of U+D000 to U+D7FF.
-      const bool surrogate = i + 2 < n && static_cast<unsigned char>(text[i + 1]) >= 0xA0 &&
-                             static_cast<unsigned char>(text[i + 1]) <= 0xBF &&
-                             (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80;
-      if (surrogate) {
-        out.append("\xEF\xBF\xBD");
-        i += 3;
-      } else {
-        out.push_back(text[i++]);
-      }
-    } else if (byte == '"' || byte == '\\') {
-      out.push_back('\\');
-      out.push_back(text[i++]);
-    } else {
-      AppendEscapedControl(out, byte);
-      ++i;
-    }
+  for (size_t from = 0; from < text.size();) {
+    size_t end = std::min(text.size(), from + kPieceBytes);
+    out.append(buffer, Escape(text, from, end, buffer));
+    from = end;
   }
   out.push_back('"');
+}
+
+void AppendJsonKeyText(std::string& out, std::string_view key) {
+  AppendJsonString(out, key);
+  out.push_back(':');
+}
+
+void JsonWriter::Grow(size_t bytes) {
+  // Twice as large, or as large as asked, but never larger than what is
+  // drained and one piece's room: filled afresh once.
+  const size_t needed = used_ + bytes;
+  const size_t most = std::max(needed, kOutputDrainBytes + kMostPerByte * kPieceBytes + 64);
+  out_.resize(std::min(std::max({2 * out_.size(), needed, size_t{256}}), most));
+}
+
+void JsonWriter::Put(std::string_view text) {
+  std::memcpy(Room(text.size()), text.data(), text.size());
+  used_ += text.size();
+}
+
+void JsonWriter::PutString(std::string_view text) {
+  Put('"');
+  for (size_t from = 0; from < text.size();) {
+    size_t end = std::min(text.size(), from + kPieceBytes);
+    // Room for the piece, and for a kept surrogate it cuts.
+    char* to = Room(kMostPerByte * (end - from) + 3);
+    used_ += Escape(text, from, end, to);
+    from = end;
+    if (from < text.size()) AfterValue();
+  }
+  Put('"');
+}
+
+void JsonWriter::Drain() {
+  if (!drain_) return;
+  (*drain_)(std::string_view(out_.data(), used_));
+  used_ = 0;
+}
+
+void JsonWriter::EndLine() {
+  Put('\n');
+  Drain();
 }
 
 void JsonWriter::BeforeValue() {
@@ -56,50 +121,65 @@ void JsonWriter::BeforeValue() {
     after_key_ = false;
     return;
   }
-  if (!has_member_.empty()) {
-    if (has_member_.back()) out_.push_back(',');
-    has_member_.back() = true;
+  if (depth_ > 0) {
+    if (has_member_ & 1) Put(',');
+    has_member_ |= 1;
   }
 }
 
 void JsonWriter::Open(char bracket) {
   BeforeValue();
-  out_.push_back(bracket);
-  has_member_.push_back(false);
+  if (depth_ == 64) throw std::length_error("JSON nested too deep");
+  Put(bracket);
+  has_member_ <<= 1;
+  ++depth_;
 }
 
 void JsonWriter::Close(char bracket) {
-  out_.push_back(bracket);
-  has_member_.pop_back();
+  Put(bracket);
+  has_member_ >>= 1;
+  --depth_;
   AfterValue();
 }
 
 void JsonWriter::Key(std::string_view key) {
   BeforeValue();
-  AppendJsonString(out_, key);
-  out_.push_back(':');
+  PutString(key);
+  Put(':');
+  after_key_ = true;
+}
+
+void JsonWriter::WrittenKey(std::string_view key_text) {
+  BeforeValue();
+  Put(key_text);
   after_key_ = true;
 }
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
-  AppendJsonString(out_, text);
+  PutString(text);
   AfterValue();
 }
 
 void JsonWriter::Number(std::uint64_t number) {
   BeforeValue();
-  out_.append(std::to_string(number));
+  char digits[20];
+  size_t at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  Put(std::string_view(digits + at, sizeof digits - at));
 }
 
 void JsonWriter::Decimal(std::string_view number) {
   BeforeValue();
-  out_.append(number);
+  Put(number);
 }
 
 void JsonWriter::Bool(bool value) {
   BeforeValue();
-  out_.append(value ? "true" : "false");
+  Put(value ? "true" : "false");
 }
 
 }  // namespace quelmora

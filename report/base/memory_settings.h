@@ -41,13 +41,18 @@ inline constexpr size_t kLargeArenaBlockBytes = size_t{2} << 20;
 inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 
 // The reading's records (facts, objects, list lines and entries) are kept
-// in chunks of this many, which are never moved either: a list that grows
-// is never copied to grow, and never holds twice its room.
+// in chunks of up to this many, which are never moved either: a list that
+// grows is never copied to grow, and never holds twice its room.
 inline constexpr size_t kRecordsPerChunk = 1024;
 
+// A piece of bytes is decoded this much at a time, so that the decoded
+// text's buffer stays small whatever the pieces read.
+inline constexpr size_t kDecodeBytes = size_t{16} << 10;
+
 // Output (a JSON line, the text of the lists) is handed on whenever this
-// much of it is waiting, so that a large report's is never held whole.
-inline constexpr size_t kOutputDrainBytes = size_t{64} << 10;
+// much of it is waiting, so that a large report's is never held whole:
+// the output's buffer stays about this size, whatever the report's.
+inline constexpr size_t kOutputDrainBytes = size_t{32} << 10;
 
 // Asks the C library's allocator, where it can be asked (glibc), to keep
 // what one report gave back for the next, rather than return it to the

@@ -1,5 +1,7 @@
 #include "report/encoding/byte_table.h"
 
+#include <algorithm>
+
 #include "report/text_scan/text_scan.h"
 
 namespace quelmora {
@@ -30,16 +32,29 @@ ByteTable::ByteTable(const std::array<char16_t, 256>& units) {
 void ByteTable::Decode(std::string_view bytes, std::string& out) const {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  out.reserve(out.size() + n + n / 8);
-  for (size_t i = 0; i < n;) {
-    if (keeps_ascii_) {
-      const size_t run = TextScan::FindNonAscii(in + i, n - i);
-      out.append(bytes.data() + i, run);
-      i += run;
-      if (i == n) break;
+  // A piece at a time through a buffer of room for its every byte's three:
+  // one copy into `out` for each, and no byte of `out` filled afresh.
+  constexpr size_t kPiece = 1024;
+  char buffer[3 * kPiece];
+  for (size_t start = 0; start < n;) {
+    const size_t end = std::min(n, start + kPiece);
+    char* to = buffer;
+    for (size_t i = start; i < end;) {
+      if (keeps_ascii_) {
+        const size_t run = TextScan::CopyAscii(in + i, end - i, to);
+        to += run;
+        i += run;
+        if (i == end) break;
+      }
+      const std::array<char, 3>& character = utf8_[in[i]];
+      to[0] = character[0];
+      to[1] = character[1];
+      to[2] = character[2];
+      to += sizes_[in[i]];
+      ++i;
     }
-    out.append(utf8_[in[i]].data(), sizes_[in[i]]);
-    ++i;
+    out.append(buffer, static_cast<size_t>(to - buffer));
+    start = end;
   }
 }
 

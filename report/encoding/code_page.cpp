@@ -256,13 +256,29 @@ void CodePageScan::Feed(std::string_view piece) {
   if (SecondOpinionWanted()) {
     double_byte_.Feed(piece);
     if (!double_byte_.Possible()) {
-      std::string().swap(kept_);
-    } else if (double_byte_.SawHighByte() && kept_.size() < kSecondOpinionBytes) {
+      kept_size_ = 0;
+    } else if (double_byte_.SawHighByte() && kept_size_ < kSecondOpinionBytes) {
       // From the piece of the first high byte on: a text of ASCII alone
       // keeps nothing.
-      kept_.append(piece.substr(0, kSecondOpinionBytes - kept_.size()));
+      if (kept_size_ == 0) kept_from_ = fed_;
+      kept_size_ += std::min(piece.size(), kSecondOpinionBytes - kept_size_);
     }
   }
+  fed_ += piece.size();
+}
+
+bool CodePageScan::PlainlyDoubleByte() const {
+  // Only a code page whose rules every high byte keeps.
+  bool plain = false;
+  for (const std::uint32_t code_page : {932u, 936u, 949u, 950u}) {
+    plain = plain || double_byte_.Plain(code_page);
+  }
+  return plain;
+}
+
+bool CodePageScan::WantsSecondOpinion() const {
+  if (chosen_ || (utf8_ && high_) || !language_found_ || kept_size_ == 0) return false;
+  return !IsDoubleByte(CodePageOfLanguage(language_)) && PlainlyDoubleByte();
 }
 
 bool CodePageScan::Decided() const {
@@ -284,15 +300,9 @@ void CodePageScan::Choose() {
   }
   choice_ = CodePageOfLanguage(language_);
   reason_ = CodePageReason::kLanguageLine;
-  if (IsDoubleByte(choice_) || kept_.empty()) return;
-  // Only a code page whose rules every high byte keeps, and only when the
-  // detector names it too.
-  bool plain = false;
-  for (const std::uint32_t code_page : {932u, 936u, 949u, 950u}) {
-    plain = plain || double_byte_.Plain(code_page);
-  }
-  if (!plain) return;
-  const std::uint32_t detected = DetectCjkCodePage(kept_);
+  if (IsDoubleByte(choice_) || kept_size_ == 0 || !PlainlyDoubleByte()) return;
+  // Only when the detector names that code page too.
+  const std::uint32_t detected = DetectCjkCodePage(second_opinion_text_);
   if (detected != 0 && double_byte_.Plain(detected)) {
     choice_ = detected;
     reason_ = CodePageReason::kDetector;
@@ -320,6 +330,9 @@ ChosenCodePage ChooseCodePage(std::string_view bytes, CodePageChoice choice) {
   }
   CodePageScan scan;
   scan.Feed(bytes);
+  if (scan.WantsSecondOpinion()) {
+    scan.SecondOpinionText(bytes.substr(scan.SecondOpinionFrom(), scan.SecondOpinionSize()));
+  }
   return {scan.Choice(), scan.Reason()};
 }
 

@@ -101,6 +101,15 @@ class CodePageScan {
   void Feed(std::string_view piece);
   // True once more bytes cannot change the choice.
   bool Decided() const;
+  // Whether the choice, after the last piece, waits for the detector's
+  // second opinion: the bytes it is to be given are those fed from
+  // SecondOpinionFrom() on, SecondOpinionSize() of them, which the scan
+  // does not keep (an input of a few megabytes would otherwise be held
+  // while it is looked at). Give them with SecondOpinionText.
+  bool WantsSecondOpinion() const;
+  size_t SecondOpinionFrom() const { return kept_from_; }
+  size_t SecondOpinionSize() const { return kept_size_; }
+  void SecondOpinionText(std::string_view bytes) { second_opinion_text_ = bytes; }
   // The choice after the last piece: kUtf8CodePage, the language's code
   // page (or the one the second opinion gave), or 0 for the system's.
   std::uint32_t Choice();
@@ -110,6 +119,7 @@ class CodePageScan {
  private:
   void Choose();
   bool SecondOpinionWanted() const;
+  bool PlainlyDoubleByte() const;
 
   void ValidateUtf8(std::string_view piece);
   void FindLanguage(std::string_view piece);
@@ -129,11 +139,15 @@ class CodePageScan {
   std::string language_;
   std::string tail_;
   bool blank_before_tail_ = true;
-  // The second opinion: the double-byte rules, and the bytes from the first
-  // high byte on while they hold (up to kSecondOpinionBytes), which the
-  // detector is given only when they are plainly double-byte text.
+  // The second opinion: the double-byte rules, and where the bytes from
+  // the piece of the first high byte on lie while they hold (up to
+  // kSecondOpinionBytes), which the detector is given only when they are
+  // plainly double-byte text.
   DoubleByteCheck double_byte_;
-  std::string kept_;
+  size_t fed_ = 0;
+  size_t kept_from_ = 0;
+  size_t kept_size_ = 0;
+  std::string_view second_opinion_text_;
   bool chosen_ = false;
   std::uint32_t choice_ = 0;
   CodePageReason reason_ = CodePageReason::kSystem;

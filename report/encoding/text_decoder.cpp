@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "report/base/memory_settings.h"
+
 #include "report/encoding/text_convert.h"
 #include "report/text_scan/utf8.h"
 
@@ -14,6 +16,14 @@ bool IsLineEndByte(char c) {
 }
 
 }  // namespace
+
+TextDecoder::TextDecoder(TextEncoding encoding, CodePageDecoder& code_pages)
+    : encoding_(encoding), code_pages_(code_pages) {
+  // Room for a piece as most texts decode it, taken once: a piece that
+  // grew its buffer a doubling at a time would leave each smaller one
+  // behind. Only what is written is touched.
+  text_.reserve(kDecodeBytes + kDecodeBytes / 4);
+}
 
 TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice) {
   if (const Encoding marked = EncodingOfMark(bytes); marked != Encoding::kAnsi) {
@@ -130,7 +140,11 @@ bool TextDecoder::FeedBytes(std::string_view bytes, TextSink& sink) {
 
 bool TextDecoder::Feed(std::string_view bytes, TextSink& sink) {
   if (ended_) return false;
-  return IsUtf16() ? FeedUtf16(bytes, sink) : FeedBytes(bytes, sink);
+  for (size_t from = 0; from < bytes.size(); from += kDecodeBytes) {
+    const std::string_view part = bytes.substr(from, kDecodeBytes);
+    if (!(IsUtf16() ? FeedUtf16(part, sink) : FeedBytes(part, sink))) return false;
+  }
+  return !ended_;
 }
 
 void TextDecoder::Finish(TextSink& sink) {

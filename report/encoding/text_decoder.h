@@ -30,8 +30,7 @@ class TextSink {
 class TextDecoder {
  public:
   // `code_pages` keeps what a code page needs from one report to the next.
-  TextDecoder(TextEncoding encoding, CodePageDecoder& code_pages)
-      : encoding_(encoding), code_pages_(code_pages) {}
+  TextDecoder(TextEncoding encoding, CodePageDecoder& code_pages);
 
   // Decodes the text's bytes that follow those fed before, its mark left
   // out, and hands them to `sink`. The text ends at its first NUL, which

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "report/base/text.h"
+#include "report/text_scan/text_scan.h"
 
 namespace quelmora {
 
@@ -25,26 +26,34 @@ enum class LineKind : std::uint8_t {
   kTitleExtra,  // the line between a title and its closing dashes
 };
 
-inline bool IsDashLine(std::string_view line) {
-  const std::string_view text = Trim(line);
-  return !text.empty() && text.find_first_not_of('-') == std::string_view::npos;
+// Whether a line, given trimmed, is a line of dashes.
+inline bool IsDashLine(std::string_view trimmed) {
+  // Most lines are told by their first byte.
+  return !trimmed.empty() && trimmed.front() == '-' &&
+         trimmed.find_first_not_of('-') == std::string_view::npos;
+}
+
+// A line's text trimmed, the blanks before it passed over many at a time:
+// most lines of a report are indented.
+inline std::string_view TrimLine(std::string_view line) {
+  return Trim(line.substr(TextScan::SkipBlanks(line.data(), line.size())));
 }
 
 class TitleFinder {
  public:
   // Calls `sink.OnTitle(title)` before the lines of a title, the title
-  // trimmed, and `sink.OnLine(characters, count, kind)` for every line in
-  // order. A line that waited is a copy of the splitter's own that the
-  // sink may change, as it may change a line that did not wait.
+  // trimmed, and `sink.OnLine(characters, count, kind, trimmed)` for every
+  // line in order. A line that waited is a copy of the splitter's own that
+  // the sink may change, as it may change a line that did not wait.
   template <typename Sink>
-  void OnLine(char* line, size_t size, Sink& sink) {
+  void OnLine(char* line, size_t size, std::string_view trimmed, Sink& sink) {
     const std::string_view text(line, size);
-    const bool dashes = IsDashLine(text);
+    const bool dashes = IsDashLine(trimmed);
     switch (pending_) {
       case Pending::kNone:
         break;
       case Pending::kAfterDashes:
-        if (!dashes && !IsBlank(text)) {
+        if (!dashes && !trimmed.empty()) {
           held_[1].assign(text);
           pending_ = Pending::kTitle;
           return;
@@ -67,7 +76,7 @@ class TitleFinder {
       pending_ = Pending::kAfterDashes;
       return;
     }
-    sink.OnLine(line, size, LineKind::kBody);
+    sink.OnLine(line, size, LineKind::kBody, trimmed);
   }
 
   // The lines that waited for closing dashes that never came.
@@ -87,7 +96,7 @@ class TitleFinder {
     Pass(held_[0], LineKind::kDashes, sink);
     Pass(held_[1], LineKind::kTitle, sink);
     if (pending == Pending::kTitleAndLine) Pass(held_[2], LineKind::kTitleExtra, sink);
-    sink.OnLine(closing, size, LineKind::kDashes);
+    sink.OnLine(closing, size, LineKind::kDashes, TrimLine(std::string_view(closing, size)));
   }
 
   // What waited was no title: the dashes are dashes, the rest body lines.
@@ -103,7 +112,7 @@ class TitleFinder {
 
   template <typename Sink>
   static void Pass(std::string& line, LineKind kind, Sink& sink) {
-    sink.OnLine(line.data(), line.size(), kind);
+    sink.OnLine(line.data(), line.size(), kind, TrimLine(line));
   }
 
   Pending pending_ = Pending::kNone;

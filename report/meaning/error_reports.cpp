@@ -106,8 +106,7 @@ std::string_view TrailingDigits(std::string_view text) {
 
 }  // namespace
 
-void ErrorReportReader::Line(std::string_view line, FactSectionId id, ReadingWriter& writer) {
-  const std::string_view text = Trim(line);
+void ErrorReportReader::Line(std::string_view text, FactSectionId id, ReadingWriter& writer) {
   if (StartsRecord(text)) {
     writer.BeginObject(id);
     writer.AddFact(id, kRecordLabel, text.substr(4, text.size() - 9));

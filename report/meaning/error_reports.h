@@ -20,7 +20,8 @@ namespace quelmora {
 // files:", "These files may be available here:") joined into its value.
 class ErrorReportReader {
  public:
-  void Line(std::string_view line, FactSectionId id, ReadingWriter& writer);
+  // A line of the section's body, trimmed.
+  void Line(std::string_view text, FactSectionId id, ReadingWriter& writer);
   void Reset() { *this = ErrorReportReader(); }
 
  private:

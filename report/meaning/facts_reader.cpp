@@ -34,21 +34,21 @@ void FactsReader::StartSection(std::string_view title, ReadingWriter& writer, bo
 
 // In a device section a run of non-blank lines is one device; in the
 // others all runs make one object.
-void FactsReader::BodyLine(std::string_view line, ReadingWriter& writer) {
+void FactsReader::BodyLine(std::string_view line, std::string_view trimmed, ReadingWriter& writer) {
   if (section_ == kFactSectionCount) return;
   const FactSectionId id = Id();
   switch (kFactSections[section_]->shape) {
     case SectionShape::kUsbTree:
       return usb_.Line(line, id, writer);
     case SectionShape::kErrorReports:
-      return error_reports_.Line(line, id, writer);
+      return error_reports_.Line(trimmed, id, writer);
     case SectionShape::kNone:
     case SectionShape::kObject:
     case SectionShape::kDevices:
       break;
   }
   const bool devices = kFactSections[section_]->shape == SectionShape::kDevices;
-  if (IsBlank(line)) {
+  if (trimmed.empty()) {
     value_above_ = false;
     if (devices) object_open_ = false;
     return;
@@ -63,14 +63,14 @@ void FactsReader::BodyLine(std::string_view line, ReadingWriter& writer) {
   // labelled line above (the report aligns labels on their colons),
   // continues the value above.
   if (value_above_ && (!has_colon || (labelled_above_ && Indent(line) > colon_above_))) {
-    writer.ContinueFact(Trim(line));
+    writer.ContinueFact(trimmed);
     return;
   }
   if (has_colon) {
     writer.AddFact(id, Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
   } else {
     // A run that starts without a label: kept under the empty label.
-    writer.AddFact(id, "", Trim(line));
+    writer.AddFact(id, "", trimmed);
   }
   value_above_ = true;
   labelled_above_ = has_colon;

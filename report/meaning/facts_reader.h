@@ -23,8 +23,8 @@ class FactsReader {
   void StartSection(std::string_view title, ReadingWriter& writer, bool read_bodies = true);
   // Whether the body of the last section started is read.
   bool Reading() const { return section_ != kFactSectionCount; }
-  // A line of the body of the last section started.
-  void BodyLine(std::string_view line, ReadingWriter& writer);
+  // A line of the body of the last section started, and its text trimmed.
+  void BodyLine(std::string_view line, std::string_view trimmed, ReadingWriter& writer);
   // Ready for the next report.
   void Reset() { *this = FactsReader(); }
 

@@ -51,10 +51,12 @@ void ReportInterpreter::EndCaptures(size_t s) {
   while (!state.captures.empty() && state.captures.front().start <= index_) {
     if (state.captures.front().keeps) {
       state.decided = true;
+      open_captures_ -= state.captures.size();
       state.captures.clear();
       return;
     }
     state.captures.pop_front();
+    --open_captures_;
   }
 }
 
@@ -80,6 +82,7 @@ void ReportInterpreter::Take(size_t s, std::string_view captured, ReadingWriter&
     if (capture.keeps) {
       // The first capture keeps a line: it is the list, whatever the later
       // ones would have taken.
+      open_captures_ -= state.captures.size() - 1;
       state.captures.erase(state.captures.begin() + 1, state.captures.end());
       return;
     }
@@ -97,13 +100,21 @@ void ReportInterpreter::OnLine(char* line, size_t size, ReadingWriter& writer) {
 // First what the line is as it stands (a title, a stop), then, when a
 // capture takes it, the line as captures keep it.
 void ReportInterpreter::Read(std::string_view line, char* changeable, ReadingWriter& writer) {
-  const std::string_view current = Trim(line);
+  Read(line, Trim(line), changeable, writer);
+}
+
+void ReportInterpreter::Read(std::string_view line, std::string_view current, char* changeable,
+                             ReadingWriter& writer) {
   if (!has_version_) {
     // The line that gives the version is not tried as a list's title.
     if (const std::string_view version = VersionFromLine(current); !version.empty()) {
       writer.SetVersion(version);
       has_version_ = true;
     }
+    ++index_;
+    return;
+  }
+  if (open_captures_ == 0 && !MayBeTitle(current)) {
     ++index_;
     return;
   }
@@ -140,6 +151,7 @@ void ReportInterpreter::Read(std::string_view line, char* changeable, ReadingWri
     if (titles[s] && !state.decided &&
         !(state.captures.size() == 1 && state.captures.front().keeps)) {
       state.captures.emplace_back(index_ + kListRules[s].line_offset);
+      ++open_captures_;
     }
   }
   ++index_;

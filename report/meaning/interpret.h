@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -39,6 +40,10 @@ class ReportInterpreter {
   // A line that may be changed while it is read: a captured line is tidied
   // where it lies, with no copy of it made.
   void OnLine(char* line, size_t size, ReadingWriter& writer);
+  // The same, the line's trimmed text known already.
+  void OnLine(char* line, size_t size, std::string_view trimmed, ReadingWriter& writer) {
+    Read(std::string_view(line, size), trimmed, line, writer);
+  }
   // A line that may not.
   void OnLine(std::string_view line, ReadingWriter& writer);
   // Ready for the next report.
@@ -57,11 +62,30 @@ class ReportInterpreter {
     std::deque<Capture> captures;  // in the order of their starts
   };
   void Read(std::string_view line, char* changeable, ReadingWriter& writer);
+  void Read(std::string_view line, std::string_view current, char* changeable,
+            ReadingWriter& writer);
   void EndCaptures(size_t s);
   void Take(size_t s, std::string_view captured, ReadingWriter& writer);
 
+  // Whether the trimmed line may be one of the rules' titles: its length is
+  // one of theirs.
+  static bool MayBeTitle(std::string_view current) {
+    return current.size() < 64 && (kTitleLengths >> current.size() & 1) != 0;
+  }
+  static constexpr std::uint64_t kTitleLengths = [] {
+    std::uint64_t lengths = 0;
+    for (const SectionRule& rule : kListRules) {
+      if (rule.title.size() >= 64) throw "a title of 64 bytes or more";
+      lengths |= std::uint64_t{1} << rule.title.size();
+    }
+    return lengths;
+  }();
+
   size_t index_ = 0;  // of the line being read
   bool has_version_ = false;
+  // Captures of all rules not yet decided: while there are none, a line
+  // that is no title is passed over.
+  size_t open_captures_ = 0;
   std::array<RuleState, kListCount> rules_;
   std::string collapsed_;  // kept from line to line
 };

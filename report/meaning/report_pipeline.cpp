@@ -21,13 +21,11 @@ void ReportPipeline::OnTitle(std::string_view title) {
 
 // The facts and the verdict see the line as it stands, before the
 // interpretation tidies a captured line where it lies.
-void ReportPipeline::OnLine(char* line, size_t size, LineKind kind) {
+void ReportPipeline::OnLine(char* line, size_t size, LineKind kind, std::string_view trimmed) {
   const std::string_view text(line, size);
-  if (const std::string_view trimmed = Trim(text); !trimmed.empty()) {
-    verdict_.OnLine(trimmed, kind);
-  }
-  if (kind == LineKind::kBody && facts_.Reading()) facts_.BodyLine(text, writer_);
-  interpreter_.OnLine(line, size, writer_);
+  if (!trimmed.empty()) verdict_.OnLine(trimmed, kind);
+  if (kind == LineKind::kBody && facts_.Reading()) facts_.BodyLine(text, trimmed, writer_);
+  interpreter_.OnLine(line, size, trimmed, writer_);
 }
 
 void ReportPipeline::EndReport(bool unended_last_line, bool another_follows) {

@@ -24,13 +24,15 @@ class ReportPipeline {
   ReportPipeline(Done done, bool read_facts) : done_(std::move(done)), read_facts_(read_facts) {}
 
   // Every line of the text, in order; the pipeline may change it.
-  void OnLine(char* line, size_t size) { titles_.OnLine(line, size, *this); }
+  void OnLine(char* line, size_t size) {
+    titles_.OnLine(line, size, TrimLine(std::string_view(line, size)), *this);
+  }
   // The last report. `unended_last_line`: the text ended inside a line.
   void Finish(bool unended_last_line);
 
   // From the title finder.
   void OnTitle(std::string_view title);
-  void OnLine(char* line, size_t size, LineKind kind);
+  void OnLine(char* line, size_t size, LineKind kind, std::string_view trimmed);
 
  private:
   void EndReport(bool unended_last_line, bool another_follows);

@@ -1,13 +1,24 @@
 #include "report/model/label_table.h"
 
+#include <cstring>
+
 namespace quelmora {
 
-// FNV-1a over the label's bytes: labels are short, and a call into a
-// general hash costs more than the label.
+// Eight bytes at a time, each word mixed in by a multiply: labels are
+// short, and a call into a general hash costs more than the label.
 std::uint32_t LabelTable::HashOf(std::string_view label) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : label) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ label.size();
+  size_t at = 0;
+  for (; at + 8 <= label.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, label.data() + at, sizeof word);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  std::uint64_t last = 0;
+  if (at < label.size()) std::memcpy(&last, label.data() + at, label.size() - at);
+  hash = (hash ^ last) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::uint32_t>(hash ^ (hash >> 29));
 }
 
 size_t LabelTable::SlotOf(std::string_view label, std::uint32_t hash, const TextArena& text) const {

@@ -6,7 +6,20 @@
 
 namespace quelmora {
 
+ReadingWriter::LabelUse& ReadingWriter::UseOf(FactSectionId id) {
+  return FactSection(id).shape == SectionShape::kObject ? uses_[id.index] : devices_use_;
+}
+
+std::uint32_t ReadingWriter::ObjectStamp(FactSectionId id) const {
+  // A section that is one object may come again, its object with it.
+  return FactSection(id).shape == SectionShape::kObject
+             ? static_cast<std::uint32_t>(reading_.sections[id.index].objects.size())
+             : objects_begun_;
+}
+
 void ReadingWriter::BeginObject(FactSectionId id) {
+  ++objects_begun_;
+  UseOf(id).after = 0;
   SectionFacts& section = Facts(id);
   section.objects.push_back({static_cast<std::uint32_t>(section.facts.size()), 0});
   last_fact_ = nullptr;
@@ -22,9 +35,15 @@ void ReadingWriter::Hold(LabelUse& use, LabelId label, std::uint32_t object) {
 }
 
 LabelId ReadingWriter::TakeLabel(FactSectionId id, std::string_view label) {
-  const auto object = static_cast<std::uint32_t>(Facts(id).objects.size());
-  LabelUse& use = uses_[id.index];
-  const LabelId plain = reading_.labels.Intern(label, fixed_);
+  const std::uint32_t object = ObjectStamp(id);
+  LabelUse& use = UseOf(id);
+  LabelId plain = use.after < use.next.size() ? use.next[use.after] : kNoLabel;
+  if (plain == kNoLabel || reading_.Label(plain) != label) {
+    plain = reading_.labels.Intern(label, fixed_);
+  }
+  if (use.after >= use.next.size()) use.next.resize(use.after + 1, kNoLabel);
+  use.next[use.after] = plain;
+  use.after = plain + 1;
   if (!Holds(use, plain, object)) {
     Hold(use, plain, object);
     return plain;
@@ -81,6 +100,8 @@ Reading ReadingWriter::Finish() {
   fixed_ = TextArena::Writer(reading_.text);
   values_ = TextArena::Writer(reading_.text);
   for (LabelUse& use : uses_) use = LabelUse();
+  devices_use_ = LabelUse();
+  objects_begun_ = 0;
   last_fact_ = nullptr;
   return done;
 }

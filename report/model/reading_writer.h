@@ -56,11 +56,18 @@ class ReadingWriter {
   Reading Finish();
 
  private:
-  // Which object of a section holds a label, and how many times the
-  // object's facts have had it, by label.
+  // Which object holds a label, and how many times the object's facts
+  // have had it, by label: for each section that is one object, and for
+  // the objects of all other sections, one after another.
   struct LabelUse {
-    std::vector<std::uint32_t> object;  // the object's number plus one
+    std::vector<std::uint32_t> object;  // the object's stamp (ObjectStamp)
     std::vector<std::uint32_t> times;
+    // For each label (plus one; 0 for an object's start), the label that
+    // followed it last, as the report wrote it: devices of one section have
+    // mostly the same labels in the same order, so the label of a fact is
+    // first looked for there.
+    std::vector<LabelId> next;
+    size_t after = 0;  // the place in `next` of the label written last
   };
   bool Holds(const LabelUse& use, LabelId label, std::uint32_t object) const {
     return label < use.object.size() && use.object[label] == object;
@@ -68,11 +75,17 @@ class ReadingWriter {
   void Hold(LabelUse& use, LabelId label, std::uint32_t object);
   // The label as the object of `id` begun last keeps it.
   LabelId TakeLabel(FactSectionId id, std::string_view label);
+  LabelUse& UseOf(FactSectionId id);
+  // What tells the object begun last of `id` from every other: its place
+  // in a section that is one object, else its place among all objects.
+  std::uint32_t ObjectStamp(FactSectionId id) const;
 
   Reading reading_;
   TextArena::Writer fixed_;
   TextArena::Writer values_;
-  std::array<LabelUse, kFactSectionCount> uses_;
+  std::array<LabelUse, kFactSectionCount> uses_;  // the sections that are one object
+  LabelUse devices_use_;
+  std::uint32_t objects_begun_ = 0;
   // The fact added last, which a line may continue.
   Fact* last_fact_ = nullptr;
   std::string numbered_;  // kept from label to label

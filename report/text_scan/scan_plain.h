@@ -17,6 +17,14 @@ struct PlainScan {
     return i;
   }
 
+  // The first byte of text[0, size) that is not blank (above 0x20), or
+  // size.
+  static size_t SkipBlanks(const char* text, size_t size) {
+    size_t i = 0;
+    while (i < size && static_cast<unsigned char>(text[i]) <= 0x20) ++i;
+    return i;
+  }
+
   // The first byte of 0x80 or more in bytes[0, size), or size.
   static size_t FindNonAscii(const unsigned char* bytes, size_t size) {
     size_t i = 0;
@@ -40,13 +48,22 @@ struct PlainScan {
     return i;
   }
 
-  // The first byte of UTF-8 text[0, size) that does not go into a JSON
-  // string as it is: a control, the quote, the backslash, or 0xED, which
-  // leads the three bytes a lone surrogate of a UTF-16 report is kept in
-  // (and a few characters of U+D000 to U+D7FF, which are looked at too).
-  static size_t FindJsonSpecial(const char* text, size_t size) {
+  // Copies the ASCII bytes that start `bytes` into `to` (which has room
+  // for `size` bytes) and returns how many: the first byte of 0x80 or
+  // more, or size. Bytes of `to` past that one may have been written.
+  static size_t CopyAscii(const unsigned char* bytes, size_t size, char* to) {
     size_t i = 0;
-    while (i < size && IsPlainJson(static_cast<unsigned char>(text[i]))) ++i;
+    for (; i < size && bytes[i] < 0x80; ++i) to[i] = static_cast<char>(bytes[i]);
+    return i;
+  }
+
+  // The same for the bytes of UTF-8 text that go into a JSON string as they
+  // are: up to the first control, quote, backslash, or 0xED, which leads
+  // the three bytes a lone surrogate of a UTF-16 report is kept in (and a
+  // few characters of U+D000 to U+D7FF, which are looked at too).
+  static size_t CopyJsonPlain(const char* text, size_t size, char* to) {
+    size_t i = 0;
+    for (; i < size && IsPlainJson(static_cast<unsigned char>(text[i])); ++i) to[i] = text[i];
     return i;
   }
 

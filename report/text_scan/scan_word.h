@@ -24,6 +24,15 @@ struct WordScan {
     return i + PlainScan::FindLineEnd(text + i, size - i);
   }
 
+  static size_t SkipBlanks(const char* text, size_t size) {
+    size_t i = 0;
+    // A word of eight spaces, the indentation of most lines, at a time.
+    for (; i + 8 <= size; i += 8) {
+      if (Load(text + i) != 0x2020202020202020ull) break;
+    }
+    return i + PlainScan::SkipBlanks(text + i, size - i);
+  }
+
   static size_t FindNonAscii(const unsigned char* bytes, size_t size) {
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -49,7 +58,17 @@ struct WordScan {
     return i + PlainScan::WidenAscii(bytes + i, size - i, to + i);
   }
 
-  static size_t FindJsonSpecial(const char* text, size_t size) {
+  static size_t CopyAscii(const unsigned char* bytes, size_t size, char* to) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      const std::uint64_t word = Load(bytes + i);
+      if ((word & kByteHighBits) != 0) break;
+      std::memcpy(to + i, &word, sizeof word);
+    }
+    return i + PlainScan::CopyAscii(bytes + i, size - i, to + i);
+  }
+
+  static size_t CopyJsonPlain(const char* text, size_t size, char* to) {
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
       const std::uint64_t word = Load(text + i);
@@ -57,8 +76,9 @@ struct WordScan {
           AnyByteEqual(word, 0xED)) {
         break;
       }
+      std::memcpy(to + i, &word, sizeof word);
     }
-    return i + PlainScan::FindJsonSpecial(text + i, size - i);
+    return i + PlainScan::CopyJsonPlain(text + i, size - i, to + i);
   }
 
   static void NarrowAscii(const char16_t* text, size_t count, char* to) {
