@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "report/encoding/code_page.h"
 #include "report/encoding/decode.h"
 #include "report/encoding/text_convert.h"
+#include "report/text_scan/text_scan.h"
+#include "report/text_scan/utf8.h"
 
 namespace quelmora {
 
@@ -110,26 +113,182 @@ void ConvertAll(Converter& converter, std::string_view bytes, std::u16string& ou
 // byte at a time, as Windows decodes such a code page (which also keeps
 // iconv's Vietnamese and Hebrew converters from composing a letter with the
 // tone mark after it, which Windows does not do).
+// The characters of the pairs of a double-byte code page (Chinese,
+// Japanese, Korean) that texts have held so far: iconv is asked of each
+// pair once. A text holds a few hundred of the code page's thousands.
+class PairCache {
+ public:
+  static constexpr std::uint32_t kNotKnown = UINT32_MAX;
+  static constexpr std::uint32_t kInvalid = 0x10000;  // no character
+
+  std::uint32_t Find(std::uint16_t pair) const {
+    if (slots_.empty()) return kNotKnown;
+    for (size_t slot = Start(pair);; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (slots_[slot].key == 0) return kNotKnown;
+      if (slots_[slot].key == pair + 1u) return slots_[slot].value;
+    }
+  }
+  void Keep(std::uint16_t pair, std::uint32_t value) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    size_t slot = Start(pair);
+    while (slots_[slot].key != 0) slot = (slot + 1) & (slots_.size() - 1);
+    slots_[slot] = {pair + 1u, value};
+    ++used_;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t key = 0;  // the pair plus one; 0 is free
+    std::uint32_t value = 0;
+  };
+  size_t Start(std::uint16_t pair) const { return (pair * 2654435761u >> 8) & (slots_.size() - 1); }
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot());
+    used_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.key != 0) Keep(static_cast<std::uint16_t>(slot.key - 1), slot.value);
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
 struct CodePageState {
   std::uint32_t code_page = 0;
   Converter converter;
   std::unique_ptr<ByteTable> table;  // for a single-byte code page
   std::u16string units;              // kept from text to text
+  // For a double-byte code page whose bytes and pairs iconv decodes one by
+  // one as it decodes a whole text (each pair one character, or invalid):
+  // each byte's character, which bytes lead a pair, and the pairs met.
+  bool by_pairs = false;
+  std::array<char16_t, 256> singles{};
+  std::array<bool, 256> leads{};
+  PairCache pairs;
 
   explicit CodePageState(std::uint32_t wanted) : code_page(wanted), converter(wanted) {
     if (!converter.ok()) return;
     std::array<char16_t, 256> bytes{};
     std::u16string one;
+    bool single_byte = true;
     for (unsigned b = 0; b < 256; ++b) {
       converter.Reset();
       one.clear();
       const char byte = static_cast<char>(b);
       ConvertAll(converter, std::string_view(&byte, 1), one);
       // A byte that begins a longer sequence comes back cut short.
-      if (one.size() != 1 || (b >= 0x80 && one[0] == kReplacement && IsLeadByte(byte))) return;
-      bytes[b] = one[0];
+      leads[b] = b >= 0x80 && one.size() == 1 && one[0] == kReplacement && IsLeadByte(byte);
+      if (one.size() != 1 || leads[b]) single_byte = false;
+      bytes[b] = one.size() == 1 ? one[0] : kReplacement;
     }
-    table = std::make_unique<ByteTable>(bytes);
+    if (single_byte) {
+      table = std::make_unique<ByteTable>(bytes);
+      return;
+    }
+    const CodePageRow* row = FindCodePage(wanted);
+    by_pairs = row != nullptr && row->double_byte;
+    singles = bytes;
+  }
+
+  // What iconv makes of a pair: its character, kInvalid, or kNotKnown for
+  // an answer that a pair's table cannot hold (then the text is decoded
+  // whole, by iconv).
+  std::uint32_t AskPair(std::uint16_t pair) {
+    converter.Reset();
+    char bytes[2] = {static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)};
+    char* in = bytes;
+    size_t in_left = 2;
+    char16_t units_out[2];
+    char* to = reinterpret_cast<char*>(units_out);
+    size_t to_left = sizeof units_out;
+    const size_t result = iconv(converter.get(), &in, &in_left, &to, &to_left);
+    if (result == static_cast<size_t>(-1)) {
+      return errno == EILSEQ && in == bytes ? PairCache::kInvalid : PairCache::kNotKnown;
+    }
+    if (to_left != sizeof units_out - sizeof(char16_t)) return PairCache::kNotKnown;
+    char16_t unit = units_out[0];
+    if constexpr (std::endian::native == std::endian::big) {
+      unit = static_cast<char16_t>((unit << 8) | (unit >> 8));
+    }
+    if (IsSurrogate(unit)) return PairCache::kNotKnown;
+    return unit;
+  }
+
+  // Decodes by bytes and pairs; false, with what was decoded so far
+  // appended, at `stopped`, where a pair needs iconv's whole conversion.
+  bool DecodeByPairs(std::string_view bytes, std::string& out, size_t& stopped) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    // A piece at a time through a buffer with room for each byte's three.
+    constexpr size_t kPiece = 1024;
+    char buffer[3 * kPiece + 3];
+    char* to = buffer;
+    auto put = [&](char16_t unit) {
+      if (unit < 0x800) {
+        to[0] = static_cast<char>(0xC0 | (unit >> 6));
+        to[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        to += 2;
+      } else {
+        to[0] = static_cast<char>(0xE0 | (unit >> 12));
+        to[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        to[2] = static_cast<char>(0x80 | (unit & 0x3F));
+        to += 3;
+      }
+    };
+    size_t i = 0;
+    while (i < n) {
+      const size_t end = std::min(n, i + kPiece);
+      to = buffer;
+      while (i < end) {
+        const size_t run = TextScan::CopyAscii(in + i, end - i, to);
+        to += run;
+        i += run;
+        if (i == end) break;
+        const unsigned char b = in[i];
+        if (!leads[b]) {
+          if (singles[b] < 0x80) {
+            *to++ = static_cast<char>(singles[b]);
+          } else {
+            put(singles[b]);
+          }
+          ++i;
+          continue;
+        }
+        if (i + 1 == n) {
+          // A pair cut short by the end of the text.
+          put(kReplacement);
+          i = n;
+          break;
+        }
+        const auto pair = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
+        std::uint32_t known = pairs.Find(pair);
+        if (known == PairCache::kNotKnown) {
+          known = AskPair(pair);
+          if (known == PairCache::kNotKnown) {
+            out.append(buffer, static_cast<size_t>(to - buffer));
+            stopped = i;
+            return false;
+          }
+          pairs.Keep(pair, known);
+        }
+        if (known == PairCache::kInvalid) {
+          // The lead alone is given up, as iconv goes on after it.
+          put(kReplacement);
+          ++i;
+        } else {
+          if (known < 0x80) {
+            *to++ = static_cast<char>(known);
+          } else {
+            put(static_cast<char16_t>(known));
+          }
+          i += 2;
+        }
+      }
+      out.append(buffer, static_cast<size_t>(to - buffer));
+    }
+    return true;
   }
 
   // Whether the byte starts a sequence that iconv waits to see the end of.
@@ -195,6 +354,12 @@ void CodePageDecoder::Decode(std::string_view bytes, std::uint32_t code_page, st
     return;
   }
   if (state.table) return state.table->Decode(bytes, out);
+  if (state.by_pairs) {
+    size_t stopped = 0;
+    if (state.DecodeByPairs(bytes, out, stopped)) return;
+    // The rest, from a character's start, by iconv.
+    bytes = bytes.substr(stopped);
+  }
   state.converter.Reset();
   state.units.clear();
   ConvertAll(state.converter, bytes, state.units);
