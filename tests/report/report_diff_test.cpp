@@ -147,6 +147,23 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
   text.replace(at, from.size(), to);
 }
 
+// A list of lines (the debug levels) is compared a line at a time, each
+// known by its text before its first comma; its empty lines are no entries.
+TEST(CompareReports, ListsOfLinesByTheirLines) {
+  auto report = [](const std::string& levels) {
+    return "DirectX Version: 12\nDirectX Debug Levels\n---\n" + levels + "---\n";
+  };
+  const std::string before =
+      report("Direct3D:    0/4 (retail)\n\nDirectDraw:  0/4 (retail)\nSetting A,1\nGone,x\n");
+  const std::string after =
+      report("Direct3D:    1/4 (debug)\n\n\nDirectDraw:  0/4 (retail)\nSetting A,2\n");
+  EXPECT_EQ(
+      Listed(CompareReports(InterpretReportBytes(before), InterpretReportBytes(after))),
+      (Listing{"debug_levels||Direct3D: 1/4 (debug)|added||", "debug_levels||Setting A|changed|1|2",
+               "debug_levels||Direct3D: 0/4 (retail)|removed||", "debug_levels||Gone|removed|x|"}));
+  EXPECT_TRUE(CompareReports(InterpretReportBytes(after), InterpretReportBytes(after)).empty());
+}
+
 // Devices known by who they are: a monitor, a hardware id, a vendor and
 // product id; by order only when nothing tells them apart.
 TEST(CompareReports, DevicesByIdentity) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace quelmora {
 namespace {
 
@@ -26,6 +29,23 @@ TEST(Trim, RemovesEveryControlAndSpaceButNothingElse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << &c - cases);
     EXPECT_EQ(Trim(c.input), c.expected);
+    EXPECT_EQ(IsBlank(c.input), c.expected.empty());
+  }
+}
+
+TEST(NumberText, DecimalDigitsAppended) {
+  const struct {
+    size_t number;
+    std::string text;
+  } cases[] = {
+      {0, "0"}, {7, "7"}, {10, "10"}, {12345, "12345"}, {SIZE_MAX, std::to_string(SIZE_MAX)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NumberText(c.number), c.text);
+    std::string out = "Driver #";
+    AppendNumber(out, c.number);
+    EXPECT_EQ(out, "Driver #" + c.text);
   }
 }
 
