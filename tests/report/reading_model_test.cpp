@@ -319,15 +319,10 @@ std::vector<std::string> ObjectsOf(const Reading& reading) {
   std::vector<std::string> listed;
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const FactSectionId id{static_cast<std::uint8_t>(s)};
-    for (size_t i = 0; i < reading.Objects(id); ++i) {
-      const ObjectView object = reading.Object(id, i);
-      std::string line = std::string(FactSection(id).key) + "[" + std::to_string(i) + "]";
-      for (size_t f = 0; f < object.size(); ++f) {
-        std::string value(object.Value(f));
-        std::replace(value.begin(), value.end(), '\n', '/');
-        line += (f == 0 ? " " : "|") + std::string(object.Label(f)) + "=" + value;
-      }
-      listed.push_back(line);
+    const test::Strings objects = test::ObjectLines(reading, id);
+    for (size_t i = 0; i < objects.size(); ++i) {
+      listed.push_back(std::string(FactSection(id).key) + "[" + std::to_string(i) + "] " +
+                       objects[i]);
     }
   }
   return listed;
@@ -504,18 +499,13 @@ std::vector<std::string> DerivedOf(const Reading& reading) {
   return listed;
 }
 
-std::string Titled(const std::string& title, const std::string& body) {
-  const std::string dashes(title.size(), '-');
-  return dashes + "\n" + title + "\n" + dashes + "\n" + body + "\n";
-}
-
 const char* const kCrashNames =
     "application,application_version,application_timestamp,module,module_version,"
     "module_timestamp,exception_code,offset";
 
 TEST(DerivedValues, ComputedOnceFromTheSectionsOfAReport) {
   const std::string system =
-      Titled("System Information", "Time of this report: 9/24/2024, 07:59:11\n");
+      test::Section("System Information", "Time of this report: 9/24/2024, 07:59:11\n");
   const struct {
     const char* name;
     std::string report;
@@ -524,54 +514,59 @@ TEST(DerivedValues, ComputedOnceFromTheSectionsOfAReport) {
       {"nothing to derive", "DirectX Version: 12\n", {"report_time="}},
       {"the report's time", system, {"report_time=2024-09-24T07:59:11"}},
       {"a time that is no time",
-       Titled("System Information", "Time of this report: 24.09.2024 07:59\n"),
+       test::Section("System Information", "Time of this report: 24.09.2024 07:59\n"),
        {"report_time="}},
       {"driver dates, settled by another date of the report",
        system +
-           Titled("Display Devices",
-                  "Card name: A\nDriver Date/Size: 06/05/2024 21:00:00, 1 bytes\n\n"
-                  "Card name: B\n") +
-           Titled("Sound Devices",
-                  "Description: S\nDriver Date/Size: 21/02/2023 21:00:00, 2 bytes\n") +
-           Titled("Sound Capture Devices", "Description: M\nDate and Size: 2022/6/23, 3 bytes\n") +
-           Titled("Video Capture Devices",
-                  "FriendlyName: Cam\nDriverDateEnglish: 6/5/2024 00:00:00\n"),
+           test::Section("Display Devices",
+                         "Card name: A\nDriver Date/Size: 06/05/2024 21:00:00, 1 bytes\n\n"
+                         "Card name: B\n") +
+           test::Section("Sound Devices",
+                         "Description: S\nDriver Date/Size: 21/02/2023 21:00:00, 2 bytes\n") +
+           test::Section("Sound Capture Devices",
+                         "Description: M\nDate and Size: 2022/6/23, 3 bytes\n") +
+           test::Section("Video Capture Devices",
+                         "FriendlyName: Cam\nDriverDateEnglish: 6/5/2024 00:00:00\n"),
        {"report_time=2024-09-24T07:59:11", "display_devices[0] date=2024-05-06",
         "display_devices[1] date=", "sound_devices[0] date=2023-02-21",
         "sound_capture_devices[0] date=2022-06-23", "video_capture_devices[0] date=2024-06-05"}},
       {"driver dates that disagree settle nothing",
-       Titled("Display Devices",
-              "Card name: A\nDriver Date/Size: 06/05/2024\n\nCard name: B\n"
-              "Driver Date/Size: 21/02/2023\n\nCard name: C\nDriver Date/Size: 02/21/2023\n"),
+       test::Section(
+           "Display Devices",
+           "Card name: A\nDriver Date/Size: 06/05/2024\n\nCard name: B\n"
+           "Driver Date/Size: 21/02/2023\n\nCard name: C\nDriver Date/Size: 02/21/2023\n"),
        {"report_time=", "display_devices[0] date=", "display_devices[1] date=",
         "display_devices[2] date="}},
       {"sizes in GB",
-       Titled("Disk & DVD/CD-ROM Drives",
-              "Drive: C:\nFree Space: 205.9 GB\nTotal Space: 2.0 TB\n\n"
-              "Drive: D:\nModel: DVD\n\nDrive: E:\nFree Space: 512.0 MB\nTotal Space: 1,5 GB\n"),
+       test::Section(
+           "Disk & DVD/CD-ROM Drives",
+           "Drive: C:\nFree Space: 205.9 GB\nTotal Space: 2.0 TB\n\n"
+           "Drive: D:\nModel: DVD\n\nDrive: E:\nFree Space: 512.0 MB\nTotal Space: 1,5 GB\n"),
        {"report_time=", "drives[0] Free Space=205.9", "drives[0] Total Space=2048.0",
         "drives[1] Free Space=", "drives[1] Total Space=", "drives[2] Free Space=0.5",
         "drives[2] Total Space="}},
       {"the depth of each USB device",
-       Titled("USB Devices",
-              "depth: Internal\n+ Root Hub\n| Vendor/Product ID: 0x8086, 0x7A60\n"
-              "+-+ Hub\n| +-+ Mouse\n| | | Location: Port_#0003\n| +-+ Pad\n+ Second Root\n"),
+       test::Section(
+           "USB Devices",
+           "depth: Internal\n+ Root Hub\n| Vendor/Product ID: 0x8086, 0x7A60\n"
+           "+-+ Hub\n| +-+ Mouse\n| | | Location: Port_#0003\n| +-+ Pad\n+ Second Root\n"),
        {"report_time=", "usb_devices[0] depth=none", "usb_devices[1] depth=0",
         "usb_devices[2] depth=1", "usb_devices[3] depth=2", "usb_devices[4] depth=2",
         "usb_devices[5] depth=0"}},
       {"each error report's own keys",
-       Titled("Diagnostics",
-              "Windows Error Reporting:\n"
-              "+++ WER0 +++:\nFault bucket 123, type 4\nEvent Name: APPCRASH\nP1: Game.exe\n"
-              "P2: 1.0\nP3: 5bec63f1\nP4: a.dll\nP5: 2.0\nP6: 5c\nP7: c0000005\nP8: 00000001\n"
-              "P9: \nP10: \n"
-              "+++ WER1 +++:\nNo Data\n"
-              "+++ WER2 +++:\nFault bucket 7, type 5\nEvent Name: LiveKernelEvent\nP1: 141\n"
-              "P2: ffff\n"
-              "+++ WER3 +++:\nFault bucket 8, type 0\nEvent Name: "
-              "StoreAgentScanForUpdatesFailure0\nP1: Update;\n"
-              "+++ WER4 +++:\nFault bucket 9, type 1\nEvent Name: AppHangB1\nP1: Slow.exe\n"
-              "P2: 2.1\nP3: 5c00\nP4: 1234\nP5: 128\n"),
+       test::Section(
+           "Diagnostics",
+           "Windows Error Reporting:\n"
+           "+++ WER0 +++:\nFault bucket 123, type 4\nEvent Name: APPCRASH\nP1: Game.exe\n"
+           "P2: 1.0\nP3: 5bec63f1\nP4: a.dll\nP5: 2.0\nP6: 5c\nP7: c0000005\nP8: 00000001\n"
+           "P9: \nP10: \n"
+           "+++ WER1 +++:\nNo Data\n"
+           "+++ WER2 +++:\nFault bucket 7, type 5\nEvent Name: LiveKernelEvent\nP1: 141\n"
+           "P2: ffff\n"
+           "+++ WER3 +++:\nFault bucket 8, type 0\nEvent Name: "
+           "StoreAgentScanForUpdatesFailure0\nP1: Update;\n"
+           "+++ WER4 +++:\nFault bucket 9, type 1\nEvent Name: AppHangB1\nP1: Slow.exe\n"
+           "P2: 2.1\nP3: 5c00\nP4: 1234\nP5: 128\n"),
        {"report_time=",
         std::string("error_reports[0] record=WER0 event=APPCRASH kind=crash type=4 "
                     "p=Game.exe|1.0|5bec63f1|a.dll|2.0|5c|c0000005|00000001 names=") +
@@ -596,11 +591,11 @@ TEST(DerivedValues, ComputedOnceFromTheSectionsOfAReport) {
 // not the second's.
 TEST(DerivedValues, EachReportOfAFileHasItsOwn) {
   const std::string first =
-      Titled("System Information", "Time of this report: 9/24/2024, 07:59:11\n") +
-      Titled("Disk & DVD/CD-ROM Drives", "Drive: C:\nFree Space: 1.0 GB\n");
+      test::Section("System Information", "Time of this report: 9/24/2024, 07:59:11\n") +
+      test::Section("Disk & DVD/CD-ROM Drives", "Drive: C:\nFree Space: 1.0 GB\n");
   const std::string second =
-      Titled("System Information", "Time of this report: 1/2/2025, 10:00:00\n") +
-      Titled("Disk & DVD/CD-ROM Drives", "Drive: D:\nFree Space: 2.0 GB\n\nDrive: E:\n");
+      test::Section("System Information", "Time of this report: 1/2/2025, 10:00:00\n") +
+      test::Section("Disk & DVD/CD-ROM Drives", "Drive: D:\nFree Space: 2.0 GB\n\nDrive: E:\n");
   const std::vector<Reading> readings = InterpretReportsInBytes(first + second);
   ASSERT_EQ(readings.size(), 2u);
   EXPECT_EQ(DerivedOf(readings[0]),
@@ -681,8 +676,8 @@ TEST(DerivedValues, TheReadingsFieldsAreTheReadersOnEveryRealReport) {
 TEST(DerivedValues, NoneWhereNoFactIsRead) {
   const std::string report =
       "DirectX Version: 12\n" +
-      Titled("System Information", "Time of this report: 9/24/2024, 07:59:11\n") +
-      Titled("Disk & DVD/CD-ROM Drives", "Drive: C:\nFree Space: 1.0 GB\n");
+      test::Section("System Information", "Time of this report: 9/24/2024, 07:59:11\n") +
+      test::Section("Disk & DVD/CD-ROM Drives", "Drive: C:\nFree Space: 1.0 GB\n");
   for (const bool read_facts : {true, false}) {
     SCOPED_TRACE(read_facts);
     CodePageDecoder code_pages;

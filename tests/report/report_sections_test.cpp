@@ -16,32 +16,12 @@
 namespace quelmora {
 namespace {
 
-std::string Section(const std::string& title, const std::string& body) {
-  const std::string dashes(title.size(), '-');
-  return dashes + "\n" + title + "\n" + dashes + "\n" + body + "\n";
-}
+using test::Section;
 
 // Each object of a section as "label=value|label=value", a line feed in a
 // value as "/".
-std::vector<std::string> Listed(const Reading& reading, FactSectionId id) {
-  std::vector<std::string> listed;
-  for (size_t i = 0; i < reading.Objects(id); ++i) {
-    const ObjectView object = reading.Object(id, i);
-    std::string line;
-    for (size_t f = 0; f < object.size(); ++f) {
-      std::string value(object.Value(f));
-      for (char& c : value) {
-        if (c == '\n') c = '/';
-      }
-      line += (f > 0 ? "|" : "") + std::string(object.Label(f)) + "=" + value;
-    }
-    listed.push_back(line);
-  }
-  return listed;
-}
-
 std::vector<std::string> Objects(const std::string& bytes, FactSectionId id) {
-  return Listed(InterpretReportBytes(bytes, CodePageChoice::Auto()), id);
+  return test::ObjectLines(InterpretReportBytes(bytes, CodePageChoice::Auto()), id);
 }
 
 // The names of an error report's parameters, or none where its event's
@@ -154,7 +134,7 @@ TEST(UsbTree, DevicesWithTheirDepth) {
       "| | | Location: Port_#0003\n"
       "+ USB Root Hub\n";
   const Reading read = InterpretReportBytes(Section("USB Devices", tree), CodePageChoice::Auto());
-  EXPECT_EQ(Listed(read, FactSectionId::kUsbDevices),
+  EXPECT_EQ(test::ObjectLines(read, FactSectionId::kUsbDevices),
             (Listing{"name=USB Root Hub (USB 3.0)|Vendor/Product ID=0x8086, 0x7A60",
                      "name=Generic USB Hub|Vendor/Product ID=0x05E3, 0x0608|"
                      "Driver=a.sys|Driver #2=b.sys",

@@ -56,6 +56,31 @@ inline Strings ListOf(const Reading& reading, size_t list) {
   return lines;
 }
 
+// A section of a report: its title between lines of dashes, and its body.
+inline std::string Section(const std::string& title, const std::string& body) {
+  const std::string dashes(title.size(), '-');
+  return dashes + "\n" + title + "\n" + dashes + "\n" + body + "\n";
+}
+
+// Each object of a section as "label=value|label=value", a line feed in a
+// value as "/".
+inline Strings ObjectLines(const Reading& reading, FactSectionId id) {
+  Strings listed;
+  for (size_t i = 0; i < reading.Objects(id); ++i) {
+    const ObjectView object = reading.Object(id, i);
+    std::string line;
+    for (size_t f = 0; f < object.size(); ++f) {
+      std::string value(object.Value(f));
+      for (char& c : value) {
+        if (c == '\n') c = '/';
+      }
+      line += (f > 0 ? "|" : "") + std::string(object.Label(f)) + "=" + value;
+    }
+    listed.push_back(line);
+  }
+  return listed;
+}
+
 // The whole text of a file's bytes (mark and all) as the reading decodes
 // it, `cut` bytes after the mark fed as a piece of their own.
 inline std::string DecodeWholeText(std::string_view bytes,
