@@ -85,23 +85,57 @@ TEST(DecodeCodePage, EachCodePageAsWindowsDecodesIt) {
   const struct {
     std::uint32_t code_page;
     std::string bytes;
-    std::u16string text;
+    std::string text;
   } cases[] = {
-      {1251, Bytes({0xCC, 0xFB, 0xF8, 0xFC}), u"Мышь"},
-      {1250, "G\xB3o\x9Cniki", u"Głośniki"},
-      {932, "\x83X\x83s\x81[\x83J\x81[", u"スピーカー"},
-      {936, "\xD1\xEF\xC9\xF9\xC6\xF7", u"扬声器"},
-      {949, "\xBD\xBA\xC7\xC7\xC4\xBF", u"스피커"},
-      {950, "\xB1M\xB7~\xAA\xA9", u"專業版"},
-      {1254, "Hoparl\xF6r", u"Hoparlör"},
-      {1252, "\x80\x81\xAE", u"\u20AC\u0081\u00AE"},
-      {kUtf8CodePage, "\xC2\xAE", u"\u00AE"},
+      {1251, Bytes({0xCC, 0xFB, 0xF8, 0xFC}), "Мышь"},
+      {1250, "G\xB3o\x9Cniki", "Głośniki"},
+      {932, "\x83X\x83s\x81[\x83J\x81[", "スピーカー"},
+      {936, "\xD1\xEF\xC9\xF9\xC6\xF7", "扬声器"},
+      {949, "\xBD\xBA\xC7\xC7\xC4\xBF", "스피커"},
+      {950, "\xB1M\xB7~\xAA\xA9", "專業版"},
+      {1254, "Hoparl\xF6r", "Hoparlör"},
+      {1252, "\x80\x81\xAE", "\u20AC\u0081\u00AE"},
+      {kUtf8CodePage, "\xC2\xAE", "\u00AE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code_page);
-    std::u16string text;
+    std::string text;
     CodePageDecoder().Decode(c.bytes, c.code_page, text);
     EXPECT_EQ(text, c.text);
+  }
+  // The decoder appends: what the string held stays before it, and one
+  // decoder serves piece after piece.
+  std::string text = "before ";
+  CodePageDecoder decoder;
+  decoder.Decode("\xCC", 1251, text);
+  decoder.Decode("\xFB", 1251, text);
+  decoder.Decode("\x83X", 932, text);
+  EXPECT_EQ(text, "before Мыス");
+}
+
+// A single-byte code page copies a run of ASCII whole: a high byte at any
+// place of a long run still gets its own character.
+TEST(DecodeCodePage, AHighByteAtEveryPlaceOfASingleByteCodePage) {
+  const struct {
+    std::uint32_t code_page;
+    unsigned char byte;
+    std::string character;
+  } cases[] = {
+      {1251, 0xCC, "М"}, {1251, 0x80, "Ђ"},    {1250, 0xB3, "ł"},
+      {1253, 0xC1, "Α"}, {1252, 0x7F, "\x7F"}, {1252, 0xFF, "ÿ"},
+  };
+  constexpr size_t kLength = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code_page << " " << static_cast<int>(c.byte));
+    for (size_t place = 0; place < kLength; ++place) {
+      SCOPED_TRACE(place);
+      std::string bytes(kLength, 'a');
+      bytes[place] = static_cast<char>(c.byte);
+      std::string text;
+      CodePageDecoder().Decode(bytes, c.code_page, text);
+      EXPECT_EQ(text,
+                std::string(place, 'a') + c.character + std::string(kLength - place - 1, 'a'));
+    }
   }
 }
 
@@ -110,18 +144,18 @@ TEST(DecodeCodePage, ABytesThatCannotBeDecodedBecomesTheReplacementCharacter) {
     const char* name;
     std::uint32_t code_page;
     std::string bytes;
-    std::u16string text;
+    std::string text;
   } cases[] = {
-      {"a lead byte at the end", 932, "a\x83", u"a\uFFFD"},
-      {"a lead byte before a line end", 936, "\xD1\n", u"\uFFFD\n"},
+      {"a lead byte at the end", 932, "a\x83", "a\uFFFD"},
+      {"a lead byte before a line end", 936, "\xD1\n", "\uFFFD\n"},
       {"the byte after a bad lead byte is read anew", 949,
        "\xFF"
        "a",
-       u"\uFFFDa"},
+       "\uFFFDa"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::u16string text;
+    std::string text;
     CodePageDecoder().Decode(c.bytes, c.code_page, text);
     EXPECT_EQ(text, c.text);
   }
@@ -129,17 +163,17 @@ TEST(DecodeCodePage, ABytesThatCannotBeDecodedBecomesTheReplacementCharacter) {
 
 TEST(TextDecoder, TheChoiceReadsOnlyWhatHasNoMark) {
   const std::string unmarked = "Language: Russian\n" + Bytes({0xCC, 0xFB, 0xF8, 0xFC});
-  EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::Auto()), u"Language: Russian\nМышь");
+  EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::Auto()), "Language: Russian\nМышь");
   EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::Fixed(1251)),
-            u"Language: Russian\nМышь");
+            "Language: Russian\nМышь");
   // A mark decides whatever was chosen; the text still ends at its NUL.
-  EXPECT_EQ(test::DecodeWholeText("\xEF\xBB\xBF\xC2\xAE", CodePageChoice::Fixed(1251)), u"\u00AE");
+  EXPECT_EQ(test::DecodeWholeText("\xEF\xBB\xBF\xC2\xAE", CodePageChoice::Fixed(1251)), "\u00AE");
   EXPECT_EQ(test::DecodeWholeText(unmarked + std::string("\0\xC2\xAE", 3), CodePageChoice::Auto()),
-            u"Language: Russian\nМышь");
+            "Language: Russian\nМышь");
 #ifndef _WIN32
   // Where there is no Windows, the system's code page is Windows-1252.
   EXPECT_EQ(test::DecodeWholeText(unmarked, CodePageChoice::System()),
-            u"Language: Russian\n\u00CC\u00FB\u00F8\u00FC");
+            "Language: Russian\n\u00CC\u00FB\u00F8\u00FC");
 #endif
 }
 

@@ -18,14 +18,17 @@ using test::Bytes;
 // Fed in one piece (cut == npos) or cut in two after `cut` bytes of text.
 struct StreamRead {
   bool had_text = false;
-  std::u16string version;
+  std::string version;
   bool operator==(const StreamRead&) const = default;
 };
 
 StreamRead ReadThroughStream(std::string_view bytes, size_t cut) {
   const TextEncoding encoding = ChooseEncoding(bytes, CodePageChoice::System());
   CodePageDecoder code_pages;
-  ReportStream stream(encoding, code_pages);
+  std::vector<Reading> reports;
+  ReportStream stream(encoding, code_pages, FileKind{}, true, [&](Reading&& reading, ReportPlace) {
+    reports.push_back(std::move(reading));
+  });
   std::string_view rest = bytes.substr(MarkBytes(encoding.encoding));
   bool more = true;
   if (cut < rest.size()) {
@@ -33,8 +36,8 @@ StreamRead ReadThroughStream(std::string_view bytes, size_t cut) {
     rest.remove_prefix(cut);
   }
   if (more) stream.Feed(rest);
-  const std::vector<ReportResult> reports = stream.Finish();
-  return {stream.HadText(), reports.front().version};
+  stream.Finish();
+  return {stream.HadText(), std::string(reports.front().Version())};
 }
 
 // Each case's bytes read whole, then cut at every place.
@@ -59,7 +62,7 @@ std::string Utf16(std::string_view ascii, bool big_endian) {
 }
 
 TEST(ReportStream, ByteOrderMarkChoosesTheEncodingAndIsDropped) {
-  const StreamRead none{false, u""};
+  const StreamRead none{false, ""};
   const struct {
     const char* name;
     std::string bytes;
@@ -67,24 +70,24 @@ TEST(ReportStream, ByteOrderMarkChoosesTheEncodingAndIsDropped) {
   } cases[] = {
       {"utf-16le",
        Bytes({0xFF, 0xFE}) + Utf16(kLine + "A", false) + Bytes({0xAC, 0x20}),
-       {true, u"A\u20ac"}},
+       {true, "A\u20ac"}},
       {"utf-16be",
        Bytes({0xFE, 0xFF}) + Utf16(kLine + "A", true) + Bytes({0x20, 0xAC}),
-       {true, u"A\u20ac"}},
+       {true, "A\u20ac"}},
       {"utf-8",
        Bytes({0xEF, 0xBB, 0xBF}) + kLine + "A" + Bytes({0xE2, 0x82, 0xAC}),
-       {true, u"A\u20ac"}},
+       {true, "A\u20ac"}},
       {"mark alone", Bytes({0xFF, 0xFE}), none},
       {"utf-16le odd last byte",
        Bytes({0xFF, 0xFE}) + Utf16(kLine + "A", false) + "B",
-       {true, u"A"}},
+       {true, "A"}},
       {"utf-16be odd last byte",
        Bytes({0xFE, 0xFF}) + Utf16(kLine + "A", true) + Bytes({0}),
-       {true, u"A"}},
+       {true, "A"}},
       {"utf-16 lone surrogate kept",
        Bytes({0xFF, 0xFE}) + Utf16(kLine, false) + Bytes({0x00, 0xD8, 'x', 0}),
-       {true, u"\xd800x"}},
-      {"half a utf-8 mark is ansi", Bytes({0xEF, 0xBB, '\n'}) + kLine + "x", {true, u"x"}},
+       {true, "\xED\xA0\x80x"}},
+      {"half a utf-8 mark is ansi", Bytes({0xEF, 0xBB, '\n'}) + kLine + "x", {true, "x"}},
       {"empty", "", none},
   };
   for (const auto& c : cases) ExpectEveryFeeding(c);
@@ -96,31 +99,35 @@ TEST(ReportStream, TextEndsAtTheFirstNul) {
     std::string bytes;
     StreamRead expected;
   } cases[] = {
-      {"ansi", kLine + Bytes({'a', 'b', 0, 'c'}), {true, u"ab"}},
-      {"utf-8", Bytes({0xEF, 0xBB, 0xBF}) + kLine + Bytes({'a', 'b', 0, 'c'}), {true, u"ab"}},
+      {"ansi", kLine + Bytes({'a', 'b', 0, 'c'}), {true, "ab"}},
+      {"utf-8", Bytes({0xEF, 0xBB, 0xBF}) + kLine + Bytes({'a', 'b', 0, 'c'}), {true, "ab"}},
       {"utf-16le",
        Bytes({0xFF, 0xFE}) + Utf16(kLine + "ab", false) + Bytes({0, 0, 'c', 0}),
-       {true, u"ab"}},
+       {true, "ab"}},
       {"utf-16be",
        Bytes({0xFE, 0xFF}) + Utf16(kLine + "ab", true) + Bytes({0, 0, 0, 'c'}),
-       {true, u"ab"}},
-      {"ansi, NUL first", Bytes({0}) + kLine + "a", {false, u""}},
-      {"utf-16le, NUL first", Bytes({0xFF, 0xFE, 0, 0}) + Utf16(kLine + "a", false), {false, u""}},
+       {true, "ab"}},
+      {"ansi, NUL first", Bytes({0}) + kLine + "a", {false, ""}},
+      {"utf-16le, NUL first", Bytes({0xFF, 0xFE, 0, 0}) + Utf16(kLine + "a", false), {false, ""}},
   };
   for (const auto& c : cases) ExpectEveryFeeding(c);
 }
 
 #ifndef _WIN32
-std::u16string Ansi(std::string_view bytes) {
-  std::u16string text;
+std::string Ansi(std::string_view bytes) {
+  std::string text;
   DecodeAnsi(bytes, text);
   return text;
 }
 
 // Builds that do not run on Windows read unmarked reports as Windows-1252.
 TEST(DecodeAnsi, Windows1252WithTheUnassignedBytesAsControls) {
-  EXPECT_EQ(Ansi(Bytes({0x80, 0x9F, 0xAE, 0xE9, 0xFF})), u"\u20ac\u0178\u00ae\u00e9\u00ff");
-  EXPECT_EQ(Ansi(Bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D})), u"\u0081\u008d\u008f\u0090\u009d");
+  EXPECT_EQ(Ansi(Bytes({0x80, 0x9F, 0xAE, 0xE9, 0xFF})), "\u20ac\u0178\u00ae\u00e9\u00ff");
+  EXPECT_EQ(Ansi(Bytes({0x81, 0x8D, 0x8F, 0x90, 0x9D})), "\u0081\u008d\u008f\u0090\u009d");
+  // It appends.
+  std::string text = "x";
+  DecodeAnsi("\xE9", text);
+  EXPECT_EQ(text, "x\u00e9");
 }
 
 // ASCII is decoded many bytes at a time: a high byte at any place of a long
@@ -128,12 +135,9 @@ TEST(DecodeAnsi, Windows1252WithTheUnassignedBytesAsControls) {
 TEST(DecodeAnsi, AHighByteAtEveryPlace) {
   const struct {
     unsigned char byte;
-    char16_t unit;
-  } cases[] = {{0x80, u'\u20ac'},
-               {0x81, u'\u0081'},
-               {0xE9, u'\u00e9'},
-               {0xFF, u'\u00ff'},
-               {0x7F, u'\u007f'}};
+    std::string character;
+  } cases[] = {
+      {0x80, "\u20ac"}, {0x81, "\u0081"}, {0xE9, "\u00e9"}, {0xFF, "\u00ff"}, {0x7F, "\u007f"}};
   constexpr size_t kLength = 40;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.byte);
@@ -141,8 +145,8 @@ TEST(DecodeAnsi, AHighByteAtEveryPlace) {
       SCOPED_TRACE(place);
       std::string bytes(kLength, 'a');
       bytes[place] = static_cast<char>(c.byte);
-      std::u16string expected(kLength, u'a');
-      expected[place] = c.unit;
+      const std::string expected =
+          std::string(place, 'a') + c.character + std::string(kLength - place - 1, 'a');
       EXPECT_EQ(Ansi(bytes), expected);
     }
   }

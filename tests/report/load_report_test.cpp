@@ -27,10 +27,10 @@ TEST(LoadReport, FailuresGiveTheErrorStateWithNothingFilled) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReportResult r = LoadReport(c.path);
+    const Reading r = LoadReport(c.path);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.version, u"");
-    for (const TextLines& section : r.sections) EXPECT_TRUE(section.empty());
+    EXPECT_EQ(r.Version(), "");
+    for (size_t list = 0; list < kListCount; ++list) EXPECT_TRUE(test::ListOf(r, list).empty());
   }
 }
 
@@ -103,15 +103,15 @@ TEST(LoadReport, ASuccessAfterAFailureLeavesNoFailure) {
 }
 
 TEST(LoadReport, NulEndsTheText) {
-  const ReportResult r = LoadReport(test::FixturePath("nul-ends-text.txt"));
-  EXPECT_EQ(r.version, u"5");
-  EXPECT_EQ(test::ToVector(r.sections[3]), (test::Strings{u"1. Codec A"}));
+  const Reading r = LoadReport(test::FixturePath("nul-ends-text.txt"));
+  EXPECT_EQ(r.Version(), "5");
+  EXPECT_EQ(test::ListOf(r, 3), (test::Strings{"1. Codec A"}));
 }
 
-bool SameResult(const ReportResult& a, const ReportResult& b) {
-  if (a.ok() != b.ok() || a.version != b.version) return false;
-  for (size_t i = 0; i < kSectionCount; ++i) {
-    if (test::ToVector(a.sections[i]) != test::ToVector(b.sections[i])) return false;
+bool SameResult(const Reading& a, const Reading& b) {
+  if (a.ok() != b.ok() || a.Version() != b.Version()) return false;
+  for (size_t i = 0; i < kListCount; ++i) {
+    if (test::ListOf(a, i) != test::ListOf(b, i)) return false;
   }
   return true;
 }
@@ -152,25 +152,26 @@ TEST(ReportReader, EachReportReadsAsItDoesAlone) {
     ReportReader reader;
     for (size_t i = 0; i < c.reports.size(); ++i) {
       SCOPED_TRACE(i);
-      const ReportResult alone = LoadReport(c.reports[i]);
+      const Reading alone = LoadReport(c.reports[i]);
       EXPECT_TRUE(SameResult(reader.Read(c.reports[i]), alone));
     }
   }
-  EXPECT_EQ(LoadReport(big_report).version, u"Big 1");
-  EXPECT_GT(LoadReport(big_report).sections[4].size(), 10000u);
+  EXPECT_EQ(LoadReport(big_report).Version(), "Big 1");
+  EXPECT_GT(ListLines(LoadReport(big_report), 4).size(), 10000u);
   std::remove(big_path.c_str());
 }
 
-std::vector<std::u16string> FlatFacts(const ReportFacts& facts) {
-  std::vector<std::u16string> flat;
-  for (const FactObjects& objects : facts.sections) {
-    flat.push_back(objects.found() ? u"found" : u"not found");
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const FactList list = objects[i];
-      flat.push_back(u"object");
-      for (size_t f = 0; f < list.size(); ++f) {
-        flat.emplace_back(list[f].label);
-        flat.emplace_back(list[f].value);
+std::vector<std::string> FlatFacts(const Reading& reading) {
+  std::vector<std::string> flat;
+  for (size_t s = 0; s < kFactSectionCount; ++s) {
+    const FactSectionId id{static_cast<std::uint8_t>(s)};
+    flat.push_back(reading.Found(id) ? "found" : "not found");
+    for (size_t i = 0; i < reading.Objects(id); ++i) {
+      const ObjectView object = reading.Object(id, i);
+      flat.push_back("object");
+      for (size_t f = 0; f < object.size(); ++f) {
+        flat.emplace_back(object.Label(f));
+        flat.emplace_back(object.Value(f));
       }
     }
   }
@@ -228,21 +229,62 @@ TEST(ReportReader, APieceMayEndAnywhere) {
         out << bytes;
         ASSERT_TRUE(out.good());
       }
-      const ReportResult whole = InterpretReportBytes(bytes, c.code_page);
+      const Reading whole = InterpretReportBytes(bytes, c.code_page);
       ASSERT_TRUE(whole.ok());
-      ASSERT_GT(whole.sections[4].size(), 1000u);
-      const ReportResult pieces = reader.Read(test::ToNativePath(path));
+      ASSERT_GT(ListLines(whole, 4).size(), 1000u);
+      const Reading pieces = reader.Read(test::ToNativePath(path));
       EXPECT_TRUE(SameResult(pieces, whole));
-      EXPECT_EQ(FlatFacts(pieces.facts), FlatFacts(whole.facts));
+      EXPECT_EQ(FlatFacts(pieces), FlatFacts(whole));
     }
+  }
+  std::remove(path.c_str());
+}
+
+// Each report of a file is handed on as it ends, with its place in the
+// file; a file that gives no report still gives one reading, with why.
+TEST(ReportReader, ReadEachHandsOnEveryReportWithItsPlace) {
+  const std::string one = test::ReadFixture("diff-before-update.txt");
+  ASSERT_FALSE(one.empty());
+  const std::string path = std::string(QUELMORA_BUILD_DIR "/each-report.txt");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << one << one << one;
+    ASSERT_TRUE(out.good());
+  }
+  const struct {
+    const char* name;
+    NativePath path;
+    std::vector<std::string> handed;  // "number/several version|why"
+  } cases[] = {
+      {"three reports in one file",
+       test::ToNativePath(path),
+       {"1/1 DirectX 12|", "2/1 DirectX 12|", "3/1 DirectX 12|"}},
+      {"one report", test::FixturePath("diff-before-update.txt"), {"1/0 DirectX 12|"}},
+      {"no version line",
+       test::FixturePath("no-version.txt"),
+       {"1/0 |the report has no version line"}},
+      {"a missing file",
+       test::FixturePath("no-such-report.txt"),
+       {"1/0 |the file is missing: file not found"}},
+      {"an empty file", test::FixturePath("empty.txt"), {"1/0 |the file holds no text"}},
+  };
+  ReportReader reader;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> handed;
+    reader.ReadEach(c.path, [&](Reading&& reading, ReportPlace place, const LoadError& error) {
+      handed.push_back(std::to_string(place.number) + "/" + (place.several ? "1" : "0") + " " +
+                       std::string(reading.Version()) + "|" + DescribeLoadError(error));
+    });
+    EXPECT_EQ(handed, c.handed);
   }
   std::remove(path.c_str());
 }
 
 #ifndef _WIN32
 TEST(LoadReport, UnmarkedReportIsWindows1252) {
-  EXPECT_EQ(LoadReport(test::FixturePath("ansi-1252.txt")).version,
-            u"Build \u20ac\u0081\u008d\u008f\u0090\u009d\u0178\u00ae");
+  EXPECT_EQ(LoadReport(test::FixturePath("ansi-1252.txt")).Version(),
+            "Build \u20ac\u0081\u008d\u008f\u0090\u009d\u0178\u00ae");
 }
 #endif
 

@@ -56,11 +56,11 @@ std::vector<IndexedReport> ReadIndex(const std::string& dir) {
 
 // What the index's version line says, worked out independently: the text
 // after the colon, without a parenthesised note.
-std::u16string ExpectedVersion(const std::string& version_line) {
+std::string ExpectedVersion(const std::string& version_line) {
   std::string value = version_line.substr(version_line.find(':') + 1);
   if (const size_t paren = value.find(" ("); paren != std::string::npos) value.resize(paren);
   while (!value.empty() && value.front() == ' ') value.erase(value.begin());
-  return DecodeUtf8(value);
+  return value;
 }
 
 TEST(RealReports, EachGivesItsVersionAndItsSections) {
@@ -68,23 +68,22 @@ TEST(RealReports, EachGivesItsVersionAndItsSections) {
   const std::vector<IndexedReport> reports = ReadIndex(dir);
   if (reports.empty()) GTEST_SKIP() << "no real reports at " << dir;
 
-  const char* titles[kSectionCount] = {"DirectX Debug Levels", "DirectInput Devices",
-                                       "DirectShow Filters",
-                                       "Video Compressors:", "Audio Compressors:"};
+  const char* titles[kListCount] = {"DirectX Debug Levels", "DirectInput Devices",
+                                    "DirectShow Filters",
+                                    "Video Compressors:", "Audio Compressors:"};
   for (const IndexedReport& report : reports) {
     SCOPED_TRACE(report.file);
-    const ReportResult r = LoadReport(test::ToNativePath(dir + "/" + report.file));
+    const Reading r = LoadReport(test::ToNativePath(dir + "/" + report.file));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.version, ExpectedVersion(report.version_line));
-    for (size_t s = 0; s < kSectionCount; ++s) {
+    EXPECT_EQ(r.Version(), ExpectedVersion(report.version_line));
+    for (size_t s = 0; s < kListCount; ++s) {
       const bool listed = report.sections.find(titles[s]) != std::string::npos;
-      EXPECT_EQ(!r.sections[s].empty(), listed) << titles[s];
+      const test::Strings lines = test::ListOf(r, s);
+      EXPECT_EQ(!lines.empty(), listed) << titles[s];
       // Captured lines are trimmed, and numbered sections start with entry 1.
-      for (size_t i = 0; i < r.sections[s].size(); ++i) {
-        EXPECT_EQ(Trim(r.sections[s][i]), r.sections[s][i]);
-      }
-      if (listed && kSectionRules[s].numbered) {
-        EXPECT_EQ(r.sections[s][0].substr(0, 3), u"1. ");
+      for (const std::string& line : lines) EXPECT_EQ(Trim(line), line);
+      if (listed && kListRules[s].numbered) {
+        EXPECT_EQ(lines[0].substr(0, 3), "1. ");
       }
     }
   }
@@ -104,9 +103,9 @@ TEST(RealReports, EachDecodesInItsOwnCodePage) {
   for (const IndexedReport& report : reports) {
     SCOPED_TRACE(report.file);
     if (report.notes.find("damaged") != std::string::npos) continue;
-    const std::u16string text =
+    const std::string text =
         test::DecodeWholeText(ReadAll(dir + "/" + report.file), CodePageChoice::Auto());
-    EXPECT_EQ(text.find(u'\uFFFD'), std::u16string::npos);
+    EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
   }
 }
 
@@ -119,54 +118,54 @@ TEST(RealReports, FactsOfReportsOfEachWindowsAndCodePage) {
     const char* file;
     size_t displays;
     size_t sounds;
-    std::u16string card;
-    std::u16string driver;
-    std::u16string windows;
+    std::string card;
+    std::string driver;
+    std::string windows;
   } cases[] = {
-      {"02-vista-cp932-ja.txt", 1, 1, u"ATI Radeon HD 4800 Series", u"8.17.0010.1129 (English)",
-       u"Windows Vista? Home Premium (6.0, Build 6002) Service Pack 2 "
-       u"(6002.lh_sp2rtm.090410-1830)"},
-      {"03-win7-ascii.txt", 1, 2, u"AMD Mobility Radeon HD 5800 Series", u"14.100.0.0",
-       u"Windows 7 Home Premium 64-bit (6.1, Build 7601) Service Pack 1 "
-       u"(7601.win7sp1_gdr.140303-2144)"},
-      {"05-win7-ansi1252-de.txt", 1, 3, u"NVIDIA GeForce GT 240M", u"8.16.11.8691",
-       u"Windows 7 Home Premium 64-bit (6.1, Build 7600) (7600.win7_gdr.130318-1532)"},
-      {"08-win7-gbk-zh.txt", 1, 1, u"", u"",
-       u"Windows 7 旗舰版 64-bit (6.1, Build 7601) Service Pack 1 (7601.win7sp1_gdr.130828-1532)"},
-      {"09-win81-ansi1252.txt", 1, 1, u"Intel(R) HD Graphics Family", u"10.18.10.3960",
-       u"Windows 8.1 Pro with Media Center 64-bit (6.3, Build 9600) "
-       u"(9600.winblue_gdr.131006-1505)"},
-      {"12-win10-ascii.txt", 2, 5, u"NVIDIA GeForce RTX 3090", u"31.0.15.3118",
-       u"Windows 10 Home 64-bit (10.0, Build 19045) (19041.vb_release.191206-1406)"},
-      {"17-win10-ansi1251-ru.txt", 2, 1, u"Intel(R) UHD Graphics 630", u"31.0.101.2134",
-       u"Windows 10 Корпоративная LTSC 64-bit (10.0, Build 19044) (19041.vb_release.191206-1406)"},
-      {"19-win10-ansi1250-cs.txt", 1, 5, u"NVIDIA GeForce RTX 2070", u"27.21.14.6611",
-       u"Windows 10 Home 64-bit (10.0, Build 19042) (19041.vb_release.191206-1406)"},
-      {"25-win11-utf8.txt", 3, 3, u"Intel(R) Iris(R) Xe Graphics", u"31.0.101.4502",
-       u"Windows 11 Enterprise 64-bit (10.0, Build 22621) (22621.ni_release.220506-1250)"},
-      {"31-win11-ansi1254-tr.txt", 2, 2, u"Intel(R) Iris(R) Xe Graphics", u"31.0.101.4032",
-       u"Windows 11 Pro 64-bit (10.0, Build 22631) (22621.ni_release.220506-1250)"},
-      {"32-win11-ansi1250-pl.txt", 1, 5, u"NVIDIA GeForce GT 1030", u"31.0.15.2802",
-       u"Windows 11 Home 64-bit (10.0, Build 22623) (22621.ni_release.220506-1250)"},
-      {"33-win11-cp932-ja.txt", 1, 4, u"NVIDIA GeForce RTX 4070", u"32.0.15.8115",
-       u"Windows 11 Home 64-bit (10.0, Build 26100) (26100.ge_release.240331-1435)"},
-      {"35-win11-cp950-zh-tw.txt", 1, 1, u"AMD Radeon(TM) Graphics", u"31.0.12002.92",
-       u"Windows 11 專業版 64-bit (10.0, Build 26200) (26100.ge_release.240331-1435)"},
-      {"36-win11-cp949-ko.txt", 3, 4, u"NVIDIA GeForce RTX 4070 Ti SUPER", u"32.0.15.9649",
-       u"Windows 11 Pro 64-bit (10.0, Build 26200) (26100.ge_release.240331-1435)"},
+      {"02-vista-cp932-ja.txt", 1, 1, "ATI Radeon HD 4800 Series", "8.17.0010.1129 (English)",
+       "Windows Vista? Home Premium (6.0, Build 6002) Service Pack 2 "
+       "(6002.lh_sp2rtm.090410-1830)"},
+      {"03-win7-ascii.txt", 1, 2, "AMD Mobility Radeon HD 5800 Series", "14.100.0.0",
+       "Windows 7 Home Premium 64-bit (6.1, Build 7601) Service Pack 1 "
+       "(7601.win7sp1_gdr.140303-2144)"},
+      {"05-win7-ansi1252-de.txt", 1, 3, "NVIDIA GeForce GT 240M", "8.16.11.8691",
+       "Windows 7 Home Premium 64-bit (6.1, Build 7600) (7600.win7_gdr.130318-1532)"},
+      {"08-win7-gbk-zh.txt", 1, 1, "", "",
+       "Windows 7 旗舰版 64-bit (6.1, Build 7601) Service Pack 1 (7601.win7sp1_gdr.130828-1532)"},
+      {"09-win81-ansi1252.txt", 1, 1, "Intel(R) HD Graphics Family", "10.18.10.3960",
+       "Windows 8.1 Pro with Media Center 64-bit (6.3, Build 9600) "
+       "(9600.winblue_gdr.131006-1505)"},
+      {"12-win10-ascii.txt", 2, 5, "NVIDIA GeForce RTX 3090", "31.0.15.3118",
+       "Windows 10 Home 64-bit (10.0, Build 19045) (19041.vb_release.191206-1406)"},
+      {"17-win10-ansi1251-ru.txt", 2, 1, "Intel(R) UHD Graphics 630", "31.0.101.2134",
+       "Windows 10 Корпоративная LTSC 64-bit (10.0, Build 19044) (19041.vb_release.191206-1406)"},
+      {"19-win10-ansi1250-cs.txt", 1, 5, "NVIDIA GeForce RTX 2070", "27.21.14.6611",
+       "Windows 10 Home 64-bit (10.0, Build 19042) (19041.vb_release.191206-1406)"},
+      {"25-win11-utf8.txt", 3, 3, "Intel(R) Iris(R) Xe Graphics", "31.0.101.4502",
+       "Windows 11 Enterprise 64-bit (10.0, Build 22621) (22621.ni_release.220506-1250)"},
+      {"31-win11-ansi1254-tr.txt", 2, 2, "Intel(R) Iris(R) Xe Graphics", "31.0.101.4032",
+       "Windows 11 Pro 64-bit (10.0, Build 22631) (22621.ni_release.220506-1250)"},
+      {"32-win11-ansi1250-pl.txt", 1, 5, "NVIDIA GeForce GT 1030", "31.0.15.2802",
+       "Windows 11 Home 64-bit (10.0, Build 22623) (22621.ni_release.220506-1250)"},
+      {"33-win11-cp932-ja.txt", 1, 4, "NVIDIA GeForce RTX 4070", "32.0.15.8115",
+       "Windows 11 Home 64-bit (10.0, Build 26100) (26100.ge_release.240331-1435)"},
+      {"35-win11-cp950-zh-tw.txt", 1, 1, "AMD Radeon(TM) Graphics", "31.0.12002.92",
+       "Windows 11 專業版 64-bit (10.0, Build 26200) (26100.ge_release.240331-1435)"},
+      {"36-win11-cp949-ko.txt", 3, 4, "NVIDIA GeForce RTX 4070 Ti SUPER", "32.0.15.9649",
+       "Windows 11 Pro 64-bit (10.0, Build 26200) (26100.ge_release.240331-1435)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const ReportResult r =
+    const Reading r =
         LoadReport(test::ToNativePath(dir + "/" + c.file), nullptr, CodePageChoice::Auto());
-    const FactObjects& displays = r.facts[FactSectionId::kDisplayDevices];
-    EXPECT_EQ(displays.size(), c.displays);
-    EXPECT_EQ(r.facts[FactSectionId::kSoundDevices].size(), c.sounds);
-    ASSERT_FALSE(displays.empty());
-    EXPECT_EQ(displays[0].Find(u"Card name"), c.card);
-    EXPECT_EQ(displays[0].Find(u"Driver Version"), c.driver);
-    ASSERT_FALSE(r.facts[FactSectionId::kSystem].empty());
-    EXPECT_EQ(r.facts[FactSectionId::kSystem][0].Find(u"Operating System"), c.windows);
+    EXPECT_EQ(r.Objects(FactSectionId::kDisplayDevices), c.displays);
+    EXPECT_EQ(r.Objects(FactSectionId::kSoundDevices), c.sounds);
+    ASSERT_GT(r.Objects(FactSectionId::kDisplayDevices), 0u);
+    const ObjectView first_card = r.Object(FactSectionId::kDisplayDevices, 0);
+    EXPECT_EQ(first_card.Find("Card name"), c.card);
+    EXPECT_EQ(first_card.Find("Driver Version"), c.driver);
+    ASSERT_GT(r.Objects(FactSectionId::kSystem), 0u);
+    EXPECT_EQ(r.Object(FactSectionId::kSystem, 0).Find("Operating System"), c.windows);
   }
 }
 
@@ -178,15 +177,16 @@ TEST(RealReports, DeviceNamesReadInTheirOwnScript) {
     return LoadReport(test::ToNativePath(dir + "/" + file), nullptr, CodePageChoice::Auto());
   };
   auto sound = [&](const char* file, size_t device) {
-    const ReportResult r = load(file);
-    return std::u16string(
-        r.facts[FactSectionId::kSoundDevices][device].Find(u"Description").value_or(u""));
+    const Reading r = load(file);
+    if (device >= r.Objects(FactSectionId::kSoundDevices)) return std::string("(none)");
+    return std::string(
+        r.Object(FactSectionId::kSoundDevices, device).Find("Description").value_or(""));
   };
-  EXPECT_EQ(load("17-win10-ansi1251-ru.txt").sections[1][0], u"Device Name: Мышь");
-  EXPECT_EQ(sound("32-win11-ansi1250-pl.txt", 0), u"Głośniki (2 — G55)");
-  EXPECT_EQ(sound("33-win11-cp932-ja.txt", 1), u"スピーカー (Realtek(R) Audio)");
-  EXPECT_EQ(sound("08-win7-gbk-zh.txt", 0), u"扬声器 (Realtek High Definition Audio)");
-  EXPECT_EQ(sound("36-win11-cp949-ko.txt", 3), u"스피커(Realtek(R) Audio)");
+  EXPECT_EQ(test::ListOf(load("17-win10-ansi1251-ru.txt"), 1).at(0), "Device Name: Мышь");
+  EXPECT_EQ(sound("32-win11-ansi1250-pl.txt", 0), "Głośniki (2 — G55)");
+  EXPECT_EQ(sound("33-win11-cp932-ja.txt", 1), "スピーカー (Realtek(R) Audio)");
+  EXPECT_EQ(sound("08-win7-gbk-zh.txt", 0), "扬声器 (Realtek High Definition Audio)");
+  EXPECT_EQ(sound("36-win11-cp949-ko.txt", 3), "스피커(Realtek(R) Audio)");
 }
 
 }  // namespace

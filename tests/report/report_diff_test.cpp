@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 #include "tools/diff_format.h"
 
@@ -39,11 +38,10 @@ std::string Report(const Parts& p) {
 std::vector<std::string> Listed(const std::vector<ReportChange>& changes) {
   std::vector<std::string> listed;
   for (const ReportChange& c : changes) {
-    std::string device = ToUtf8(c.device);
-    if (!c.identity.empty()) device += "#" + ToUtf8(c.identity);
-    std::string line = std::string(DiffPartKey(c.part)) + "|" + device + "|" + ToUtf8(c.label) +
-                       "|" + std::string(ChangeKindKey(c.kind)) + "|" + ToUtf8(c.old_value) + "|" +
-                       ToUtf8(c.new_value);
+    std::string device = c.device;
+    if (!c.identity.empty()) device += "#" + c.identity;
+    std::string line = std::string(DiffPartKey(c.part)) + "|" + device + "|" + c.label + "|" +
+                       std::string(ChangeKindKey(c.kind)) + "|" + c.old_value + "|" + c.new_value;
     if (c.old_count != 0 || c.new_count != 0) {
       line += "|x" + std::to_string(c.old_count) + "|x" + std::to_string(c.new_count);
     }
@@ -77,6 +75,12 @@ TEST(CompareReports, EachKindOfChangeInItsPart) {
       "Filter A,0x1,0,1,a.dll,1.1\nFilter B,0x1,0,1,b.dll,2.0\nFilter C,0x1,0,1,c.dll,3\n";
   Parts label_gone = base;
   label_gone.displays = "Card name: Card A\n";
+  // A filter whose detail line itself starts like a numbered entry.
+  Parts numbered_detail = base;
+  numbered_detail.filters = "Alpha,0x1,0,1,2. beta.dll,2.0.0.2\nFilter B,0x1,0,1,b.dll,2.0\n";
+  Parts numbered_detail_changed = base;
+  numbered_detail_changed.filters =
+      "Alpha,0x1,0,1,2. beta.dll,2.0.0.3\nFilter B,0x1,0,1,b.dll,2.0\n";
   Parts every_run = base;
   every_run.system = "Operating System: Windows 10\nTime of this report: 2/2/2026, 11:00:00\n";
 
@@ -105,6 +109,10 @@ TEST(CompareReports, EachKindOfChangeInItsPart) {
        entries,
        {"directshow_filters||Filter A|changed|a.dll,1.0|a.dll,1.1",
         "directshow_filters||Filter C|added||c.dll,3"}},
+      {"an entry whose detail line starts like a numbered one",
+       numbered_detail,
+       numbered_detail_changed,
+       {"directshow_filters||Alpha|changed|2. beta.dll,2.0.0.2|2. beta.dll,2.0.0.3"}},
       {"a label gone from a device",
        base,
        label_gone,
@@ -137,6 +145,23 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from;
   text.replace(at, from.size(), to);
+}
+
+// A list of lines (the debug levels) is compared a line at a time, each
+// known by its text before its first comma; its empty lines are no entries.
+TEST(CompareReports, ListsOfLinesByTheirLines) {
+  auto report = [](const std::string& levels) {
+    return "DirectX Version: 12\nDirectX Debug Levels\n---\n" + levels + "---\n";
+  };
+  const std::string before =
+      report("Direct3D:    0/4 (retail)\n\nDirectDraw:  0/4 (retail)\nSetting A,1\nGone,x\n");
+  const std::string after =
+      report("Direct3D:    1/4 (debug)\n\n\nDirectDraw:  0/4 (retail)\nSetting A,2\n");
+  EXPECT_EQ(
+      Listed(CompareReports(InterpretReportBytes(before), InterpretReportBytes(after))),
+      (Listing{"debug_levels||Direct3D: 1/4 (debug)|added||", "debug_levels||Setting A|changed|1|2",
+               "debug_levels||Direct3D: 0/4 (retail)|removed||", "debug_levels||Gone|removed|x|"}));
+  EXPECT_TRUE(CompareReports(InterpretReportBytes(after), InterpretReportBytes(after)).empty());
 }
 
 // Devices known by who they are: a monitor, a hardware id, a vendor and
@@ -194,8 +219,8 @@ TEST(CompareReports, DevicesByIdentity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReportResult old_report = InterpretReportBytes(Report(c.old_parts));
-    const ReportResult new_report = InterpretReportBytes(Report(c.new_parts));
+    const Reading old_report = InterpretReportBytes(Report(c.old_parts));
+    const Reading new_report = InterpretReportBytes(Report(c.new_parts));
     EXPECT_EQ(Listed(CompareReports(old_report, new_report)), c.changes);
   }
 }
@@ -297,8 +322,8 @@ TEST(CompareReports, ARealReportWithThreeChangesShowsThoseThree) {
           "Windows 11 Pro 64-bit (10.0, Build 26100)");
   Replace(new_bytes, "WMSpeech Decoder DMO,0x00600800,1,1,WMSPDMOD.DLL,10.00.22621.2506",
           "WMSpeech Decoder DMO,0x00600800,1,1,WMSPDMOD.DLL,10.00.22621.3000");
-  const ReportResult old_report = InterpretReportBytes(old_bytes, CodePageChoice::Auto());
-  const ReportResult new_report = InterpretReportBytes(new_bytes, CodePageChoice::Auto());
+  const Reading old_report = InterpretReportBytes(old_bytes, CodePageChoice::Auto());
+  const Reading new_report = InterpretReportBytes(new_bytes, CodePageChoice::Auto());
   const Listing changes = Listed(CompareReports(old_report, new_report));
   // The first of two cards of one name got the new driver: the one that
   // drives monitor MSI3DB5.
@@ -323,8 +348,8 @@ TEST(CompareReports, EveryRealReportAgainstItselfShowsNoChange) {
     const std::string bytes = test::RealReportBytes(name);
     if (bytes.empty()) continue;
     SCOPED_TRACE(name);
-    const ReportResult a = InterpretReportBytes(bytes, CodePageChoice::Auto());
-    const ReportResult b = InterpretReportBytes(bytes, CodePageChoice::Auto());
+    const Reading a = InterpretReportBytes(bytes, CodePageChoice::Auto());
+    const Reading b = InterpretReportBytes(bytes, CodePageChoice::Auto());
     EXPECT_TRUE(CompareReports(a, b, /*all=*/true).empty());
     ++compared;
   }

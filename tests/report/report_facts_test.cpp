@@ -1,33 +1,30 @@
 // The facts of a report: its sections found between lines of dashes, their
 // devices, labels and values, and the lines that continue a value.
-#include "report/meaning/report_facts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "report/load_report.h"
-#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
 namespace {
 
 // Every fact as "key[object] label=value", a line feed in a value as "|".
-std::vector<std::string> Listed(const ReportFacts& facts) {
+std::vector<std::string> Listed(const Reading& reading) {
   std::vector<std::string> listed;
   for (size_t s = 0; s < kFactSectionCount; ++s) {
-    const FactObjects& objects = facts.sections[s];
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const FactList list = objects[i];
-      for (size_t f = 0; f < list.size(); ++f) {
-        std::string value = ToUtf8(list[f].value);
+    const FactSectionId id{static_cast<std::uint8_t>(s)};
+    for (size_t i = 0; i < reading.Objects(id); ++i) {
+      const ObjectView object = reading.Object(id, i);
+      for (size_t f = 0; f < object.size(); ++f) {
+        std::string value(object.Value(f));
         for (char& c : value) {
           if (c == '\n') c = '|';
         }
         listed.push_back(std::string(kFactSections[s]->key) + "[" + std::to_string(i) + "] " +
-                         ToUtf8(list[f].label) + "=" + value);
+                         std::string(object.Label(f)) + "=" + value);
       }
     }
   }
@@ -35,7 +32,7 @@ std::vector<std::string> Listed(const ReportFacts& facts) {
 }
 
 std::vector<std::string> FactsOf(std::string_view bytes) {
-  return Listed(InterpretReportBytes(bytes).facts);
+  return Listed(InterpretReportBytes(bytes));
 }
 
 using Listing = std::vector<std::string>;
@@ -110,40 +107,42 @@ TEST(ReportFacts, RulesOfSectionsDevicesLabelsAndValues) {
 }
 
 TEST(ReportFacts, AMissingSectionIsNotFoundAndHoldsNothing) {
-  const ReportResult r = InterpretReportBytes("-----\nSound Devices\n-----\n\n");
-  EXPECT_TRUE(r.facts[FactSectionId::kSoundDevices].found());
-  EXPECT_TRUE(r.facts[FactSectionId::kSoundDevices].empty());
-  EXPECT_FALSE(r.facts[FactSectionId::kSystem].found());
-  EXPECT_TRUE(r.facts[FactSectionId::kSystem].empty());
+  const Reading r = InterpretReportBytes("-----\nSound Devices\n-----\n\n");
+  EXPECT_TRUE(r.Found(FactSectionId::kSoundDevices));
+  EXPECT_EQ(r.Objects(FactSectionId::kSoundDevices), 0u);
+  EXPECT_FALSE(r.Found(FactSectionId::kSystem));
+  EXPECT_EQ(r.Objects(FactSectionId::kSystem), 0u);
 }
 
 TEST(ReportFacts, FindGivesALabelsValue) {
-  const ReportResult r =
+  const Reading r =
       InterpretReportBytes("-----\nSystem Information\n-----\nMemory: 1 MB\nModel: X\n");
-  const FactList system = r.facts[FactSectionId::kSystem][0];
-  EXPECT_EQ(system.Find(u"Model"), u"X");
-  EXPECT_EQ(system.Find(u"Memory"), u"1 MB");
-  EXPECT_EQ(system.Find(u"Processor"), std::nullopt);
+  const ObjectView system = r.Object(FactSectionId::kSystem, 0);
+  EXPECT_EQ(system.Find("Model"), "X");
+  EXPECT_EQ(system.Find("Memory"), "1 MB");
+  EXPECT_EQ(system.Find("Processor"), std::nullopt);
+  EXPECT_EQ(system.ValueOf("Model"), "X");
+  EXPECT_EQ(system.ValueOf("Processor"), "");
 }
 
 // Shapes an attacker might send get a defined result in linear time.
 TEST(ReportFacts, HostileShapesGiveADefinedResult) {
   std::string million_devices = "-----\nSound Devices\n-----\n";
   for (int i = 0; i < 1000000; ++i) million_devices += "a:b\n\n";
-  const ReportResult devices = InterpretReportBytes(million_devices);
-  EXPECT_EQ(devices.facts[FactSectionId::kSoundDevices].size(), 1000000u);
+  const Reading devices = InterpretReportBytes(million_devices);
+  EXPECT_EQ(devices.Objects(FactSectionId::kSoundDevices), 1000000u);
 
   std::string big_value = "-----\nSystem Information\n-----\nValue: ";
   big_value.append(10 << 20, 'v');
-  const ReportResult value = InterpretReportBytes(big_value);
-  EXPECT_EQ(value.facts[FactSectionId::kSystem][0].Find(u"Value")->size(), size_t{10} << 20);
+  const Reading value = InterpretReportBytes(big_value);
+  EXPECT_EQ(value.Object(FactSectionId::kSystem, 0).Find("Value")->size(), size_t{10} << 20);
 
   std::string one_label_many_times = "-----\nDisplay Devices\n-----\n";
   for (int i = 0; i < 100000; ++i) one_label_many_times += "Driver Name: x\n";
-  const ReportResult repeats = InterpretReportBytes(one_label_many_times);
-  const FactList device = repeats.facts[FactSectionId::kDisplayDevices][0];
+  const Reading repeats = InterpretReportBytes(one_label_many_times);
+  const ObjectView device = repeats.Object(FactSectionId::kDisplayDevices, 0);
   EXPECT_EQ(device.size(), 100000u);
-  EXPECT_EQ(device[99999].label, u"Driver Name #100000");
+  EXPECT_EQ(device.Label(99999), "Driver Name #100000");
 
   EXPECT_EQ(FactsOf("-----\nSystem Information\n-----\nLabel without a value:\n:\n"),
             (Listing{

@@ -10,35 +10,33 @@
 #include "report/load_report.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
-#include "report/encoding/text_convert.h"
+#include "report/model/derived.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
 namespace {
 
-std::string Section(const std::string& title, const std::string& body) {
-  const std::string dashes(title.size(), '-');
-  return dashes + "\n" + title + "\n" + dashes + "\n" + body + "\n";
-}
+using test::Section;
 
 // Each object of a section as "label=value|label=value", a line feed in a
 // value as "/".
 std::vector<std::string> Objects(const std::string& bytes, FactSectionId id) {
-  const ReportResult result = InterpretReportBytes(bytes, CodePageChoice::Auto());
-  const FactObjects& objects = result.facts[id];
-  std::vector<std::string> listed;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    std::string line;
-    for (size_t f = 0; f < objects[i].size(); ++f) {
-      std::string value = ToUtf8(objects[i][f].value);
-      for (char& c : value) {
-        if (c == '\n') c = '/';
-      }
-      line += (f > 0 ? "|" : "") + ToUtf8(objects[i][f].label) + "=" + value;
-    }
-    listed.push_back(line);
-  }
-  return listed;
+  return test::ObjectLines(InterpretReportBytes(bytes, CodePageChoice::Auto()), id);
+}
+
+// The names of an error report's parameters, or none where its event's
+// signature is not known.
+std::vector<std::string_view> NamesOf(const ErrorReportFields& report) {
+  if (!report.names) return {};
+  return {report.names->begin(), report.names->end()};
+}
+
+// The first error report of a "Diagnostics" section of one record of this
+// event.
+ErrorReportFields FirstRecordOf(const std::string& event, Reading& keep) {
+  keep = InterpretReportBytes(
+      Section("Diagnostics", "+++ WER0 +++:\nbucket, type 1\nEvent Name: " + event + "\nP1: a\n"));
+  return ErrorReportOf(keep.Object(FactSectionId::kErrorReports, 0));
 }
 
 using Listing = std::vector<std::string>;
@@ -81,33 +79,46 @@ TEST(ErrorReports, EachRecordItsLinesAndOwnKeys) {
                      "C:\\ProgramData\\WER\\b.txt|Analysis symbol=|Report Id=12ab",
                      "record=WER1|=No Data"}));
 
-  const ReportResult read =
+  const Reading read =
       InterpretReportBytes(Section("Diagnostics", english), CodePageChoice::Auto());
-  const FactObjects& records = read.facts[FactSectionId::kErrorReports];
-  const ErrorReport crash = ErrorReportOf(records[0]);
-  EXPECT_EQ(crash.record, u"WER0");
-  EXPECT_EQ(crash.event, u"APPCRASH");
-  EXPECT_EQ(crash.type, u"4");
+  const ErrorReportFields crash = ErrorReportOf(read.Object(FactSectionId::kErrorReports, 0));
+  EXPECT_EQ(read.Text(crash.record), "WER0");
+  EXPECT_EQ(read.Text(crash.event), "APPCRASH");
+  EXPECT_EQ(read.Text(crash.type), "4");
   EXPECT_EQ(crash.kind, EventKind::kCrash);
-  EXPECT_EQ(crash.p[3], u"nvwgf2umx.dll");
-  EXPECT_EQ(DescribeErrorReport(crash), u"APPCRASH Game.exe in nvwgf2umx.dll (c0000005)");
-  EXPECT_EQ(ParameterNames(crash.event)[6], "exception_code");
-  const ErrorReport none = ErrorReportOf(records[1]);
+  EXPECT_EQ(read.Text(crash.p[3]), "nvwgf2umx.dll");
+  EXPECT_EQ(DescribeErrorReport(crash, read), "APPCRASH Game.exe in nvwgf2umx.dll (c0000005)");
+  ASSERT_NE(crash.names, nullptr);
+  EXPECT_EQ((*crash.names)[6], "exception_code");
+  const ErrorReportFields none = ErrorReportOf(read.Object(FactSectionId::kErrorReports, 1));
   EXPECT_TRUE(none.event.empty());
+  EXPECT_EQ(read.Text(none.record), "WER1");
+  EXPECT_EQ(none.names, nullptr);
+  // The reading's own fields are the same, computed once.
+  const SectionFacts& derived = read.Facts(FactSectionId::kErrorReports);
+  ASSERT_EQ(derived.error_reports.size(), 2u);
+  EXPECT_EQ(read.Text(derived.error_reports[0].event), "APPCRASH");
+  EXPECT_EQ(read.Text(derived.error_reports[0].words),
+            "APPCRASH Game.exe in nvwgf2umx.dll (c0000005)");
+  EXPECT_EQ(read.Text(derived.error_reports[1].words), "");
 
-  const ReportResult french_read =
+  const Reading french_read =
       InterpretReportBytes(language + Section("Diagnostics", french), CodePageChoice::Auto());
-  const ErrorReport kernel = ErrorReportOf(french_read.facts[FactSectionId::kErrorReports][0]);
-  EXPECT_EQ(kernel.event, u"LiveKernelEvent");
-  EXPECT_EQ(kernel.type, u"5");
+  const ErrorReportFields kernel =
+      ErrorReportOf(french_read.Object(FactSectionId::kErrorReports, 0));
+  EXPECT_EQ(french_read.Text(kernel.event), "LiveKernelEvent");
+  EXPECT_EQ(french_read.Text(kernel.type), "5");
   EXPECT_EQ(kernel.kind, EventKind::kKernel);
-  EXPECT_EQ(kernel.p[0], u"141");
-  EXPECT_EQ(DescribeErrorReport(kernel), u"LiveKernelEvent 141");
+  EXPECT_EQ(french_read.Text(kernel.p[0]), "141");
+  EXPECT_EQ(DescribeErrorReport(kernel, french_read), "LiveKernelEvent 141");
 
   // An event whose signature is not known keeps its parameters unnamed.
-  EXPECT_TRUE(ParameterNames(u"StoreAgentScanForUpdatesFailure0").front().empty());
+  Reading kept;
+  EXPECT_TRUE(NamesOf(FirstRecordOf("StoreAgentScanForUpdatesFailure0", kept)).empty());
   // A buffer overrun gives its offset before its code.
-  EXPECT_EQ(ParameterNames(u"BEX64")[7], "exception_code");
+  const std::vector<std::string_view> overrun = NamesOf(FirstRecordOf("BEX64", kept));
+  ASSERT_GT(overrun.size(), 7u);
+  EXPECT_EQ(overrun[7], "exception_code");
 }
 
 TEST(UsbTree, DevicesWithTheirDepth) {
@@ -122,12 +133,17 @@ TEST(UsbTree, DevicesWithTheirDepth) {
       "| +-+ USB Input Device\n"
       "| | | Location: Port_#0003\n"
       "+ USB Root Hub\n";
-  EXPECT_EQ(
-      Objects(Section("USB Devices", tree), FactSectionId::kUsbDevices),
-      (Listing{"name=USB Root Hub (USB 3.0)|depth=0|Vendor/Product ID=0x8086, 0x7A60",
-               "name=Generic USB Hub|depth=1|Vendor/Product ID=0x05E3, 0x0608|"
-               "Driver=a.sys|Driver #2=b.sys",
-               "name=USB Input Device|depth=2|Location=Port_#0003", "name=USB Root Hub|depth=0"}));
+  const Reading read = InterpretReportBytes(Section("USB Devices", tree), CodePageChoice::Auto());
+  EXPECT_EQ(test::ObjectLines(read, FactSectionId::kUsbDevices),
+            (Listing{"name=USB Root Hub (USB 3.0)|Vendor/Product ID=0x8086, 0x7A60",
+                     "name=Generic USB Hub|Vendor/Product ID=0x05E3, 0x0608|"
+                     "Driver=a.sys|Driver #2=b.sys",
+                     "name=USB Input Device|Location=Port_#0003", "name=USB Root Hub"}));
+  // The depth of each device is kept beside it, not among its facts.
+  const BlockList<std::uint64_t>& depths = read.Facts(FactSectionId::kUsbDevices).usb_depths;
+  std::vector<std::uint64_t> listed;
+  for (size_t i = 0; i < depths.size(); ++i) listed.push_back(depths[i]);
+  EXPECT_EQ(listed, (std::vector<std::uint64_t>{0, 1, 2, 0}));
 }
 
 TEST(Drives, EachDriveAndItsSizeInGigabytes) {
@@ -137,31 +153,38 @@ TEST(Drives, EachDriveAndItsSizeInGigabytes) {
                     FactSectionId::kDrives),
             (Listing{"Drive=C:|Free Space=205.9 GB|Total Space=457.0 GB", "Drive=D:|Model=DVD"}));
   const struct {
-    std::u16string value;
+    std::string value;
     std::string gigabytes;
   } sizes[] = {
-      {u"205.9 GB", "205.9"}, {u"512.0 MB", "0.5"}, {u"2.0 TB", "2048.0"}, {u"12 GB", "12"},
-      {u"1,5 GB", ""},        {u"GB", ""},          {u"7 PB", ""},         {u"", ""},
-      {u"007.5 GB", "7.5"},   {u"0.5 GB", "0.5"},   {u"000 GB", "0"},
+      {"205.9 GB", "205.9"}, {"512.0 MB", "0.5"}, {"2.0 TB", "2048.0"}, {"12 GB", "12"},
+      {"1,5 GB", ""},        {"GB", ""},          {"7 PB", ""},         {"", ""},
+      {"007.5 GB", "7.5"},   {"0.5 GB", "0.5"},   {"000 GB", "0"},
   };
-  for (const auto& s : sizes) EXPECT_EQ(GigabytesOf(s.value), s.gigabytes) << ToUtf8(s.value);
+  for (const auto& s : sizes) EXPECT_EQ(GigabytesOf(s.value), s.gigabytes) << s.value;
 }
 
 TEST(ReportDates, TheReportsOwnTimeIsMonthFirst) {
   const struct {
-    std::u16string value;
+    std::string value;
     std::string iso;
   } cases[] = {
-      {u"9/24/2024, 07:59:11", "2024-09-24T07:59:11"},
-      {u"12/14/2014, 9:17:25", "2014-12-14T09:17:25"},
-      {u"13/24/2024, 07:59:11", ""},
-      {u"9/24/2024 07:59:11", ""},
-      {u"9/24/24, 07:59:11", ""},
-      {u"9/24/2024, 07:59", ""},
-      {u"9/24/2024, 25:00:00", ""},
-      {u"", ""},
+      {"9/24/2024, 07:59:11", "2024-09-24T07:59:11"},
+      {"12/14/2014, 9:17:25", "2014-12-14T09:17:25"},
+      {"13/24/2024, 07:59:11", ""},
+      {"9/24/2024 07:59:11", ""},
+      {"9/24/24, 07:59:11", ""},
+      {"9/24/2024, 07:59", ""},
+      {"9/24/2024, 25:00:00", ""},
+      {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReportTimeIso(c.value), c.iso) << ToUtf8(c.value);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(IsoTime(ReadReportTime(c.value)), c.iso);
+    // The reading's own time, read once from its System Information.
+    const Reading read = InterpretReportBytes(
+        Section("System Information", "Time of this report: " + c.value + "\n"));
+    EXPECT_EQ(IsoTime(read.report_time), c.iso);
+  }
 }
 
 // A driver date's order of day and month, settled by the report itself.
@@ -171,13 +194,19 @@ TEST(ReportDates, DriverDatesWhereTheReportSettlesThem) {
     for (const std::string& date : written) {
       cards += "Card name: C\nDriver Date/Size: " + date + ", 1 bytes\n\n";
     }
-    const ReportResult result =
+    const Reading result =
         InterpretReportBytes(Section("Display Devices", cards), CodePageChoice::Auto());
-    const FactObjects& devices = result.facts[FactSectionId::kDisplayDevices];
-    const DriverDates settled(result.facts);
+    const DriverDates settled(result);
+    const std::vector<CalendarDate>& derived =
+        result.Facts(FactSectionId::kDisplayDevices).driver_dates;
+    EXPECT_EQ(derived.size(), result.Objects(FactSectionId::kDisplayDevices));
     std::vector<std::string> iso;
-    for (size_t i = 0; i < devices.size(); ++i) {
-      iso.push_back(settled.Of(FactSectionId::kDisplayDevices, devices[i]));
+    for (size_t i = 0; i < result.Objects(FactSectionId::kDisplayDevices); ++i) {
+      const CalendarDate date = settled.Of(FactSectionId::kDisplayDevices,
+                                           result.Object(FactSectionId::kDisplayDevices, i));
+      // The reading settled the same date once, when the report ended.
+      EXPECT_EQ(i < derived.size() ? IsoDate(derived[i]) : "?", IsoDate(date)) << i;
+      iso.push_back(IsoDate(date));
     }
     return iso;
   };
@@ -212,8 +241,8 @@ TEST(ReportDates, DriverDatesWhereTheReportSettlesThem) {
 struct HandRead {
   const char* file;
   size_t error_reports;
-  const char16_t* first_event;
-  const char16_t* first_p1;
+  const char* first_event;
+  const char* first_p1;
   size_t drives;
   const char* first_free_gb;
   size_t named_input_devices;
@@ -222,23 +251,23 @@ struct HandRead {
 };
 
 constexpr HandRead kHandRead[] = {
-    {"02-vista-cp932-ja.txt", 0, u"", u"", 3, "116.4", 2, "2017-07-06T21:36:17", "2013-04-30"},
-    {"03-win7-ascii.txt", 0, u"", u"", 2, "29.4", 8, "2014-12-14T09:17:25", "2014-04-17"},
-    {"09-win81-ansi1252.txt", 10, u"PnPDriverNotFound", u"x64", 6, "55.8", 2, "2015-03-22T19:19:46",
+    {"02-vista-cp932-ja.txt", 0, "", "", 3, "116.4", 2, "2017-07-06T21:36:17", "2013-04-30"},
+    {"03-win7-ascii.txt", 0, "", "", 2, "29.4", 8, "2014-12-14T09:17:25", "2014-04-17"},
+    {"09-win81-ansi1252.txt", 10, "PnPDriverNotFound", "x64", 6, "55.8", 2, "2015-03-22T19:19:46",
      "2014-10-03"},
-    {"10-win10-ascii.txt", 10, u"APPCRASH", u"Fallout76.exe", 4, "178.7", 12, "2018-11-27T22:20:24",
+    {"10-win10-ascii.txt", 10, "APPCRASH", "Fallout76.exe", 4, "178.7", 12, "2018-11-27T22:20:24",
      "2018-11-15"},
-    {"17-win10-ansi1251-ru.txt", 10, u"StoreAgentScanForUpdatesFailure0", u"Update;", 2, "10.2", 4,
+    {"17-win10-ansi1251-ru.txt", 10, "StoreAgentScanForUpdatesFailure0", "Update;", 2, "10.2", 4,
      "2026-05-18T16:06:47", "2024-11-20"},
-    {"22-win10-gbk-zh.txt", 10, u"AppHangTransient", u"cstrike.exe", 3, "46.2", 2,
+    {"22-win10-gbk-zh.txt", 10, "AppHangTransient", "cstrike.exe", 3, "46.2", 2,
      "2019-01-29T14:40:13", "2018-09-05"},
-    {"27-win11-ansi1252-pt.txt", 10, u"APPCRASH", u"InstalledPackagesAgent.exe", 2, "367.7", 23,
+    {"27-win11-ansi1252-pt.txt", 10, "APPCRASH", "InstalledPackagesAgent.exe", 2, "367.7", 23,
      "2024-08-30T04:45:14", "2024-05-06"},
-    {"30-win11-ansi1252-fr.txt", 10, u"LiveKernelEvent", u"141", 1, "660.3", 7,
-     "2025-10-31T18:45:07", "2023-08-07"},
-    {"33-win11-cp932-ja.txt", 10, u"RADAR_PRE_LEAK_64", u"NeeView.exe", 3, "84.2", 12,
+    {"30-win11-ansi1252-fr.txt", 10, "LiveKernelEvent", "141", 1, "660.3", 7, "2025-10-31T18:45:07",
+     "2023-08-07"},
+    {"33-win11-cp932-ja.txt", 10, "RADAR_PRE_LEAK_64", "NeeView.exe", 3, "84.2", 12,
      "2025-08-31T21:26:54", "2025-08-21"},
-    {"36-win11-cp949-ko.txt", 10, u"LiveKernelEvent", u"144", 1, "461.3", 11, "2026-05-23T05:10:19",
+    {"36-win11-cp949-ko.txt", 10, "LiveKernelEvent", "144", 1, "461.3", 11, "2026-05-23T05:10:19",
      "2026-05-05"},
 };
 
@@ -249,36 +278,46 @@ TEST(RealReports, TheRestOfTheReportAsData) {
     if (bytes.empty()) continue;
     ++read;
     SCOPED_TRACE(hand.file);
-    const ReportResult result = InterpretReportBytes(bytes, CodePageChoice::Auto());
-    const ReportFacts& facts = result.facts;
+    const Reading result = InterpretReportBytes(bytes, CodePageChoice::Auto());
 
-    const FactObjects& records = facts[FactSectionId::kErrorReports];
-    EXPECT_EQ(records.size(), hand.error_reports);
-    if (!records.empty()) {
-      const ErrorReport first = ErrorReportOf(records[0]);
-      EXPECT_EQ(first.event, hand.first_event);
-      EXPECT_EQ(first.p[0], hand.first_p1);
+    const FactSectionId records = FactSectionId::kErrorReports;
+    EXPECT_EQ(result.Objects(records), hand.error_reports);
+    if (result.Objects(records) > 0) {
+      const ErrorReportFields first = ErrorReportOf(result.Object(records, 0));
+      EXPECT_EQ(result.Text(first.event), hand.first_event);
+      EXPECT_EQ(result.Text(first.p[0]), hand.first_p1);
+      const ErrorReportFields& derived = result.Facts(records).error_reports.at(0);
+      EXPECT_EQ(result.Text(derived.event), hand.first_event);
+      EXPECT_EQ(result.Text(derived.p[0]), hand.first_p1);
     }
 
-    const FactObjects& drives = facts[FactSectionId::kDrives];
-    EXPECT_EQ(drives.size(), hand.drives);
-    ASSERT_FALSE(drives.empty());
-    EXPECT_EQ(GigabytesOf(drives[0].Find(u"Free Space").value_or(u"")), hand.first_free_gb);
+    const FactSectionId drives = FactSectionId::kDrives;
+    EXPECT_EQ(result.Objects(drives), hand.drives);
+    ASSERT_GT(result.Objects(drives), 0u);
+    EXPECT_EQ(GigabytesOf(result.Object(drives, 0).Find("Free Space").value_or("")),
+              hand.first_free_gb);
+    // "Free Space" is the first of the drives' size labels.
+    EXPECT_EQ(result.Text(result.Facts(drives).sizes.at(0)), hand.first_free_gb);
 
-    const FactObjects& inputs = facts[FactSectionId::kDirectInputDevices];
+    const FactSectionId inputs = FactSectionId::kDirectInputDevices;
     size_t named = 0;
-    for (size_t i = 0; i < inputs.size(); ++i) named += inputs[i].Find(u"Device Name") ? 1 : 0;
+    for (size_t i = 0; i < result.Objects(inputs); ++i) {
+      named += result.Object(inputs, i).Find("Device Name") ? 1 : 0;
+    }
     EXPECT_EQ(named, hand.named_input_devices);
 
-    const FactObjects& system = facts[FactSectionId::kSystem];
-    ASSERT_FALSE(system.empty());
-    EXPECT_EQ(ReportTimeIso(system[0].Find(u"Time of this report").value_or(u"")),
-              hand.report_time);
+    ASSERT_GT(result.Objects(FactSectionId::kSystem), 0u);
+    EXPECT_EQ(
+        IsoTime(ReadReportTime(
+            result.Object(FactSectionId::kSystem, 0).Find("Time of this report").value_or(""))),
+        hand.report_time);
+    EXPECT_EQ(IsoTime(result.report_time), hand.report_time);
 
-    const FactObjects& cards = facts[FactSectionId::kDisplayDevices];
-    ASSERT_FALSE(cards.empty());
-    EXPECT_EQ(DriverDates(facts).Of(FactSectionId::kDisplayDevices, cards[0]),
+    const FactSectionId cards = FactSectionId::kDisplayDevices;
+    ASSERT_GT(result.Objects(cards), 0u);
+    EXPECT_EQ(IsoDate(DriverDates(result).Of(cards, result.Object(cards, 0))),
               hand.first_card_date);
+    EXPECT_EQ(IsoDate(result.Facts(cards).driver_dates.at(0)), hand.first_card_date);
   }
   if (read == 0) GTEST_SKIP() << "no real reports";
 }
@@ -287,23 +326,25 @@ TEST(RealReports, TheRestOfTheReportAsData) {
 TEST(ReportSections, HostileInputGetsADefinedResult) {
   std::string many = "Windows Error Reporting:\n";
   for (int i = 0; i < 100000; ++i) many += "+++ WER1 +++:\nNo Data\n";
-  const ReportResult records = InterpretReportBytes(Section("Diagnostics", many));
-  EXPECT_EQ(records.facts[FactSectionId::kErrorReports].size(), 100000u);
+  const Reading records = InterpretReportBytes(Section("Diagnostics", many));
+  EXPECT_EQ(records.Objects(FactSectionId::kErrorReports), 100000u);
+  EXPECT_EQ(records.Facts(FactSectionId::kErrorReports).error_reports.size(), 100000u);
 
   const std::string long_p =
       "+++ WER0 +++:\nb, type 1\nEvent Name: APPCRASH\nP1: " + std::string(10 << 20, 'x') + "\n";
-  const ReportResult long_read = InterpretReportBytes(Section("Diagnostics", long_p));
-  EXPECT_EQ(ErrorReportOf(long_read.facts[FactSectionId::kErrorReports][0]).p[0].size(),
+  const Reading long_read = InterpretReportBytes(Section("Diagnostics", long_p));
+  EXPECT_EQ(ErrorReportOf(long_read.Object(FactSectionId::kErrorReports, 0)).p[0].size,
             size_t{10} << 20);
 
   // A device 10,000 levels deep, below a hub.
   std::string deep = "+ Root\n";
   for (int level = 1; level < 10000; ++level) deep += "| ";
   deep += "+-+ Deep Hub\n";
-  const ReportResult tree = InterpretReportBytes(Section("USB Devices", deep));
-  const FactObjects& devices = tree.facts[FactSectionId::kUsbDevices];
-  ASSERT_EQ(devices.size(), 2u);
-  EXPECT_EQ(devices[1].Find(u"depth"), u"10000");
+  const Reading tree = InterpretReportBytes(Section("USB Devices", deep));
+  const SectionFacts& devices = tree.Facts(FactSectionId::kUsbDevices);
+  ASSERT_EQ(devices.objects.size(), 2u);
+  ASSERT_EQ(devices.usb_depths.size(), 2u);
+  EXPECT_EQ(devices.usb_depths[1], 10000u);
 }
 
 }  // namespace

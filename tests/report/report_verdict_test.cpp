@@ -10,7 +10,6 @@
 #include "report/input/file_look.h"
 #include "report/load_report.h"
 #include "report/lines/quote_prefix.h"
-#include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 
 namespace quelmora {
@@ -73,14 +72,14 @@ std::string Whole() {
   return std::string(kSystem) + kDisplays + kFilters + kPower;
 }
 
-std::vector<ReportResult> Read(const std::string& bytes) {
+std::vector<Reading> Read(const std::string& bytes) {
   return InterpretReportsInBytes(bytes, CodePageChoice::Auto());
 }
 
 // The verdict of a text of one report: "whole", "not a report: <kind>", or
 // the reason it is partial.
 std::string VerdictOf(const std::string& bytes) {
-  const std::vector<ReportResult> reports = Read(bytes);
+  const std::vector<Reading> reports = Read(bytes);
   if (reports.size() != 1) return std::to_string(reports.size()) + " reports";
   const ReportVerdict& verdict = reports.front().verdict;
   if (!verdict.is_report) return "not a report: " + DescribeFileKind(verdict.kind);
@@ -180,25 +179,25 @@ TEST(ReportVerdict, SeveralReportsInOneFileAreReadOneByOne) {
   second.replace(second.find("Card A"), 6, "Card Two");
   second.replace(second.find("DirectX 12"), 10, "DirectX 11");
 
-  const std::vector<ReportResult> two = Read(first + second);
+  const std::vector<Reading> two = Read(first + second);
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(two[0].version, u"DirectX 12");
-  EXPECT_EQ(two[1].version, u"DirectX 11");
-  ASSERT_EQ(two[0].facts[FactSectionId::kDisplayDevices].size(), 1u);
-  ASSERT_EQ(two[1].facts[FactSectionId::kDisplayDevices].size(), 1u);
-  EXPECT_EQ(two[0].facts[FactSectionId::kDisplayDevices][0].Find(u"Card name"), u"Card One");
-  EXPECT_EQ(two[1].facts[FactSectionId::kDisplayDevices][0].Find(u"Card name"), u"Card Two");
+  EXPECT_EQ(two[0].Version(), "DirectX 12");
+  EXPECT_EQ(two[1].Version(), "DirectX 11");
+  ASSERT_EQ(two[0].Objects(FactSectionId::kDisplayDevices), 1u);
+  ASSERT_EQ(two[1].Objects(FactSectionId::kDisplayDevices), 1u);
+  EXPECT_EQ(two[0].Object(FactSectionId::kDisplayDevices, 0).Find("Card name"), "Card One");
+  EXPECT_EQ(two[1].Object(FactSectionId::kDisplayDevices, 0).Find("Card name"), "Card Two");
   EXPECT_TRUE(two[0].verdict.whole() && two[1].verdict.whole());
   // The lists of each are its own: the second's filters are not the first's.
-  EXPECT_EQ(two[1].sections[2].size(), two[0].sections[2].size());
+  EXPECT_EQ(test::ListOf(two[1], 2), test::ListOf(two[0], 2));
 
   // The same report twice is two machines' worth, never four cards.
-  const std::vector<ReportResult> twice = Read(first + first);
+  const std::vector<Reading> twice = Read(first + first);
   ASSERT_EQ(twice.size(), 2u);
-  EXPECT_EQ(twice[0].facts[FactSectionId::kDisplayDevices].size(), 1u);
+  EXPECT_EQ(twice[0].Objects(FactSectionId::kDisplayDevices), 1u);
 
   // Each has its own verdict: a first one cut short is partial.
-  const std::vector<ReportResult> cut = Read(std::string(kSystem) + kDisplays + second);
+  const std::vector<Reading> cut = Read(std::string(kSystem) + kDisplays + second);
   ASSERT_EQ(cut.size(), 2u);
   EXPECT_FALSE(cut[0].verdict.whole());
   EXPECT_TRUE(cut[1].verdict.whole());
@@ -221,33 +220,33 @@ TEST(ReportVerdict, AQuotedReportIsReadWithoutItsQuoteMarks) {
     return out;
   };
   const std::string whole = Whole();
-  const std::vector<ReportResult> plain_reports = Read(whole);
-  const ReportResult& plain = plain_reports.front();
+  const std::vector<Reading> plain_reports = Read(whole);
+  const Reading& plain = plain_reports.front();
   for (const std::string prefix : {"> ", ">> ", "> > ", ">", "  > "}) {
     SCOPED_TRACE("\"" + prefix + "\"");
-    const std::vector<ReportResult> reports = Read("\n" + quoted(prefix, whole));
+    const std::vector<Reading> reports = Read("\n" + quoted(prefix, whole));
     ASSERT_EQ(reports.size(), 1u);
-    const ReportResult& report = reports.front();
-    EXPECT_EQ(report.verdict.quote_prefix, DecodeUtf8(prefix));
+    const Reading& report = reports.front();
+    EXPECT_EQ(report.verdict.quote_prefix, prefix);
     EXPECT_TRUE(report.verdict.whole()) << report.verdict.partial;
-    EXPECT_EQ(report.version, plain.version);
-    EXPECT_EQ(report.sections[2].size(), plain.sections[2].size());
-    EXPECT_EQ(report.facts[FactSectionId::kDisplayDevices].size(), 1u);
+    EXPECT_EQ(report.Version(), plain.Version());
+    EXPECT_EQ(test::ListOf(report, 2), test::ListOf(plain, 2));
+    EXPECT_EQ(report.Objects(FactSectionId::kDisplayDevices), 1u);
   }
   // Only a mark that every line with text has counts.
-  const std::vector<ReportResult> mixed_reports = Read(quoted("> ", whole) + "Regards, Ann\n");
-  const ReportResult& mixed = mixed_reports.front();
+  const std::vector<Reading> mixed_reports = Read(quoted("> ", whole) + "Regards, Ann\n");
+  const Reading& mixed = mixed_reports.front();
   EXPECT_TRUE(mixed.verdict.quote_prefix.empty());
   EXPECT_FALSE(mixed.verdict.is_report);
 
   const struct {
-    std::u16string line;
-    std::u16string prefix;
+    std::string line;
+    std::string prefix;
   } marks[] = {
-      {u"> text", u"> "},    {u">>text", u">>"},    {u"    > text", u"    > "},
-      {u"     > text", u""}, {u"text > more", u""}, {u"", u""},
+      {"> text", "> "},    {">>text", ">>"},    {"    > text", "    > "},
+      {"     > text", ""}, {"text > more", ""}, {"", ""},
   };
-  for (const auto& m : marks) EXPECT_EQ(QuotePrefixOf(m.line), m.prefix) << ToUtf8(m.line);
+  for (const auto& m : marks) EXPECT_EQ(QuotePrefixOf(m.line), m.prefix) << m.line;
 }
 
 // The real reports: the whole ones are whole, the fragments are not, and a
@@ -281,7 +280,7 @@ TEST(ReportVerdict, RealReportsWholeAndCut) {
     const size_t line = bytes.find('\n', bytes.size() * 2 / 3);
     EXPECT_FALSE(Read(bytes.substr(0, line - 3)).front().verdict.whole());
     // Two of them in one file are two whole reports.
-    const std::vector<ReportResult> two = Read(bytes + bytes);
+    const std::vector<Reading> two = Read(bytes + bytes);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_TRUE(two[0].verdict.whole() && two[1].verdict.whole());
   }

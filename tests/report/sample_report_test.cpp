@@ -15,18 +15,16 @@ using test::Strings;
 class SampleReport : public testing::TestWithParam<const char*> {};
 
 TEST_P(SampleReport, GivesTheVersionAndAllFiveSections) {
-  const ReportResult r = LoadReport(test::FixturePath(GetParam()));
+  const Reading r = LoadReport(test::FixturePath(GetParam()));
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.version, u"Build 99.1");
-  EXPECT_EQ(test::ToVector(r.sections[0]),
-            (Strings{u"Alpha part: 0/4 (plain)", u"Beta part:  2/4 (extra)"}));
-  EXPECT_EQ(test::ToVector(r.sections[1]), (Strings{u"Device Name: Sample Pad", u"Attached: 1", u"",
-                                                    u"Device Name: Sample Board", u"Attached: 1"}));
-  EXPECT_EQ(test::ToVector(r.sections[2]), (Strings{u"1. Filter Alpha", u"alpha.dll,1.00.0001", u"",
-                                                    u"2. Filter Beta", u"beta.dll"}));
-  EXPECT_EQ(test::ToVector(r.sections[3]),
-            (Strings{u"1. Codec Video A", u"1.2", u"", u"2. Codec Video B"}));
-  EXPECT_EQ(test::ToVector(r.sections[4]), (Strings{u"1. Codec Audio A", u"auda.dll"}));
+  EXPECT_EQ(r.Version(), "Build 99.1");
+  EXPECT_EQ(test::ListOf(r, 0), (Strings{"Alpha part: 0/4 (plain)", "Beta part:  2/4 (extra)"}));
+  EXPECT_EQ(test::ListOf(r, 1), (Strings{"Device Name: Sample Pad", "Attached: 1", "",
+                                         "Device Name: Sample Board", "Attached: 1"}));
+  EXPECT_EQ(test::ListOf(r, 2),
+            (Strings{"1. Filter Alpha", "alpha.dll,1.00.0001", "", "2. Filter Beta", "beta.dll"}));
+  EXPECT_EQ(test::ListOf(r, 3), (Strings{"1. Codec Video A", "1.2", "", "2. Codec Video B"}));
+  EXPECT_EQ(test::ListOf(r, 4), (Strings{"1. Codec Audio A", "auda.dll"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SampleReport,

@@ -1,53 +1,94 @@
 // Small helpers shared by the report tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "report/base/text_lines.h"
 #include "report/encoding/text_decoder.h"
-#include "report/lines/line_splitter.h"
 #include "report/input/read_file.h"
+#include "report/lines/line_splitter.h"
 #include "report/meaning/interpret.h"
+#include "report/model/list_lines.h"
+#include "report/model/reading_writer.h"
 
 namespace quelmora::test {
 
-inline TextLines MakeLines(std::initializer_list<std::u16string_view> lines) {
-  TextLines result;
-  for (std::u16string_view line : lines) result.Append(line);
-  return result;
-}
+using Strings = std::vector<std::string>;
 
 // The lines of a whole text, as the reading splits them.
-inline TextLines SplitLines(std::u16string text) {
-  TextLines lines;
+inline Strings SplitLines(std::string text) {
+  Strings lines;
   LineSplitter splitter;
-  const auto keep = [&](char16_t* line, size_t size) { lines.Append({line, size}); };
+  const auto keep = [&](char* line, size_t size) { lines.emplace_back(line, size); };
   splitter.Feed(text.data(), text.size(), keep);
   splitter.Finish(keep);
   return lines;
 }
 
 // The version and the five lists of lines already split.
-inline ReportResult InterpretReport(const TextLines& lines) {
+inline Reading InterpretReport(const std::vector<std::string_view>& lines) {
+  ReadingWriter writer;
   ReportInterpreter interpreter;
-  for (size_t i = 0; i < lines.size(); ++i) interpreter.OnLine(lines[i]);
-  ReportResult result;
-  interpreter.Finish(result);
-  return result;
+  for (const std::string_view line : lines) interpreter.OnLine(line, writer);
+  return writer.Finish();
+}
+
+// A report that starts with a version line, so that section rules apply to
+// every given line.
+inline Reading InterpretAfterVersion(const std::vector<std::string_view>& lines) {
+  std::vector<std::string_view> report = {"DirectX Version: 1"};
+  report.insert(report.end(), lines.begin(), lines.end());
+  return InterpretReport(report);
+}
+
+// The lines the window shows for one of its lists; how many it says there
+// are is how many it gives.
+inline Strings ListOf(const Reading& reading, size_t list) {
+  Strings lines;
+  const ListLines shown(reading, list);
+  shown.ForEach([&](std::string_view line) { lines.emplace_back(line); });
+  EXPECT_EQ(shown.size(), lines.size()) << "list " << list;
+  return lines;
+}
+
+// A section of a report: its title between lines of dashes, and its body.
+inline std::string Section(const std::string& title, const std::string& body) {
+  const std::string dashes(title.size(), '-');
+  return dashes + "\n" + title + "\n" + dashes + "\n" + body + "\n";
+}
+
+// Each object of a section as "label=value|label=value", a line feed in a
+// value as "/".
+inline Strings ObjectLines(const Reading& reading, FactSectionId id) {
+  Strings listed;
+  for (size_t i = 0; i < reading.Objects(id); ++i) {
+    const ObjectView object = reading.Object(id, i);
+    std::string line;
+    for (size_t f = 0; f < object.size(); ++f) {
+      std::string value(object.Value(f));
+      for (char& c : value) {
+        if (c == '\n') c = '/';
+      }
+      line += (f > 0 ? "|" : "") + std::string(object.Label(f)) + "=" + value;
+    }
+    listed.push_back(line);
+  }
+  return listed;
 }
 
 // The whole text of a file's bytes (mark and all) as the reading decodes
 // it, `cut` bytes after the mark fed as a piece of their own.
-inline std::u16string DecodeWholeText(std::string_view bytes,
-                                      CodePageChoice choice = CodePageChoice::System(),
-                                      size_t cut = std::string_view::npos) {
+inline std::string DecodeWholeText(std::string_view bytes,
+                                   CodePageChoice choice = CodePageChoice::System(),
+                                   size_t cut = std::string_view::npos) {
   struct Keep : TextSink {
-    std::u16string text;
-    bool Text(std::u16string& piece) override {
+    std::string text;
+    bool Text(std::string& piece) override {
       text += piece;
       return true;
     }
@@ -64,14 +105,6 @@ inline std::u16string DecodeWholeText(std::string_view bytes,
   decoder.Finish(keep);
   return keep.text;
 }
-
-inline std::vector<std::u16string> ToVector(const TextLines& lines) {
-  std::vector<std::u16string> result;
-  for (size_t i = 0; i < lines.size(); ++i) result.emplace_back(lines[i]);
-  return result;
-}
-
-using Strings = std::vector<std::u16string>;
 
 inline std::string Bytes(std::initializer_list<unsigned char> list) {
   return std::string(list.begin(), list.end());
@@ -116,15 +149,6 @@ inline std::string RealReportBytes(const std::string& name) {
 
 inline NativePath FixturePath(const char* name) {
   return ToNativePath(std::string(QUELMORA_FIXTURE_DIR "/") + name);
-}
-
-// A report that starts with a version line, so that section rules apply to
-// every given line.
-inline ReportResult InterpretAfterVersion(const std::vector<std::u16string_view>& lines) {
-  TextLines report;
-  report.Append(u"DirectX Version: 1");
-  for (std::u16string_view line : lines) report.Append(line);
-  return InterpretReport(report);
 }
 
 }  // namespace quelmora::test

@@ -169,3 +169,131 @@ TEST(WideText, WidenAndNarrowGoThroughUtf8) {
 
 }  // namespace
 }  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+using test::Bytes;
+
+// What a decoder gives for bytes that should be UTF-8: the same as
+// DecodeUtf8 gives, in UTF-8, appended to what was there.
+TEST(AppendValidatedUtf8, ValidStaysAsItIsAndEachInvalidSubpartBecomesOneReplacement) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"ascii", "DirectX 12", "DirectX 12"},
+      {"NUL is a character", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"every length", Bytes({'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}),
+       "a\u00e9\u20ac\U0001F600"},
+      {"last before the surrogates", Bytes({0xED, 0x9F, 0xBF}), "\ud7ff"},
+      {"lone continuation", Bytes({'a', 0x80, 'b'}), "a\ufffdb"},
+      {"truncated 3-byte", Bytes({0xE2, 0x82, 'b'}), "\ufffdb"},
+      {"truncated at end", Bytes({'a', 0xE2, 0x82}), "a\ufffd"},
+      {"lead followed by a lead", Bytes({0xC3, 0xC3, 0xA9}), "\ufffd\u00e9"},
+      {"overlong", Bytes({0xC0, 0xAF}), "\ufffd\ufffd"},
+      // A UTF-8 file cannot smuggle in the form the reading keeps a lone
+      // surrogate of a UTF-16 report in.
+      {"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), "\ufffd\ufffd\ufffd"},
+      {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), "\ufffd\ufffd\ufffd\ufffd"},
+      {"invalid lead", Bytes({0xFF}), "\ufffd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "kept ";
+    AppendValidatedUtf8(c.bytes, out);
+    EXPECT_EQ(out, "kept " + c.expected);
+    EXPECT_EQ(out.substr(5), ToUtf8(DecodeUtf8(c.bytes)));
+  }
+}
+
+// ASCII is copied a run at a time: a sequence at any place of a long run
+// is checked all the same.
+TEST(AppendValidatedUtf8, EveryPlaceOfALongRun) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"two bytes", "\xC3\xA9", "\xC3\xA9"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"a lone high byte", "\xE9", "\xEF\xBF\xBD"},
+      {"an encoded surrogate", "\xED\xB0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  constexpr size_t kLength = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t place = 0; place + c.bytes.size() <= kLength; ++place) {
+      SCOPED_TRACE(place);
+      const std::string after(kLength - place - c.bytes.size(), 'a');
+      std::string out;
+      AppendValidatedUtf8(std::string(place, 'a') + c.bytes + after, out);
+      EXPECT_EQ(out, std::string(place, 'a') + c.expected + after);
+    }
+  }
+}
+
+// The reading's text from UTF-16: a lone surrogate kept in three bytes of
+// its own and given back exactly; written out for others as U+FFFD.
+TEST(Wtf8, LoneSurrogatesAreKeptAndGivenBackExactly) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::string kept;
+  } cases[] = {
+      {"empty", u"", ""},
+      {"ascii", u"DirectX 12", "DirectX 12"},
+      {"two and three bytes", u"a\u00e9\u20ac", "a\xC3\xA9\xE2\x82\xAC"},
+      {"pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"lone high", {0xD800, u'x'}, "\xED\xA0\x80x"},
+      {"lone high at the end", {u'x', 0xDBFF}, "x\xED\xAF\xBF"},
+      {"lone low", {u'x', 0xDC00}, "x\xED\xB0\x80"},
+      {"highest lone low", {0xDFFF}, "\xED\xBF\xBF"},
+      {"low before high", {0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},
+      {"two highs, then a low", {0xD800, 0xD83D, 0xDE00}, "\xED\xA0\x80\xF0\x9F\x98\x80"},
+      {"a long ASCII run, then a lone one",
+       std::u16string(u"abcdefghijklmnopqrstuvwxyz") + char16_t{0xDC01},
+       "abcdefghijklmnopqrstuvwxyz\xED\xB0\x81"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string kept = "x";
+    AppendWtf8(c.text, kept);
+    EXPECT_EQ(kept, "x" + c.kept);
+    EXPECT_EQ(WidenWtf8ToUtf16(c.kept), c.text);
+    // For others: U+FFFD, as ToUtf8 has it.
+    EXPECT_EQ(ValidUtf8(c.kept), ToUtf8(c.text));
+    std::string valid = "y";
+    AppendValidUtf8(c.kept, valid);
+    EXPECT_EQ(valid, "y" + ToUtf8(c.text));
+    // For the window, unit for unit where wchar_t is UTF-16.
+    std::wstring wide = L"w";
+    AppendWideWtf8(c.kept, wide);
+    EXPECT_EQ(wide, L"w" + ToWide(c.text));
+  }
+}
+
+// What the reading never writes is no surrogate: widened as UTF-8 would
+// be, and left as it is for others.
+TEST(Wtf8, WhatTheReadingNeverWritesIsReadAsUtf8) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::u16string wide;
+    std::string valid;
+  } cases[] = {
+      {"U+D7FF starts like a surrogate", "\xED\x9F\xBF", u"\uD7FF", "\xED\x9F\xBF"},
+      {"0xED cut short", "\xED\xA0", u"\uFFFD\uFFFD", "\xED\xA0"},
+      {"0xED at the end", "a\xED", u"a\uFFFD", "a\xED"},
+      {"a lone continuation", "\x80", u"\uFFFD", "\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WidenWtf8ToUtf16(c.text), c.wide);
+    EXPECT_EQ(ValidUtf8(c.text), c.valid);
+  }
+}
+
+}  // namespace
+}  // namespace quelmora

@@ -31,7 +31,7 @@ class TextScanTest : public ::testing::Test {};
 TYPED_TEST_SUITE(TextScanTest, EveryScan, ScanNames);
 
 // Texts of every length up to a few blocks of the widest version, each
-// with one unit of a kind at every place, in a buffer of exactly that
+// with one byte or unit of a kind at every place, in a buffer of exactly that
 // size, so that a version that reads past the end is caught by the
 // sanitizers. `check` gets the text, the place of the unit (or the size
 // for none) and the name of the kind.
@@ -52,34 +52,38 @@ void AtEveryPlace(Unit filler, Unit unit, Check check) {
 TYPED_TEST(TextScanTest, FindLineEndFindsTheFirstCrLfOrNul) {
   const struct {
     const char* name;
-    char16_t unit;
+    unsigned char byte;
     bool ends_line;
   } cases[] = {
-      {"CR", u'\r', true},
-      {"LF", u'\n', true},
-      {"NUL", u'\0', true},
-      {"tab", u'\t', false},
-      {"the unit after CR", u'\x0E', false},
-      {"CR LF as one unit", u'\u0D0A', false},
-      {"LF CR as one unit", u'\u0A0D', false},
-      {"CR in the high byte", u'\u0D00', false},
-      {"a high unit", u'\uFF0D', false},
-      {"the highest unit", u'\uFFFF', false},
-      {"the sign bit alone", u'\u8000', false},
+      {"CR", '\r', true},
+      {"LF", '\n', true},
+      {"NUL", '\0', true},
+      {"tab", '\t', false},
+      {"the byte after CR", 0x0E, false},
+      {"the byte before CR", 0x0C, false},
+      {"the byte after LF", 0x0B, false},
+      {"the byte below 0x20", 0x1F, false},
+      {"CR with the high bit", 0x8D, false},
+      {"LF with the high bit", 0x8A, false},
+      {"NUL with the high bit", 0x80, false},
+      {"a lead byte", 0xE2, false},
+      {"the highest byte", 0xFF, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char16_t filler : {u'a', u'\u00E9', u'\uFFFF'}) {
-      AtEveryPlace<char16_t>(filler, c.unit, [&](const char16_t* text, size_t size, size_t place) {
-        const size_t expected = c.ends_line ? place : size;
-        EXPECT_EQ(TypeParam::FindLineEnd(text, size), expected);
-      });
+    for (const int filler : {int{'a'}, 0xC3, 0xFF}) {
+      SCOPED_TRACE(static_cast<int>(filler));
+      AtEveryPlace<char>(static_cast<char>(filler), static_cast<char>(c.byte),
+                         [&](const char* text, size_t size, size_t place) {
+                           const size_t expected = c.ends_line ? place : size;
+                           EXPECT_EQ(TypeParam::FindLineEnd(text, size), expected);
+                         });
     }
   }
 }
 
 TYPED_TEST(TextScanTest, FindLineEndStopsAtTheFirstOfSeveral) {
-  const std::u16string text = u"abcdefghijklmno\npqrstuvwxyz\r\n";
+  const std::string text = "abcdefghijklmno\npqrstuvwxyz\r\n";
   EXPECT_EQ(TypeParam::FindLineEnd(text.data(), text.size()), 15u);
   EXPECT_EQ(TypeParam::FindLineEnd(text.data() + 16, text.size() - 16), 11u);
 }
@@ -99,33 +103,51 @@ TYPED_TEST(TextScanTest, FindNonAsciiAndWidenAsciiStopAtTheFirstHighByte) {
   }
 }
 
-TYPED_TEST(TextScanTest, FindJsonSpecialFindsWhatCannotGoAsItIs) {
+TYPED_TEST(TextScanTest, FindNonAsciiUnitStopsAtTheFirstUnitAboveAscii) {
   const struct {
     char16_t unit;
-    bool special;
+    bool high;
   } cases[] = {
-      {u'"', true},
-      {u'\\', true},
-      {u'\0', true},
-      {u'\x1F', true},
-      {u'\x7F', false},
-      {u' ', false},
-      {u'~', false},
-      {u'\u0080', true},
-      {u'\u00E9', true},
-      {u'\u0122', true},
-      {u'\u5C22', true},
-      {u'\u225C', true},
-      {char16_t{0xD83D}, true},
+      {u'\x7F', false},  {u'\0', false},    {u'\n', false},           {u'\u0080', true},
+      {u'\u00FF', true}, {u'\u0100', true}, {u'\u0141', true},  // a low byte that is ASCII
+      {u'\u8000', true}, {u'\uFF80', true}, {char16_t{0xD800}, true}, {char16_t{0xDFFF}, true},
       {u'\uFFFF', true},
-      {u'\u8020', true},
-      {u'\u0020', false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.unit));
-    AtEveryPlace<char16_t>(u'a', c.unit, [&](const char16_t* text, size_t size, size_t place) {
-      EXPECT_EQ(TypeParam::FindJsonSpecial(text, size), c.special ? place : size);
-    });
+    for (const char16_t filler : {u'a', u'\x7F', u'\0'}) {
+      AtEveryPlace<char16_t>(filler, c.unit, [&](const char16_t* units, size_t size, size_t place) {
+        EXPECT_EQ(TypeParam::FindNonAsciiUnit(units, size), c.high ? place : size);
+      });
+    }
+  }
+}
+
+TYPED_TEST(TextScanTest, FindJsonSpecialFindsWhatCannotGoAsItIs) {
+  const struct {
+    unsigned char byte;
+    bool special;
+  } cases[] = {
+      {'"', true},     {'\\', true},  {'\0', true},
+      {'\x1F', true},  {'\n', true},  {0xED, true},  // leads a lone surrogate's three bytes
+      {'\x7F', false}, {' ', false},  {'~', false},
+      {0x80, false},   {0x9F, false},  // 0x1F with the high bit
+      {0xA2, false},                   // the quote with the high bit
+      {0xDC, false},                   // the backslash with the high bit
+      {0xC3, false},   {0xE9, false}, {0xEC, false},
+      {0xEE, false},   {0x6D, false},  // 0xED without the high bit
+      {0xFF, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    for (const int filler : {int{'a'}, 0xE9}) {
+      SCOPED_TRACE(static_cast<int>(filler));
+      AtEveryPlace<char>(static_cast<char>(filler), static_cast<char>(c.byte),
+                         [&](const char* text, size_t size, size_t place) {
+                           EXPECT_EQ(TypeParam::FindJsonSpecial(text, size),
+                                     c.special ? place : size);
+                         });
+    }
   }
 }
 

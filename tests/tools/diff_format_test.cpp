@@ -25,8 +25,8 @@ constexpr DiffPart kSounds = DiffPart::Facts(FactSectionId::kSoundDevices);
 constexpr DiffPart kInputs = DiffPart::Facts(FactSectionId::kDirectInputDevices);
 constexpr DiffPart kFilters = DiffPart::List(2);
 
-ReportChange Change(DiffPart part, ChangeKind kind, std::u16string device, std::u16string label,
-                    std::u16string old_value, std::u16string new_value,
+ReportChange Change(DiffPart part, ChangeKind kind, std::string device, std::string label,
+                    std::string old_value, std::string new_value,
                     ChangeRank rank = ChangeRank::kFirst) {
   ReportChange change;
   change.part = part;
@@ -39,7 +39,7 @@ ReportChange Change(DiffPart part, ChangeKind kind, std::u16string device, std::
   return change;
 }
 
-ReportChange WithIdentity(ReportChange change, std::u16string_view label, std::u16string identity,
+ReportChange WithIdentity(ReportChange change, std::string_view label, std::string identity,
                           bool named_alike = true) {
   change.identity_label = label;
   change.identity = std::move(identity);
@@ -47,34 +47,34 @@ ReportChange WithIdentity(ReportChange change, std::u16string_view label, std::u
   return change;
 }
 
-ReportChange Counted(ChangeKind kind, size_t old_count, size_t new_count, std::u16string id) {
-  ReportChange change = WithIdentity(Change(kInputs, kind, u"USB Receiver", u"", u"", u""),
-                                     u"Vendor/Product ID", std::move(id), false);
+ReportChange Counted(ChangeKind kind, size_t old_count, size_t new_count, std::string id) {
+  ReportChange change = WithIdentity(Change(kInputs, kind, "USB Receiver", "", "", ""),
+                                     "Vendor/Product ID", std::move(id), false);
   change.old_count = old_count;
   change.new_count = new_count;
   return change;
 }
 
 const std::vector<ReportChange> kChanges = {
-    Change(DiffPart::Version(), ChangeKind::kChanged, u"", u"", u"DirectX 11", u"DirectX 12"),
-    Change(kSystem, ChangeKind::kAdded, u"", u"Miracast", u"", u"Available"),
-    Change(kNotes, ChangeKind::kRemoved, u"", u"Sound Tab 2", u"No problems found.", u""),
-    Change(kDisplays, ChangeKind::kChanged, u"Card A", u"Driver Version", u"1.0", u"2.0"),
-    Change(kDisplays, ChangeKind::kChanged, u"Card A", u"Deinterlace Caps", u"a\nb", u"",
+    Change(DiffPart::Version(), ChangeKind::kChanged, "", "", "DirectX 11", "DirectX 12"),
+    Change(kSystem, ChangeKind::kAdded, "", "Miracast", "", "Available"),
+    Change(kNotes, ChangeKind::kRemoved, "", "Sound Tab 2", "No problems found.", ""),
+    Change(kDisplays, ChangeKind::kChanged, "Card A", "Driver Version", "1.0", "2.0"),
+    Change(kDisplays, ChangeKind::kChanged, "Card A", "Deinterlace Caps", "a\nb", "",
            ChangeRank::kOther),
-    Change(kDisplays, ChangeKind::kChanged, u"Card A", u"DDI Version", u"11", u"12",
+    Change(kDisplays, ChangeKind::kChanged, "Card A", "DDI Version", "11", "12",
            ChangeRank::kOther),
-    WithIdentity(Change(kDisplays, ChangeKind::kMoved, u"Card A", u"", u"Card A", u"Card B"),
-                 u"Monitor Id", u"AOC2702", false),
-    Change(kDisplays, ChangeKind::kChanged, u"Card B", u"Current Mode", u"Unknown", u"1920 x 1080",
+    WithIdentity(Change(kDisplays, ChangeKind::kMoved, "Card A", "", "Card A", "Card B"),
+                 "Monitor Id", "AOC2702", false),
+    Change(kDisplays, ChangeKind::kChanged, "Card B", "Current Mode", "Unknown", "1920 x 1080",
            ChangeRank::kAfterMove),
-    WithIdentity(Change(kDisplays, ChangeKind::kRemoved, u"Twin", u"", u"", u""), u"Monitor Id",
-                 u"DEL41A0"),
-    Change(kSounds, ChangeKind::kRemoved, u"Speakers", u"", u"", u""),
-    Counted(ChangeKind::kRemoved, 12, 0, u"0x046D, 0xC52B"),
-    Counted(ChangeKind::kAdded, 0, 5, u"0x046D, 0xC548"),
-    Counted(ChangeKind::kCount, 3, 1, u"0x046D, 0xC534"),
-    Change(kFilters, ChangeKind::kAdded, u"", u"Filter C", u"", u"c.dll,3"),
+    WithIdentity(Change(kDisplays, ChangeKind::kRemoved, "Twin", "", "", ""), "Monitor Id",
+                 "DEL41A0"),
+    Change(kSounds, ChangeKind::kRemoved, "Speakers", "", "", ""),
+    Counted(ChangeKind::kRemoved, 12, 0, "0x046D, 0xC52B"),
+    Counted(ChangeKind::kAdded, 0, 5, "0x046D, 0xC548"),
+    Counted(ChangeKind::kCount, 3, 1, "0x046D, 0xC534"),
+    Change(kFilters, ChangeKind::kAdded, "", "Filter C", "", "c.dll,3"),
 };
 
 TEST(DiffText, OneLinePerChangeReadableWithoutTheFiles) {
@@ -116,19 +116,19 @@ TEST(DiffText, AllShowsEveryLabel) {
 TEST(DiffText, SomePartsInOneLine) {
   constexpr DiffPart kUsb = DiffPart::Facts(FactSectionId::kUsbDevices);
   constexpr DiffPart kErrors = DiffPart::Facts(FactSectionId::kErrorReports);
-  ReportChange hubs = Change(kUsb, ChangeKind::kAdded, u"Hub", u"", u"", u"");
+  ReportChange hubs = Change(kUsb, ChangeKind::kAdded, "Hub", "", "", "");
   hubs.new_count = 2;
-  ReportChange count = Change(kErrors, ChangeKind::kCount, u"", u"", u"", u"");
+  ReportChange count = Change(kErrors, ChangeKind::kCount, "", "", "", "");
   count.new_count = 3;
   const std::vector<ReportChange> changes = {
       hubs,
-      Change(kUsb, ChangeKind::kRemoved, u"Receiver", u"", u"", u""),
-      Change(kUsb, ChangeKind::kChanged, u"Mouse", u"Driver", u"a.sys", u"b.sys"),
-      Change(kUsb, ChangeKind::kChanged, u"Mouse", u"Location", u"1", u"2"),
+      Change(kUsb, ChangeKind::kRemoved, "Receiver", "", "", ""),
+      Change(kUsb, ChangeKind::kChanged, "Mouse", "Driver", "a.sys", "b.sys"),
+      Change(kUsb, ChangeKind::kChanged, "Mouse", "Location", "1", "2"),
       count,
-      Change(kErrors, ChangeKind::kAdded, u"", u"APPCRASH Game.exe", u"", u"WER0"),
-      Change(kErrors, ChangeKind::kAdded, u"", u"AppHangB1 Slow.exe", u"", u"WER1"),
-      Change(kErrors, ChangeKind::kAdded, u"", u"AppHangB1 Slow.exe", u"", u"WER2"),
+      Change(kErrors, ChangeKind::kAdded, "", "APPCRASH Game.exe", "", "WER0"),
+      Change(kErrors, ChangeKind::kAdded, "", "AppHangB1 Slow.exe", "", "WER1"),
+      Change(kErrors, ChangeKind::kAdded, "", "AppHangB1 Slow.exe", "", "WER2"),
   };
   EXPECT_EQ(Text(changes),
             "usb devices: 2 added, 1 removed, 1 changed (--all shows them)\n"

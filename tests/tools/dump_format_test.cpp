@@ -17,12 +17,12 @@ using test::FormatDump;
 using test::FormatJsonLine;
 
 TEST(FormatDump, ErrorStateHasEmptyVersionAndNoLines) {
-  EXPECT_EQ(FormatDump(ReportResult{}),
+  EXPECT_EQ(FormatDump(Reading{}),
             "result: error\nversion: \nmemo1: 0\nmemo2: 0\nmemo3: 0\nmemo4: 0\nmemo5: 0\n");
 }
 
 TEST(FormatDump, CountsAndLinesOfEachSection) {
-  const ReportResult r = InterpretReportBytes(
+  const Reading r = InterpretReportBytes(
       "DirectX Version: 9\r\nVideo Compressors:\r\nA,b\r\n\r\nAudio Compressors:\r\nS\r\n");
   EXPECT_EQ(FormatDump(r),
             "result: ok\n"
@@ -49,7 +49,7 @@ std::string DumpOf(const char* name) {
 TEST(ReportDump, OneFilePrintsItsReadingAloneAndSeveralAreEachHeadedByTheirName) {
   const std::string sample = DumpOf("sample-report.txt");
   const std::string no_version = DumpOf("no-version.txt");
-  const std::string missing = FormatDump(ReportResult{});
+  const std::string missing = FormatDump(Reading{});
   const struct {
     const char* name;
     std::vector<std::string> files;

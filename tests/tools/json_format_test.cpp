@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/load_report.h"
+#include "report/model/reading_writer.h"
 #include "report/encoding/text_convert.h"
 #include "tests/report/test_support.h"
 #include "tests/tools/tools_test_support.h"
@@ -61,6 +62,9 @@ const std::string kFragment =
     R"("partial":"this looks like part of a report: it has no System Information and no )"
     R"(device section",)";
 
+// Text from a UTF-16 report, as the reading keeps it (lone surrogates in
+// three bytes of their own), is written as UTF-8 with a lone surrogate as
+// U+FFFD.
 TEST(JsonString, Utf16TextIsWrittenAsUtf8) {
   const struct {
     const char* name;
@@ -71,25 +75,32 @@ TEST(JsonString, Utf16TextIsWrittenAsUtf8) {
       {"two and three bytes", u"é€", "\"\xC3\xA9\xE2\x82\xAC\""},
       {"a surrogate pair is one character", u"\U0001F600", "\"\xF0\x9F\x98\x80\""},
       {"a lone surrogate becomes U+FFFD", std::u16string{u'a', 0xDC00}, "\"a\xEF\xBF\xBD\""},
+      {"a lone high surrogate too", std::u16string{0xD83D, u'a'},
+       "\"\xEF\xBF\xBD"
+       "a\""},
+      {"two lone ones", std::u16string{0xDC00, 0xD800}, "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"the last character before the surrogates stays", u"\uD7FF\uE000",
+       "\"\xED\x9F\xBF\xEE\x80\x80\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::string kept;
+    AppendWtf8(c.text, kept);
     std::string out;
-    AppendJsonString(out, c.text);
+    AppendJsonString(out, kept);
     EXPECT_EQ(out, c.json);
-    // The same text given as UTF-8 reads the same, but for the lone surrogate.
-    if (c.text.back() != 0xDC00) {
-      std::string from_utf8;
-      AppendJsonString(from_utf8, ToUtf8(c.text));
-      EXPECT_EQ(from_utf8, c.json);
-    }
+    // The same text as valid UTF-8 reads the same.
+    std::string from_utf8;
+    AppendJsonString(from_utf8, ToUtf8(c.text));
+    EXPECT_EQ(from_utf8, c.json);
   }
 }
 
 // Runs of characters that need no escape are copied many at a time: a
 // character that does, or one outside ASCII, is written right at any place
-// of a long string. A UTF-16 unit whose low byte is a quote or a control
-// is no quote or control.
+// of a long string. A character whose code holds a quote's or a control's
+// byte is no quote or control, and one that starts like a kept surrogate
+// is no surrogate.
 TEST(JsonString, EveryPlaceOfALongString) {
   const struct {
     const char* name;
@@ -104,6 +115,10 @@ TEST(JsonString, EveryPlaceOfALongString) {
       {"a quote's low byte", u"\u0122", "\xC4\xA2"},
       {"a control's low byte", u"\u010A", "\xC4\x8A"},
       {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"a lone low surrogate", std::u16string{0xDFFF}, "\xEF\xBF\xBD"},
+      {"a lone high surrogate", std::u16string{0xD800}, "\xEF\xBF\xBD"},
+      {"a character that starts as a surrogate's bytes do", u"\uD7FF", "\xED\x9F\xBF"},
+      {"the first of them", u"\uD000", "\xED\x80\x80"},
   };
   constexpr size_t kLength = 40;
   for (const auto& c : cases) {
@@ -115,8 +130,10 @@ TEST(JsonString, EveryPlaceOfALongString) {
       const std::string expected =
           "\"" + std::string(place, 'a') + c.json + std::string(kLength - place - 1, 'a') + "\"";
       const std::u16string text = before + c.unit + after;
+      std::string kept;
+      AppendWtf8(text, kept);
       std::string out;
-      AppendJsonString(out, text);
+      AppendJsonString(out, kept);
       EXPECT_EQ(out, expected);
       std::string from_utf8;
       AppendJsonString(from_utf8, ToUtf8(text));
@@ -140,14 +157,14 @@ TEST(JsonWriter, CommasBetweenMembersAndItemsOnly) {
   json.Number(12);
   json.Bool(false);
   json.EndArray();
-  json.Key(u"c");
-  json.String(u"y");
+  json.Key("c");
+  json.String("y");
   json.EndObject();
   EXPECT_EQ(out, R"({"a":[],"b":["x",{},12,false],"c":"y"})");
 }
 
 TEST(JsonLine, OkResultWithItsListsEmptyOrNot) {
-  const ReportResult r = InterpretReportBytes(
+  const Reading r = InterpretReportBytes(
       "DirectX Version: 12 (x)\r\nAudio Compressors:\r\nSound \"One\",a.dll\r\n\r\n");
   EXPECT_EQ(FormatJsonLine("dir/a.txt", r, LoadFailure::kNone),
             std::string(R"({"file":"dir/a.txt","result":"ok",)") + kFragment +
@@ -161,7 +178,7 @@ TEST(JsonLine, OkResultWithItsListsEmptyOrNot) {
 // then the three device sections, each device an object; keys are the
 // report's labels as written.
 TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
-  const ReportResult r = InterpretReportBytes(
+  const Reading r = InterpretReportBytes(
       "------------------\r\nSystem Information\r\n------------------\r\n"
       "     Machine name: PC\r\n"
       "  DirectX Version: DirectX 12\r\n"
@@ -188,7 +205,7 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
 // The numbers of our own keys are JSON numbers as JSON writes them; a line
 // of the report that happens to carry one of their names stays text.
 TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
-  const ReportResult r = InterpretReportBytes(
+  const Reading r = InterpretReportBytes(
       "-----------\r\nUSB Devices\r\n-----------\r\n"
       "depth: Internal\r\n"
       "+ Root Hub\r\n"
@@ -236,15 +253,23 @@ TEST(JsonLine, ErrorCarriesItsReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    EXPECT_EQ(FormatJsonLine("b.txt", ReportResult{}, c.failure),
+    EXPECT_EQ(FormatJsonLine("b.txt", Reading{}, c.failure),
               std::string(R"({"file":"b.txt","result":"error","reason":")") + c.reason +
                   R"(","version":"",)" + lists);
   }
 }
 
 TEST(JsonLine, LoneSurrogateBecomesTheReplacementCharacter) {
-  ReportResult r;
-  r.version = std::u16string{u'V', 0xD800, u'1'};
+  // The reading keeps the lone surrogate in three bytes of its own.
+  std::string version = "V";
+  AppendWtf8(std::u16string{0xD800}, version);
+  version += "1";
+  ASSERT_EQ(version,
+            "V\xED\xA0\x80"
+            "1");
+  ReadingWriter writer;
+  writer.SetVersion(version);
+  const Reading r = writer.Finish();
   EXPECT_NE(FormatJsonLine("c", r, LoadFailure::kNone)
                 .find("\"version\":\"V\xEF\xBF\xBD"
                       "1\""),

@@ -59,7 +59,7 @@ constexpr const char* kNotesWithAProblem =
     "      Input Tab: No problems found.\n";
 
 std::string Summary(const std::string& bytes, LoadError error = {}) {
-  const ReportResult result = InterpretReportBytes(bytes);
+  const Reading result = InterpretReportBytes(bytes);
   std::string out;
   WriteSummary(result, result.ok() ? "" : FailureReason(ReportError(error, result)),
                [&](std::string_view text) { out += text; });

@@ -65,7 +65,7 @@ inline Printed RunReportDump(const std::vector<std::string>& arguments) {
 }
 
 // The text of one report, whole.
-inline std::string FormatDump(const ReportResult& result) {
+inline std::string FormatDump(const Reading& result) {
   std::string out;
   WriteDump(result, [&](std::string_view text) { out += text; });
   return out;
@@ -73,7 +73,7 @@ inline std::string FormatDump(const ReportResult& result) {
 
 // The JSON line of a saved file: its head is {"file": the path as given},
 // its reason in the words of FailureReason.
-inline std::string FormatJsonLine(std::string_view file, const ReportResult& result,
+inline std::string FormatJsonLine(std::string_view file, const Reading& result,
                                   const LoadError& error) {
   std::string out;
   std::string line;
