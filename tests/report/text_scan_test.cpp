@@ -99,6 +99,11 @@ TYPED_TEST(TextScanTest, FindNonAsciiAndWidenAsciiStopAtTheFirstHighByte) {
           std::vector<char16_t> wide(size, u'?');
           ASSERT_EQ(TypeParam::WidenAscii(bytes, size, wide.data()), expected);
           for (size_t i = 0; i < expected; ++i) ASSERT_EQ(wide[i], bytes[i]) << i;
+          // Into exactly `size` bytes: a copy past them is caught.
+          auto copy = std::make_unique<char[]>(size);
+          ASSERT_EQ(TypeParam::CopyAscii(bytes, size, copy.get()), expected);
+          for (size_t i = 0; i < expected; ++i)
+            ASSERT_EQ(copy[i], static_cast<char>(bytes[i])) << i;
         });
   }
 }
@@ -123,7 +128,7 @@ TYPED_TEST(TextScanTest, FindNonAsciiUnitStopsAtTheFirstUnitAboveAscii) {
   }
 }
 
-TYPED_TEST(TextScanTest, FindJsonSpecialFindsWhatCannotGoAsItIs) {
+TYPED_TEST(TextScanTest, CopyJsonPlainStopsAtWhatCannotGoAsItIs) {
   const struct {
     unsigned char byte;
     bool special;
@@ -144,10 +149,30 @@ TYPED_TEST(TextScanTest, FindJsonSpecialFindsWhatCannotGoAsItIs) {
       SCOPED_TRACE(static_cast<int>(filler));
       AtEveryPlace<char>(static_cast<char>(filler), static_cast<char>(c.byte),
                          [&](const char* text, size_t size, size_t place) {
-                           EXPECT_EQ(TypeParam::FindJsonSpecial(text, size),
-                                     c.special ? place : size);
+                           const size_t expected = c.special ? place : size;
+                           auto copy = std::make_unique<char[]>(size);
+                           ASSERT_EQ(TypeParam::CopyJsonPlain(text, size, copy.get()), expected);
+                           for (size_t i = 0; i < expected; ++i) ASSERT_EQ(copy[i], text[i]) << i;
                          });
     }
+  }
+}
+
+TYPED_TEST(TextScanTest, SkipBlanksStopsAtTheFirstByteAboveSpace) {
+  const struct {
+    unsigned char byte;
+    bool blank;
+  } cases[] = {
+      {' ', true},   {'\t', true},  {'\0', true},  {'\r', true},  {0x20, true},
+      {'!', false},  {'a', false},  {0x7F, false}, {0x80, false}, {0xA0, false},
+      {0xC2, false}, {0xFF, false}, {0x21, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    AtEveryPlace<char>(' ', static_cast<char>(c.byte),
+                       [&](const char* text, size_t size, size_t place) {
+                         EXPECT_EQ(TypeParam::SkipBlanks(text, size), c.blank ? size : place);
+                       });
   }
 }
 

@@ -143,24 +143,56 @@ TEST(JsonString, EveryPlaceOfALongString) {
 }
 
 TEST(JsonWriter, CommasBetweenMembersAndItemsOnly) {
-  std::string out;
-  JsonWriter json(out);
-  json.BeginObject();
-  json.Key("a");
-  json.BeginArray();
-  json.EndArray();
-  json.Key("b");
-  json.BeginArray();
-  json.String("x");
-  json.BeginObject();
-  json.EndObject();
-  json.Number(12);
-  json.Bool(false);
-  json.EndArray();
-  json.Key("c");
-  json.String("y");
-  json.EndObject();
-  EXPECT_EQ(out, R"({"a":[],"b":["x",{},12,false],"c":"y"})");
+  std::string out = "before ";
+  {
+    // What is written is in `out` once the writer is gone.
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("a");
+    json.BeginArray();
+    json.EndArray();
+    json.Key("b");
+    json.BeginArray();
+    json.String("x");
+    json.BeginObject();
+    json.EndObject();
+    json.Number(12);
+    json.Bool(false);
+    json.EndArray();
+    json.Key("c");
+    json.String("y");
+    json.EndObject();
+  }
+  EXPECT_EQ(out, R"(before {"a":[],"b":["x",{},12,false],"c":"y"})");
+}
+
+TEST(JsonWriter, ALineOfManyPiecesIsDrainedWholeAndInOrder) {
+  // A line far longer than the buffer, with a string longer than a piece
+  // and names written once: what reaches the drain is the line.
+  std::string drained;
+  const std::function<void(std::string_view)> drain = [&](std::string_view part) {
+    drained += part;
+  };
+  std::string buffer;
+  std::string expected = "[";
+  {
+    JsonWriter json(buffer, drain);
+    json.BeginArray();
+    for (int i = 0; i < 3000; ++i) {
+      const std::string value = std::string(static_cast<size_t>(i % 97), 'x') + "\"\n";
+      json.String(value);
+      if (i > 0) expected += ',';
+      expected += '"' + std::string(static_cast<size_t>(i % 97), 'x') + "\\\"\\u000a\"";
+    }
+    const std::string long_value(100000, 'y');
+    json.String(long_value);
+    expected += ",\"" + long_value + "\"";
+    json.EndArray();
+    json.EndLine();
+  }
+  expected += "]\n";
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(drained, expected);
 }
 
 TEST(JsonLine, OkResultWithItsListsEmptyOrNot) {
