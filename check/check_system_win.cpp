@@ -114,7 +114,9 @@ std::optional<std::uint64_t> WindowsCheckSystem::LastWriteTime(const NativePath&
 Reading WindowsCheckSystem::ReadReport(const NativePath& path, LoadError& error) {
   // The window shows only the version and the lists; a command line's
   // check prints the facts too.
-  return LoadReport(path, &error, CodePageChoice::System(), caller_ == CheckCaller::kCommandLine);
+  return LoadReport(
+      path, &error, CodePageChoice::System(),
+      caller_ == CheckCaller::kCommandLine ? FactSectionSet::All() : FactSectionSet::None());
 }
 
 bool WindowsCheckSystem::LaunchTool(const NativePath& report, CallFailure& failure) {

@@ -63,7 +63,7 @@ std::vector<Reading> InterpretReportsInBytes(std::string_view bytes, CodePageCho
   const TextEncoding encoding = ChooseEncoding(bytes, code_page);
   std::vector<Reading> readings;
   ReportStream stream(
-      encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)), true,
+      encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)), FactSectionSet::All(),
       [&](Reading&& reading, ReportPlace) { readings.push_back(std::move(reading)); });
   stream.Feed(bytes.substr(MarkBytes(encoding.encoding)));
   stream.Finish();
@@ -288,7 +288,7 @@ void ReportReader::ForgetHeldInput() {
 }
 
 Reading LoadReport(const NativePath& path, LoadError* error, CodePageChoice code_page,
-                   bool read_facts) {
+                   FactSectionSet read_facts) {
   return ReportReader(code_page, read_facts).Read(path, error);
 }
 

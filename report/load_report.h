@@ -69,9 +69,11 @@ std::string DescribeLoadError(const LoadError& error);
 class ReportReader {
  public:
   // `code_page` decides how a report without a byte-order mark is read;
-  // `read_facts` false reads only what the window shows (the version, the
-  // lists, the verdict), for an output that shows no facts.
-  explicit ReportReader(CodePageChoice code_page = CodePageChoice::System(), bool read_facts = true)
+  // `read_facts` the sections whose facts are read, for an output that
+  // shows only those: FactSectionSet::None() reads only what the window
+  // shows (the version, the lists, the verdict).
+  explicit ReportReader(CodePageChoice code_page = CodePageChoice::System(),
+                        FactSectionSet read_facts = FactSectionSet::All())
       : code_page_(code_page), read_facts_(read_facts) {}
 
   // Every report of a file, to `each` as it ends, in file order: at least
@@ -115,7 +117,7 @@ class ReportReader {
   void ForgetHeldInput();
 
   CodePageChoice code_page_;
-  bool read_facts_;
+  FactSectionSet read_facts_;
   CodePageDecoder decoder_;
   std::string buffer_;      // the pieces read, one at a time
   std::string_view first_;  // the first piece, in `buffer_`
@@ -125,6 +127,7 @@ class ReportReader {
 
 // One report read by a reader of its own.
 Reading LoadReport(const NativePath& path, LoadError* error = nullptr,
-                   CodePageChoice code_page = CodePageChoice::System(), bool read_facts = true);
+                   CodePageChoice code_page = CodePageChoice::System(),
+                   FactSectionSet read_facts = FactSectionSet::All());
 
 }  // namespace quelmora

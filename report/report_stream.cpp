@@ -5,7 +5,7 @@
 namespace quelmora {
 
 ReportStream::ReportStream(TextEncoding encoding, CodePageDecoder& code_pages, FileKind kind,
-                           bool read_facts, Each each)
+                           FactSectionSet read_facts, Each each)
     : encoding_(encoding),
       decoder_(encoding, code_pages),
       kind_(kind),

@@ -34,11 +34,11 @@ class ReportStream : private TextSink {
  public:
   using Each = std::function<void(Reading&&, ReportPlace)>;
   // `code_pages` keeps what a code page needs from one report to the next;
-  // `kind` is what the file's first bytes look like; `read_facts` false
-  // reads no facts' bodies. `each` gets every report as it ends, in text
-  // order.
-  ReportStream(TextEncoding encoding, CodePageDecoder& code_pages, FileKind kind, bool read_facts,
-               Each each);
+  // `kind` is what the file's first bytes look like; `read_facts` the
+  // sections whose facts' bodies are read. `each` gets every report as it
+  // ends, in text order.
+  ReportStream(TextEncoding encoding, CodePageDecoder& code_pages, FileKind kind,
+               FactSectionSet read_facts, Each each);
 
   // The text's bytes that follow those fed before, the mark left out.
   // False once the text has ended (its first NUL): feed no more.
@@ -66,7 +66,7 @@ class ReportStream : private TextSink {
   TextEncoding encoding_;
   TextDecoder decoder_;
   FileKind kind_;
-  bool read_facts_;
+  FactSectionSet read_facts_;
   Each each_;
   LineSplitter splitter_;
   ReportPipeline plain_;

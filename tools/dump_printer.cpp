@@ -117,6 +117,18 @@ ReadingHead CheckHead(std::string_view computer, std::string_view checked_at) {
   return {"computer", computer, checked_at, {}, 1, true};
 }
 
+FactSectionSet SectionsShown(DumpFormat format) {
+  switch (format) {
+    case DumpFormat::kJson:
+      return FactSectionSet::All();
+    case DumpFormat::kSummary:
+      return SummarySections();
+    case DumpFormat::kText:
+      break;
+  }
+  return FactSectionSet::None();
+}
+
 std::unique_ptr<DumpPrinter> MakePrinter(DumpFormat format, Write write) {
   switch (format) {
     case DumpFormat::kJson:

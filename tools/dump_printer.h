@@ -52,6 +52,10 @@ class DumpPrinter {
                        const std::vector<ReportChange>& changes, bool all) = 0;
 };
 
+// The sections whose facts a format shows, which are all a reading for it
+// needs to read: none for the text, which shows the window's lists.
+FactSectionSet SectionsShown(DumpFormat format);
+
 // The printer of a format, that hands what it prints to `write`. The
 // summary tells changes as text does: --diff takes no --summary.
 std::unique_ptr<DumpPrinter> MakePrinter(DumpFormat format,

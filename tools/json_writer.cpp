@@ -87,12 +87,18 @@ void JsonWriter::Grow(size_t bytes) {
   out_.resize(std::min(std::max({2 * out_.size(), needed, size_t{256}}), most));
 }
 
-void JsonWriter::Put(std::string_view text) {
-  std::memcpy(Room(text.size()), text.data(), text.size());
-  used_ += text.size();
-}
-
 void JsonWriter::PutString(std::string_view text) {
+  if (text.size() <= kPieceBytes) {
+    // Most strings: room for all of them at once, and one run copied.
+    char* to = Room(kMostPerByte * text.size() + 5);
+    *to++ = '"';
+    size_t end = text.size();
+    const size_t run = TextScan::CopyJsonPlain(text.data(), end, to);
+    const size_t written = run == end ? run : run + Escape(text, run, end, to + run);
+    to[written] = '"';
+    used_ += written + 2;
+    return;
+  }
   Put('"');
   for (size_t from = 0; from < text.size();) {
     size_t end = std::min(text.size(), from + kPieceBytes);
@@ -116,17 +122,6 @@ void JsonWriter::EndLine() {
   Drain();
 }
 
-void JsonWriter::BeforeValue() {
-  if (after_key_) {
-    after_key_ = false;
-    return;
-  }
-  if (depth_ > 0) {
-    if (has_member_ & 1) Put(',');
-    has_member_ |= 1;
-  }
-}
-
 void JsonWriter::Open(char bracket) {
   BeforeValue();
   if (depth_ == 64) throw std::length_error("JSON nested too deep");
@@ -147,18 +142,6 @@ void JsonWriter::Key(std::string_view key) {
   PutString(key);
   Put(':');
   after_key_ = true;
-}
-
-void JsonWriter::WrittenKey(std::string_view key_text) {
-  BeforeValue();
-  Put(key_text);
-  after_key_ = true;
-}
-
-void JsonWriter::String(std::string_view text) {
-  BeforeValue();
-  PutString(text);
-  AfterValue();
 }
 
 void JsonWriter::Number(std::uint64_t number) {

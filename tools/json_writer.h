@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,9 +45,17 @@ class JsonWriter {
   // A member's name; its value is written next.
   void Key(std::string_view key);
   // The same, the name already written as this writer writes one, its
-  // quotes and colon included (JsonKeyText).
-  void WrittenKey(std::string_view key_text);
-  void String(std::string_view text);
+  // quotes and colon included (AppendJsonKeyText).
+  void WrittenKey(std::string_view key_text) {
+    BeforeValue();
+    Put(key_text);
+    after_key_ = true;
+  }
+  void String(std::string_view text) {
+    BeforeValue();
+    PutString(text);
+    AfterValue();
+  }
   void Number(std::uint64_t number);
   // A number already written as JSON writes one ("205.9").
   void Decimal(std::string_view number);
@@ -62,7 +71,14 @@ class JsonWriter {
   void Open(char bracket);
   void Close(char bracket);
   // A comma before any value but a container's first, or one after a key.
-  void BeforeValue();
+  void BeforeValue() {
+    if (after_key_) {
+      after_key_ = false;
+    } else if (depth_ > 0) {
+      if (has_member_ & 1) Put(',');
+      has_member_ |= 1;
+    }
+  }
   // Room for `bytes` more at the end of what is written. The buffer keeps
   // its length from line to line, so that it is filled afresh only when it
   // grows.
@@ -72,7 +88,10 @@ class JsonWriter {
   }
   void Grow(size_t bytes);
   void Put(char c) { *Room(1) = c, ++used_; }
-  void Put(std::string_view text);
+  void Put(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
   void PutString(std::string_view text);
   void Drain();
   void AfterValue() {

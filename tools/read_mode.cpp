@@ -29,8 +29,9 @@ int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   // text and summary, read by a person, also say it on standard error.
   const bool json = request.format == DumpFormat::kJson;
   const bool tell_errors = err && !json;
-  // The text shows only the window's lists: it reads no facts.
-  ReportReader reader(request.code_page, request.format != DumpFormat::kText);
+  // Each output reads only what it shows: the text the window's lists, the
+  // summary a few sections' facts.
+  ReportReader reader(request.code_page, SectionsShown(request.format));
   const bool several = request.inputs.size() > 1;
   int status = 0;
   for (const DumpInput& input : request.inputs) {

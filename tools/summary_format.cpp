@@ -172,6 +172,13 @@ void WriteNotes(const Reading& reading, SummaryLines& lines) {
 
 }  // namespace
 
+FactSectionSet SummarySections() {
+  return FactSectionSet::Of(
+      {FactSectionId::kSystem, FactSectionId::kNotes, FactSectionId::kDisplayDevices,
+       FactSectionId::kSoundDevices, FactSectionId::kSoundCaptureDevices,
+       FactSectionId::kDirectInputDevices, FactSectionId::kDrives, FactSectionId::kErrorReports});
+}
+
 void WriteSummary(const Reading& reading, std::string_view reason,
                   const std::function<void(std::string_view)>& write) {
   SummaryLines lines(write);

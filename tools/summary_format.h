@@ -27,6 +27,9 @@ namespace quelmora {
 //   notes: no problems found     (when every note says so)
 // A value on several lines of the report is joined into one. `reason` is
 // why there is no result; empty when there is one.
+// The sections whose facts the summary shows: the others need not be read.
+FactSectionSet SummarySections();
+
 void WriteSummary(const Reading& reading, std::string_view reason,
                   const std::function<void(std::string_view)>& write);
 

@@ -14,12 +14,12 @@ size_t Indent(std::string_view line) {
 
 }  // namespace
 
-void FactsReader::StartSection(std::string_view title, ReadingWriter& writer, bool read_bodies) {
+void FactsReader::StartSection(std::string_view title, ReadingWriter& writer, FactSectionSet read) {
   section_ = FactSectionOf(title);
   if (section_ == kFactSectionCount) return;
   writer.MarkFound(Id());
   const bool first_time = writer.Facts(Id()).objects.empty();
-  if (!read_bodies) {
+  if (!read.Has(Id())) {
     section_ = kFactSectionCount;
     return;
   }

@@ -19,8 +19,9 @@ class FactsReader {
  public:
   // A section starts; one that is not read as facts is skipped to the
   // next. Every section read as facts is marked found, also when its body
-  // is not read (`read_bodies` false: an output that shows no facts).
-  void StartSection(std::string_view title, ReadingWriter& writer, bool read_bodies = true);
+  // is not read (not in `read`: an output that does not show it).
+  void StartSection(std::string_view title, ReadingWriter& writer,
+                    FactSectionSet read = FactSectionSet::All());
   // Whether the body of the last section started is read.
   bool Reading() const { return section_ != kFactSectionCount; }
   // A line of the body of the last section started, and its text trimmed.

@@ -29,7 +29,7 @@ void ReportPipeline::OnLine(char* line, size_t size, LineKind kind, std::string_
 }
 
 void ReportPipeline::EndReport(bool unended_last_line, bool another_follows) {
-  if (read_facts_) DeriveValues(writer_);
+  if (!read_facts_.empty()) DeriveValues(writer_);
   writer_.reading().verdict = verdict_.Finish(writer_.reading(), unended_last_line);
   Reading reading = writer_.Finish();
   interpreter_.Reset();

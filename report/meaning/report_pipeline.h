@@ -19,9 +19,10 @@ class ReportPipeline {
  public:
   // A report that has ended, and whether another follows it in the text.
   using Done = std::function<void(Reading&&, bool another_follows)>;
-  // `read_facts` false: the facts' bodies are not read (an output that
-  // shows only the window's lists); sections are still found.
-  ReportPipeline(Done done, bool read_facts) : done_(std::move(done)), read_facts_(read_facts) {}
+  // `read_facts`: the sections whose facts' bodies are read (an output's
+  // own); every section is found all the same.
+  ReportPipeline(Done done, FactSectionSet read_facts)
+      : done_(std::move(done)), read_facts_(read_facts) {}
 
   // Every line of the text, in order; the pipeline may change it.
   void OnLine(char* line, size_t size) {
@@ -38,7 +39,7 @@ class ReportPipeline {
   void EndReport(bool unended_last_line, bool another_follows);
 
   Done done_;
-  bool read_facts_;
+  FactSectionSet read_facts_;
   TitleFinder titles_;
   ReadingWriter writer_;
   ReportInterpreter interpreter_;

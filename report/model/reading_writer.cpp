@@ -55,14 +55,25 @@ LabelId ReadingWriter::TakeLabel(FactSectionId id, std::string_view label) {
   LabelId numbered = kNoLabel;
   do {
     ++times;
-    numbered_.assign(label);
-    numbered_ += label.empty() ? "#" : " #";
-    AppendNumber(numbered_, times);
-    numbered = reading_.labels.Intern(numbered_, fixed_);
+    numbered = NumberedLabel(plain, label, times);
   } while (Holds(use, numbered, object));
   use.times[plain] = times;
   Hold(use, numbered, object);
   return numbered;
+}
+
+LabelId ReadingWriter::NumberedLabel(LabelId plain, std::string_view label, std::uint32_t times) {
+  if (plain >= numbered_labels_.size()) numbered_labels_.resize(plain + 1);
+  std::vector<LabelId>& made = numbered_labels_[plain];
+  const size_t place = times - 2;  // "#2" first
+  if (place < made.size() && made[place] != kNoLabel) return made[place];
+  numbered_.assign(label);
+  numbered_ += label.empty() ? "#" : " #";
+  AppendNumber(numbered_, times);
+  const LabelId id = reading_.labels.Intern(numbered_, fixed_);
+  if (place >= made.size()) made.resize(place + 1, kNoLabel);
+  made[place] = id;
+  return id;
 }
 
 void ReadingWriter::AddFact(FactSectionId id, std::string_view label, std::string_view value) {
@@ -102,6 +113,7 @@ Reading ReadingWriter::Finish() {
   for (LabelUse& use : uses_) use = LabelUse();
   devices_use_ = LabelUse();
   objects_begun_ = 0;
+  numbered_labels_.clear();
   last_fact_ = nullptr;
   return done;
 }

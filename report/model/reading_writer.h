@@ -80,6 +80,11 @@ class ReadingWriter {
   // in a section that is one object, else its place among all objects.
   std::uint32_t ObjectStamp(FactSectionId id) const;
 
+  // The numbers of the labels "label #2", "label #3", ... of each label,
+  // once they are made: a report lists many devices with several drivers.
+  LabelId NumberedLabel(LabelId plain, std::string_view label, std::uint32_t times);
+  std::vector<std::vector<LabelId>> numbered_labels_;
+
   Reading reading_;
   TextArena::Writer fixed_;
   TextArena::Writer values_;

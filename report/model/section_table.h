@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace quelmora {
@@ -286,6 +287,41 @@ inline constexpr FactSectionId FactSectionId::kErrorReports = FactSectionKeyed("
 constexpr const ReportSection& FactSection(FactSectionId id) {
   return *kFactSections[id.index];
 }
+
+// Which sections' facts a reading reads: an output reads only what it
+// shows (the text and the window none, the summary a few).
+class FactSectionSet {
+ public:
+  static constexpr FactSectionSet All() { return FactSectionSet((1u << kFactSectionCount) - 1); }
+  static constexpr FactSectionSet None() { return FactSectionSet(0); }
+  static constexpr FactSectionSet Of(std::initializer_list<FactSectionId> ids) {
+    std::uint32_t bits = 0;
+    for (const FactSectionId id : ids) bits |= 1u << id.index;
+    return FactSectionSet(bits);
+  }
+  // The sections whose drivers' dates are written in the machine's
+  // locale: all of them settle the order of day and month together.
+  static constexpr FactSectionSet WithLocaleDates() {
+    std::uint32_t bits = 0;
+    for (size_t s = 0; s < kFactSectionCount; ++s) {
+      if (!kFactSections[s]->date_labels.front().empty() && !kFactSections[s]->dates_in_english) {
+        bits |= 1u << s;
+      }
+    }
+    return FactSectionSet(bits);
+  }
+  constexpr FactSectionSet operator|(FactSectionSet other) const {
+    return FactSectionSet(bits_ | other.bits_);
+  }
+  constexpr bool Has(FactSectionId id) const { return (bits_ >> id.index & 1) != 0; }
+  constexpr bool empty() const { return bits_ == 0; }
+  constexpr bool operator==(const FactSectionSet&) const = default;
+
+ private:
+  constexpr explicit FactSectionSet(std::uint32_t bits) : bits_(bits) {}
+  std::uint32_t bits_;
+};
+static_assert(kFactSectionCount < 32);
 
 // The fact section of a title, or kFactSectionCount.
 constexpr size_t FactSectionOf(std::string_view title) {

@@ -26,9 +26,9 @@ StreamRead ReadThroughStream(std::string_view bytes, size_t cut) {
   const TextEncoding encoding = ChooseEncoding(bytes, CodePageChoice::System());
   CodePageDecoder code_pages;
   std::vector<Reading> reports;
-  ReportStream stream(encoding, code_pages, FileKind{}, true, [&](Reading&& reading, ReportPlace) {
-    reports.push_back(std::move(reading));
-  });
+  ReportStream stream(
+      encoding, code_pages, FileKind{}, FactSectionSet::All(),
+      [&](Reading&& reading, ReportPlace) { reports.push_back(std::move(reading)); });
   std::string_view rest = bytes.substr(MarkBytes(encoding.encoding));
   bool more = true;
   if (cut < rest.size()) {

@@ -678,8 +678,9 @@ TEST(DerivedValues, NoneWhereNoFactIsRead) {
       "DirectX Version: 12\n" +
       test::Section("System Information", "Time of this report: 9/24/2024, 07:59:11\n") +
       test::Section("Disk & DVD/CD-ROM Drives", "Drive: C:\nFree Space: 1.0 GB\n");
-  for (const bool read_facts : {true, false}) {
-    SCOPED_TRACE(read_facts);
+  for (const bool read : {true, false}) {
+    SCOPED_TRACE(read);
+    const FactSectionSet read_facts = read ? FactSectionSet::All() : FactSectionSet::None();
     CodePageDecoder code_pages;
     std::vector<Reading> readings;
     ReportStream stream(
@@ -691,11 +692,10 @@ TEST(DerivedValues, NoneWhereNoFactIsRead) {
     const Reading& reading = readings.front();
     EXPECT_EQ(reading.Version(), "12");
     EXPECT_TRUE(reading.Found(FactSectionId::kDrives));
-    EXPECT_EQ(DerivedOf(reading),
-              read_facts
-                  ? (std::vector<std::string>{"report_time=2024-09-24T07:59:11",
-                                              "drives[0] Free Space=1.0", "drives[0] Total Space="})
-                  : (std::vector<std::string>{"report_time="}));
+    EXPECT_EQ(DerivedOf(reading), read ? (std::vector<std::string>{
+                                             "report_time=2024-09-24T07:59:11",
+                                             "drives[0] Free Space=1.0", "drives[0] Total Space="})
+                                       : (std::vector<std::string>{"report_time="}));
   }
 }
 
