@@ -235,11 +235,12 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
 }
 
 // The numbers of our own keys are JSON numbers as JSON writes them; a line
-// of the report that happens to carry one of their names stays text.
+// of the report that happens to carry one of their names stays text, digits
+// and all.
 TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
   const Reading r = InterpretReportBytes(
       "-----------\r\nUSB Devices\r\n-----------\r\n"
-      "depth: Internal\r\n"
+      "depth: 12\r\n"
       "+ Root Hub\r\n"
       "+-+ Hub\r\n"
       "| | depth: 007\r\n"
@@ -247,7 +248,7 @@ TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
       "------------------------\r\n"
       "      Drive: C:\r\n Free Space: 007.5 GB\r\n");
   const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
-  EXPECT_NE(line.find(R"("usb_devices":[{"depth":"Internal"},{"name":"Root Hub","depth":0},)"
+  EXPECT_NE(line.find(R"("usb_devices":[{"depth":"12"},{"name":"Root Hub","depth":0},)"
                       R"({"name":"Hub","depth":1,"depth #2":"007"}],)"
                       R"("drives":[{"Drive":"C:","Free Space":"007.5 GB","free_space_gb":7.5}])"),
             std::string::npos)
