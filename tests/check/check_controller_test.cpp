@@ -9,9 +9,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/check_ticks.h"
+#include "report/model/list_lines.h"
 #include "tests/check/recording_display.h"
 #include "tests/check/scripted_system.h"
 #include "tests/check/told_failure.h"
@@ -396,12 +398,12 @@ TEST(CheckController, TheOutcomeIsOneValue) {
     std::optional<std::string> leaves;
     bool launches;
     CheckFailure failure;
-    const char16_t* version;
+    const char* version;
   } cases[] = {
-      {"a version", kReport, true, CheckFailure::kNone, u"Build 7"},
-      {"no report", std::nullopt, true, CheckFailure::kNoReport, u""},
-      {"no version", kNoVersion, true, CheckFailure::kReportNotRead, u""},
-      {"no launch", kReport, false, CheckFailure::kToolNotStarted, u""},
+      {"a version", kReport, true, CheckFailure::kNone, "Build 7"},
+      {"no report", std::nullopt, true, CheckFailure::kNoReport, ""},
+      {"no version", kNoVersion, true, CheckFailure::kReportNotRead, ""},
+      {"no launch", kReport, false, CheckFailure::kToolNotStarted, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,7 +416,7 @@ TEST(CheckController, TheOutcomeIsOneValue) {
     EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.ok(), c.failure == CheckFailure::kNone);
     EXPECT_EQ(outcome.failure, c.failure);
-    EXPECT_EQ(outcome.reading.version, c.version);
+    EXPECT_EQ(outcome.reading.Version(), c.version);
     EXPECT_EQ(outcome.report, Path("T:/temp/~10.tmp"));
     EXPECT_EQ(DescribeCheckFailure(outcome), check.controller.Failure());
   }
@@ -425,9 +427,11 @@ TEST(CheckController, TheOutcomeIsOneValue) {
   Check good;
   good.system.leaves = kReport;
   good.Run({S, T});
-  const TextLines& audio = good.controller.Outcome().reading.sections[4];
-  ASSERT_EQ(audio.size(), 2u);
-  EXPECT_EQ(audio[0], u"1. Sound");
+  const ListLines audio(good.controller.Outcome().reading, 4);
+  std::vector<std::string> lines;
+  audio.ForEach([&](std::string_view line) { lines.emplace_back(line); });
+  EXPECT_EQ(audio.size(), 2u);
+  EXPECT_EQ(lines, (std::vector<std::string>{"1. Sound", "a.dll"}));
 }
 
 // A command line copies the report before it goes, so the check leaves it

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "check/check_display.h"
+#include "report/encoding/text_convert.h"
+#include "report/model/list_lines.h"
 
 namespace quelmora::test {
 
@@ -22,7 +24,7 @@ class RecordingDisplay : public CheckDisplay {
   bool progress_visible = false;
   bool timer_enabled = false;
   int timer_enable_count = 0;
-  std::array<std::vector<std::u16string>, kSectionCount> sections;
+  std::array<std::vector<std::u16string>, kListCount> sections;
   // Runs inside ProcessPendingMessages, as a message handled there would.
   std::function<void()> on_pending_messages;
   std::vector<std::u16string> announced;  // the status at each announcement
@@ -41,12 +43,14 @@ class RecordingDisplay : public CheckDisplay {
   void ClearSections() override {
     for (auto& section : sections) section.clear();
   }
-  void ShowReading(const ReportResult& reading) override {
-    for (size_t index = 0; index < kSectionCount; ++index) {
+  // The lines the window shows, in the UTF-16 its memos get.
+  void ShowReading(const Reading& reading) override {
+    for (size_t index = 0; index < kListCount; ++index) {
       if (fail_showing_sections && index == 2) throw std::runtime_error("cannot show the section");
-      const TextLines& lines = reading.sections[index];
       sections[index].clear();
-      for (size_t i = 0; i < lines.size(); ++i) sections[index].emplace_back(lines[i]);
+      ListLines(reading, index).ForEach([&](std::string_view line) {
+        sections[index].push_back(WidenWtf8ToUtf16(line));
+      });
     }
   }
   void EnableTimer(bool enabled) override {

@@ -63,7 +63,7 @@ class ScriptedSystem : public CheckSystem {
     if (file == files.end()) return std::nullopt;
     return file->second.written;
   }
-  ReportResult ReadReport(const NativePath& path, LoadError& error) override {
+  Reading ReadReport(const NativePath& path, LoadError& error) override {
     log.push_back("read");
     const auto file = files.find(path);
     if (file == files.end()) {
@@ -74,7 +74,7 @@ class ScriptedSystem : public CheckSystem {
       error = {LoadFailure::kUnreadable, held_open_failure};
       return {};
     }
-    ReportResult result = InterpretReportBytes(file->second.bytes);
+    Reading result = InterpretReportBytes(file->second.bytes);
     error = result.ok() ? LoadFailure::kNone : LoadFailure::kNoVersion;
     return result;
   }
