@@ -53,7 +53,7 @@ void InterpretBytes(benchmark::State& state, const std::string& input, const std
     return;
   }
   for (auto _ : state) {
-    quelmora::ReportResult result = quelmora::InterpretReportBytes(input);
+    quelmora::Reading result = quelmora::InterpretReportBytes(input);
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
@@ -79,7 +79,7 @@ double ThreadSeconds() {
 double TimeOneRead(const std::string& input) {
   const double start = ThreadSeconds();
   {
-    quelmora::ReportResult result = quelmora::InterpretReportBytes(input);
+    quelmora::Reading result = quelmora::InterpretReportBytes(input);
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }

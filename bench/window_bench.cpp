@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/report_shapes.h"
+#include "report/encoding/text_convert.h"
 #include "report/load_report.h"
 #include "tests/support/scratch_folders.h"
 #include "tests/support/win_text.h"
@@ -309,18 +310,28 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
   return timing;
 }
 
-std::wstring VersionOf(const std::wstring& report) {
-  const quelmora::ReportResult result = quelmora::LoadReport(report);
-  return quelmora::ToWide(result.version);
+// A report read as the window reads it: the version and the lists, no
+// facts.
+quelmora::Reading ReadAsTheWindowDoes(const std::wstring& report) {
+  return quelmora::LoadReport(report, nullptr, quelmora::CodePageChoice::System(),
+                              /*read_facts=*/false);
 }
 
-// LoadReport of `report`, `runs` times after one untimed reading.
+std::wstring VersionOf(const std::wstring& report) {
+  const quelmora::Reading reading = ReadAsTheWindowDoes(report);
+  std::wstring version;
+  quelmora::AppendWideWtf8(reading.Version(), version);
+  return version;
+}
+
+// LoadReport of `report` as the window reads it, `runs` times after one
+// untimed reading.
 Summary TimeReading(const std::wstring& report, int runs) {
-  quelmora::LoadReport(report);
+  ReadAsTheWindowDoes(report);
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const double before = NowMs();
-    const quelmora::ReportResult result = quelmora::LoadReport(report);
+    const quelmora::Reading result = ReadAsTheWindowDoes(report);
     times.push_back(NowMs() - before);
     if (!result.ok()) std::fprintf(stderr, "window_bench: reading failed\n");
   }

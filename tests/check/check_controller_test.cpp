@@ -9,9 +9,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/check_ticks.h"
+#include "report/model/list_lines.h"
 #include "tests/check/recording_display.h"
 #include "tests/check/scripted_system.h"
 #include "tests/check/told_failure.h"
@@ -425,12 +427,11 @@ TEST(CheckController, TheOutcomeIsOneValue) {
   Check good;
   good.system.leaves = kReport;
   good.Run({S, T});
-  std::vector<std::string> audio;
-  ListLines(good.controller.Outcome().reading, 4).ForEach([&](std::string_view line) {
-    audio.emplace_back(line);
-  });
-  ASSERT_EQ(audio.size(), 2u);
-  EXPECT_EQ(audio[0], "1. Sound");
+  const ListLines audio(good.controller.Outcome().reading, 4);
+  std::vector<std::string> lines;
+  audio.ForEach([&](std::string_view line) { lines.emplace_back(line); });
+  EXPECT_EQ(audio.size(), 2u);
+  EXPECT_EQ(lines, (std::vector<std::string>{"1. Sound", "a.dll"}));
 }
 
 // A command line copies the report before it goes, so the check leaves it

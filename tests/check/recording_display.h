@@ -24,7 +24,6 @@ class RecordingDisplay : public CheckDisplay {
   bool progress_visible = false;
   bool timer_enabled = false;
   int timer_enable_count = 0;
-  // Each list as the window hands it to its memo, in UTF-16.
   std::array<std::vector<std::u16string>, kListCount> sections;
   // Runs inside ProcessPendingMessages, as a message handled there would.
   std::function<void()> on_pending_messages;
@@ -44,6 +43,7 @@ class RecordingDisplay : public CheckDisplay {
   void ClearSections() override {
     for (auto& section : sections) section.clear();
   }
+  // The lines the window shows, in the UTF-16 its memos get.
   void ShowReading(const Reading& reading) override {
     for (size_t index = 0; index < kListCount; ++index) {
       if (fail_showing_sections && index == 2) throw std::runtime_error("cannot show the section");

@@ -15,11 +15,12 @@
 #include <iterator>
 #include <vector>
 
-#include "report/meaning/error_reports.h"
+#include "report/encoding/text_convert.h"
 #include "report/load_report.h"
+#include "report/meaning/error_reports.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
-#include "report/encoding/text_convert.h"
+#include "report/model/list_lines.h"
 #include "tools/json_format.h"
 
 namespace {
@@ -140,57 +141,57 @@ class JsonReader {
   size_t at_ = 0;
 };
 
-Value Facts(const quelmora::FactList& list) {
-  Value object{Value::Kind::kObject, {}, {}, {}};
-  for (size_t i = 0; i < list.size(); ++i) {
-    object.members.emplace_back(quelmora::ToUtf8(list[i].label),
-                                String(quelmora::ToUtf8(list[i].value)));
-  }
-  return object;
+// The reading's text as the line must carry it: a lone surrogate of a
+// UTF-16 report as U+FFFD.
+Value Text(std::string_view text) {
+  return String(quelmora::ValidUtf8(text));
 }
 
-// An error report: "record", the keys of our own, then its lines.
-Value ErrorReportValue(const quelmora::FactList& record) {
-  Value object{Value::Kind::kObject, {}, {}, {}};
-  const quelmora::ErrorReport report = quelmora::ErrorReportOf(record);
-  const bool has_record = !record.empty() && record[0].label == quelmora::kRecordLabel;
-  if (has_record) {
-    object.members.emplace_back("record", String(quelmora::ToUtf8(record[0].value)));
+Value Facts(const quelmora::ObjectView& object, size_t from = 0) {
+  Value facts{Value::Kind::kObject, {}, {}, {}};
+  for (size_t i = from; i < object.size(); ++i) {
+    facts.members.emplace_back(quelmora::ValidUtf8(object.Label(i)), Text(object.Value(i)));
   }
+  return facts;
+}
+
+// An error report: "record", the keys of our own, then its lines. The keys
+// are read again from the record's lines, not taken from the reading.
+Value ErrorReportValue(const quelmora::Reading& reading, const quelmora::ObjectView& record) {
+  Value object{Value::Kind::kObject, {}, {}, {}};
+  const quelmora::ErrorReportFields report = quelmora::ErrorReportOf(record);
+  const bool has_record = !record.empty() && record.Label(0) == quelmora::kRecordLabel;
+  if (has_record) object.members.emplace_back("record", Text(record.Value(0)));
   if (!report.event.empty()) {
-    object.members.emplace_back("event", String(quelmora::ToUtf8(report.event)));
-    object.members.emplace_back("type", String(quelmora::ToUtf8(report.type)));
+    object.members.emplace_back("event", Text(reading.Text(report.event)));
+    object.members.emplace_back("type", Text(reading.Text(report.type)));
     object.members.emplace_back("kind", String(std::string(quelmora::EventKindKey(report.kind))));
     Value p{Value::Kind::kArray, {}, {}, {}};
-    for (const std::u16string_view value : report.p) {
-      p.items.push_back(String(quelmora::ToUtf8(value)));
-    }
+    for (const quelmora::Span value : report.p) p.items.push_back(Text(reading.Text(value)));
     object.members.emplace_back("p", std::move(p));
-    const auto& names = quelmora::ParameterNames(report.event);
-    if (!names.front().empty()) {
+    if (report.names) {
       Value named{Value::Kind::kObject, {}, {}, {}};
-      for (size_t i = 0; i < names.size(); ++i) {
-        if (!names[i].empty()) {
-          named.members.emplace_back(std::string(names[i]), String(quelmora::ToUtf8(report.p[i])));
+      for (size_t i = 0; i < report.names->size(); ++i) {
+        if (!(*report.names)[i].empty()) {
+          named.members.emplace_back(std::string((*report.names)[i]),
+                                     Text(reading.Text(report.p[i])));
         }
       }
       object.members.emplace_back("parameters", std::move(named));
     }
   }
-  for (size_t i = has_record ? 1 : 0; i < record.size(); ++i) {
-    object.members.emplace_back(quelmora::ToUtf8(record[i].label),
-                                String(quelmora::ToUtf8(record[i].value)));
-  }
+  Value lines = Facts(record, has_record ? 1 : 0);
+  for (auto& member : lines.members) object.members.push_back(std::move(member));
   return object;
 }
 
 // What the line must say, built from the result by another way than the
-// writer's.
+// writer's: the derived values read again from the facts.
 Value Number(std::uint64_t number) {
   return {Value::Kind::kNumber, std::to_string(number), {}, {}};
 }
 
-Value Expected(const std::string& name, const quelmora::ReportResult& result, size_t number,
+Value Expected(const std::string& name, const quelmora::Reading& result, size_t number,
                size_t count) {
   Value line{Value::Kind::kObject, {}, {}, {}};
   auto add = [&](const char* key, Value value) {
@@ -203,17 +204,15 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result, si
     add("reason", String(quelmora::DescribeLoadError(quelmora::ErrorOfReport(result))));
   }
   if (!result.verdict.partial.empty()) add("partial", String(result.verdict.partial));
-  if (!result.verdict.quote_prefix.empty()) {
-    add("quoted", String(quelmora::ToUtf8(result.verdict.quote_prefix)));
-  }
-  add("version", String(quelmora::ToUtf8(result.version)));
+  if (!result.verdict.quote_prefix.empty()) add("quoted", Text(result.verdict.quote_prefix));
+  add("version", Text(result.Version()));
   const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
                          "audio_compressors"};
-  for (size_t s = 0; s < quelmora::kSectionCount; ++s) {
+  static_assert(std::size(lists) == quelmora::kListCount);
+  for (size_t s = 0; s < quelmora::kListCount; ++s) {
     Value array{Value::Kind::kArray, {}, {}, {}};
-    for (size_t i = 0; i < result.sections[s].size(); ++i) {
-      array.items.push_back(String(quelmora::ToUtf8(result.sections[s][i])));
-    }
+    quelmora::ListLines(result, s).ForEach(
+        [&](std::string_view text) { array.items.push_back(Text(text)); });
     add(lists[s], std::move(array));
   }
   const char* facts[] = {"system",
@@ -228,39 +227,47 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result, si
                          "system_devices",
                          "error_reports"};
   static_assert(std::size(facts) == quelmora::kFactSectionCount);
-  const quelmora::DriverDates dates(result.facts);
+  const quelmora::DriverDates dates(result);
   for (size_t s = 0; s < quelmora::kFactSectionCount; ++s) {
-    const quelmora::FactObjects& objects = result.facts.sections[s];
-    const auto id = static_cast<quelmora::FactSectionId>(s);
-    const quelmora::SectionShape shape = quelmora::kFactSections[s]->shape;
-    if (shape == quelmora::SectionShape::kObject) {
-      add(facts[s], objects.empty() ? Value{Value::Kind::kObject, {}, {}, {}} : Facts(objects[0]));
+    const quelmora::FactSectionId id{static_cast<std::uint8_t>(s)};
+    const quelmora::ReportSection& row = quelmora::FactSection(id);
+    const size_t objects = result.Objects(id);
+    if (row.shape == quelmora::SectionShape::kObject) {
+      add(facts[s],
+          objects == 0 ? Value{Value::Kind::kObject, {}, {}, {}} : Facts(result.Object(id, 0)));
       continue;
     }
     Value array{Value::Kind::kArray, {}, {}, {}};
-    for (size_t i = 0; i < objects.size(); ++i) {
-      Value object = Facts(objects[i]);
-      if (shape == quelmora::SectionShape::kUsbTree) {
-        for (auto& [key, value] : object.members) {
-          if (key == "depth" && value.kind == Value::Kind::kString &&
-              quelmora::IsUsbDepth({u"depth", quelmora::DecodeUtf8(value.text)})) {
-            value.kind = Value::Kind::kNumber;
-          }
+    for (size_t i = 0; i < objects; ++i) {
+      const quelmora::ObjectView device = result.Object(id, i);
+      Value object;
+      if (row.shape == quelmora::SectionShape::kUsbTree) {
+        // The depth is the tree's, which only the reading keeps: after the
+        // device's name, as a number.
+        const std::uint64_t depth = result.Facts(id).usb_depths[i];
+        if (depth == quelmora::SectionFacts::kNoUsbDepth) {
+          object = Facts(device);
+        } else {
+          object = Facts(device, 1);
+          object.members.insert(object.members.begin(),
+                                {{quelmora::ValidUtf8(device.Label(0)), Text(device.Value(0))},
+                                 {"depth", Number(depth)}});
         }
-      } else if (shape == quelmora::SectionShape::kErrorReports) {
-        object = ErrorReportValue(objects[i]);
+      } else if (row.shape == quelmora::SectionShape::kErrorReports) {
+        object = ErrorReportValue(result, device);
       } else {
-        if (const std::string date = dates.Of(id, objects[i]); !date.empty()) {
+        object = Facts(device);
+        if (const std::string date = quelmora::IsoDate(dates.Of(id, device)); !date.empty()) {
           object.members.emplace_back("driver_date", String(date));
         }
-        for (const std::u16string_view label : quelmora::kFactSections[s]->size_labels) {
+        for (const std::string_view label : row.size_labels) {
           if (label.empty()) break;
-          const auto size = objects[i].Find(label);
+          const auto size = device.Find(label);
           const std::string gigabytes = size ? quelmora::GigabytesOf(*size) : std::string();
           if (gigabytes.empty()) continue;
           std::string key;
-          for (const char16_t c : label) {
-            key.push_back(c == u' ' ? '_' : static_cast<char>(std::tolower(static_cast<int>(c))));
+          for (const char c : label) {
+            key.push_back(c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<int>(c))));
           }
           object.members.emplace_back(key + "_gb", Value{Value::Kind::kNumber, gigabytes, {}, {}});
         }
@@ -269,10 +276,11 @@ Value Expected(const std::string& name, const quelmora::ReportResult& result, si
     }
     add(facts[s], std::move(array));
   }
-  if (!result.facts[quelmora::FactSectionId::kSystem].empty()) {
+  if (result.Objects(quelmora::FactSectionId::kSystem) > 0) {
     const auto time =
-        result.facts[quelmora::FactSectionId::kSystem][0].Find(u"Time of this report");
-    if (const std::string iso = time ? quelmora::ReportTimeIso(*time) : std::string();
+        result.Object(quelmora::FactSectionId::kSystem, 0).Find("Time of this report");
+    if (const std::string iso =
+            time ? quelmora::IsoTime(quelmora::ReadReportTime(*time)) : std::string();
         !iso.empty()) {
       add("report_time", String(iso));
     }
@@ -299,16 +307,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string_view name_bytes = bytes.substr(0, 16);
   const std::string name = quelmora::ToUtf8(quelmora::DecodeUtf8(name_bytes));
-  const std::vector<quelmora::ReportResult> reports =
+  const std::vector<quelmora::Reading> reports =
       quelmora::InterpretReportsInBytes(bytes, quelmora::CodePageChoice::Auto());
   for (size_t r = 0; r < reports.size(); ++r) {
-    const quelmora::ReportResult& result = reports[r];
+    const quelmora::Reading& result = reports[r];
     std::string line;
     std::string written;
     quelmora::WriteJsonLine(
         line, [&](std::string_view text) { written += text; }, {{"file", name}}, result,
         result.ok() ? "" : quelmora::DescribeLoadError(quelmora::ErrorOfReport(result)),
-        {r + 1, reports.size()});
+        {r + 1, reports.size() > 1});
     line = written + line;
 
     Check(!line.empty() && line.back() == '\n', "line does not end with LF");
