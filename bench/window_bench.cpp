@@ -314,7 +314,7 @@ std::optional<CheckTiming> TimeCheck(const Settings& settings, const std::wstrin
 // facts.
 quelmora::Reading ReadAsTheWindowDoes(const std::wstring& report) {
   return quelmora::LoadReport(report, nullptr, quelmora::CodePageChoice::System(),
-                              /*read_facts=*/false);
+                              quelmora::FactSectionSet::None());
 }
 
 std::wstring VersionOf(const std::wstring& report) {

@@ -178,11 +178,11 @@ std::vector<quelmora::Reading> ReadWithoutFacts(std::string_view bytes,
   quelmora::CodePageDecoder decoder;
   const quelmora::TextEncoding encoding = quelmora::ChooseEncoding(bytes, code_page);
   std::vector<quelmora::Reading> readings;
-  quelmora::ReportStream stream(encoding, decoder,
-                                quelmora::FileKindOf(bytes.substr(0, quelmora::kReportPieceBytes)),
-                                false, [&](quelmora::Reading&& reading, quelmora::ReportPlace) {
-                                  readings.push_back(std::move(reading));
-                                });
+  quelmora::ReportStream stream(
+      encoding, decoder, quelmora::FileKindOf(bytes.substr(0, quelmora::kReportPieceBytes)),
+      quelmora::FactSectionSet::None(), [&](quelmora::Reading&& reading, quelmora::ReportPlace) {
+        readings.push_back(std::move(reading));
+      });
   stream.Feed(bytes.substr(quelmora::MarkBytes(encoding.encoding)));
   stream.Finish();
   return readings;
