@@ -253,14 +253,15 @@ if(QUELMORA_STAND_IN_TESTS)
                       LABELS wine TIMEOUT 30 WINE
                       SLOW CheckOnWindows.TheRealToolGivesAVersionAndLeavesNothing 180
                       SHIPPED CheckCommandTest.AVersionIsReadAndNothingIsLeft)
-  # The folder with a link, made from outside the test program (Wine makes
-  # no links; on Windows a junction).
+  # The folder with a link, and a link to a file, made from outside the test
+  # program (Wine makes no links; on Windows a junction).
   add_test(NAME link_tree
            COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR}/link-tree
                    -P ${CMAKE_SOURCE_DIR}/tests/support/MakeLinkTree.cmake)
   set_tests_properties(link_tree PROPERTIES FIXTURES_SETUP link_tree LABELS wine TIMEOUT 10)
   set(link_fixtures ${QUELMORA_TEST_FIXTURES} link_tree)
-  set_tests_properties(RemoveTree.NeverEntersALinkedFolder PROPERTIES
+  set_tests_properties(RemoveTree.NeverEntersALinkedFolder
+                       CheckCommandTest.OutputRefusesALinkOnTheWay PROPERTIES
                        FIXTURES_REQUIRED "${link_fixtures}")
   quelmora_add_gtests(TARGET repeated_checks_test SOURCES ${REPEATED_CHECKS_SOURCES}
                       LABELS wine window TIMEOUT 120 WINE
