@@ -144,6 +144,20 @@ if(NOT WIN32)
                      ${CMAKE_BINARY_DIR}/ansible-test)
     set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
                          PROPERTIES LABELS native TIMEOUT 120)
+    # The share's collector on made-up machines' files, a forged and a
+    # malformed one among them, and the jq lines for silent machines.
+    add_test(NAME share_collector_takes_only_each_machines_own_file
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/share-collector-test.sh
+                     ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/docs
+                     ${CMAKE_BINARY_DIR}/share-test)
+    set_tests_properties(share_collector_takes_only_each_machines_own_file
+                         PROPERTIES LABELS native TIMEOUT 30)
+    # What the PowerShell examples run, as far as text shows it: no PATH in
+    # the lookup, the package's own component, paths 32-bit Windows has.
+    add_test(NAME powershell_lookup_asks_no_path
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/powershell-lookup-test.sh
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(powershell_lookup_asks_no_path PROPERTIES LABELS native TIMEOUT 10)
     # The PowerShell example, read by a PowerShell grammar (npm's, which
     # scripts/setup.sh installs): there is no PowerShell here to run it.
     find_program(NODE_EXECUTABLE node)

@@ -249,12 +249,13 @@ diff <(grep -v '"lab-pc-0[12]"' "$work/before.jsonl") <(grep -v '"lab-pc-0[12]"'
   fail "--limit changed the lines of other machines"
 [ "$(jq -r 'select(.inventory_host == "lab-pc-01" or .inventory_host == "lab-pc-02") | .checked_at' "$fleet" | tr '\n' ' ')" = \
   "2026-12-23T09:41:02Z 2026-12-23T09:41:30Z " ] || fail "--limit did not replace its machines' lines"
-cp "$work/before.jsonl" "$fleet"
-
 # Every jq line of docs/fleet.md, on the gathered file: no error, and
 # something printed.
 grep -E '^    jq ' "$docs/fleet.md" | sed 's/^    //' >"$work/recipes"
-[ "$(wc -l <"$work/recipes")" -ge 8 ] || fail "docs/fleet.md has fewer jq lines than it should"
+[ "$(wc -l <"$work/recipes")" -ge 10 ] || fail "docs/fleet.md has fewer jq lines than it should"
+# The list of machines that the line for machines that never reported
+# reads: lab-pc-09 was never reached.
+printf 'lab-pc-01\nLAB-PC-02\nlab-pc-09\n' >"$work/machines.txt"
 while IFS= read -r recipe; do
   (cd "$work" && cp "$fleet" dxdiag-check.jsonl &&
     bash -o pipefail -c "$recipe" >"$work/recipe.out" 2>"$work/recipe.err") ||
