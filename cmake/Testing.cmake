@@ -163,7 +163,9 @@ if(NOT WIN32)
     find_program(NODE_EXECUTABLE node)
     find_program(NPM_EXECUTABLE npm)
     if(NODE_EXECUTABLE AND NPM_EXECUTABLE)
-      file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1)
+      # With the workflow's check as SYSTEM, which runs the fleet's recipe.
+      file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1
+           ${CMAKE_SOURCE_DIR}/tests/ci/*.ps1)
       add_test(NAME powershell_example_parses
                COMMAND ${NODE_EXECUTABLE} --no-wasm-tier-up --no-wasm-dynamic-tiering
                        ${CMAKE_SOURCE_DIR}/tests/examples/powershell-parse.mjs
@@ -196,6 +198,12 @@ if(NOT WIN32)
                      ${CMAKE_BINARY_DIR}/windows-preset-check)
     set_tests_properties(windows_build_is_the_readmes_and_its_preset_configures
                          PROPERTIES LABELS native TIMEOUT 120)
+    # The packages' time: package.sh fails where git refuses the work tree.
+    add_test(NAME package_script_fails_where_git_refuses_the_work_tree
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/ci/package-date-test.sh ${CMAKE_SOURCE_DIR}
+                     ${CMAKE_BINARY_DIR}/package-date-check)
+    set_tests_properties(package_script_fails_where_git_refuses_the_work_tree
+                         PROPERTIES LABELS native TIMEOUT 30)
   endif()
 elseif(QUELMORA_WINDOWS_TESTS)
   # The same tests against the Windows file reading and code page.

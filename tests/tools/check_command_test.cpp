@@ -246,10 +246,15 @@ TEST_F(CheckCommandTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
 
 // The links made from outside (tests/support/MakeLinkTree.cmake): a
 // folder link, a junction on Windows, to a folder beside it, and a file
-// link to a file in that folder.
+// link to a file in that folder; by its full path, as report-dump names a
+// link (on Windows itself a build made elsewhere may name it from the root
+// of the current drive, "\\w\\src\\...").
 std::wstring LinkTree() {
   std::wstring dir = Widen(QUELMORA_LINK_TREE_DIR);
   std::replace(dir.begin(), dir.end(), L'/', L'\\');
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(dir.c_str(), MAX_PATH, full, nullptr);
+  if (length > 0 && length < MAX_PATH) dir.assign(full, length);
   return dir + L"\\";
 }
 
