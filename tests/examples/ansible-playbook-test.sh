@@ -46,7 +46,7 @@ listener=$!
 # The stand-in's background jobs, which an interrupted run leaves.
 end_jobs() {
   kill "$listener" 2>/dev/null || true
-  [ -f "$work/stand-in/jobs.pids" ] && xargs -r kill <"$work/stand-in/jobs.pids" 2>/dev/null
+  [ ! -f "$work/stand-in/jobs.pids" ] || xargs -r kill <"$work/stand-in/jobs.pids" 2>/dev/null || true
   true
 }
 trap end_jobs EXIT
