@@ -144,12 +144,28 @@ if(NOT WIN32)
                      ${CMAKE_BINARY_DIR}/ansible-test)
     set_tests_properties(ansible_playbook_passes_lint_and_gathers_one_line_per_machine
                          PROPERTIES LABELS native TIMEOUT 120)
+    # The share's collector on made-up machines' files, a forged and a
+    # malformed one among them, and the jq lines for silent machines.
+    add_test(NAME share_collector_takes_only_each_machines_own_file
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/share-collector-test.sh
+                     ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/docs
+                     ${CMAKE_BINARY_DIR}/share-test)
+    set_tests_properties(share_collector_takes_only_each_machines_own_file
+                         PROPERTIES LABELS native TIMEOUT 30)
+    # What the PowerShell examples run, as far as text shows it: no PATH in
+    # the lookup, the package's own component, paths 32-bit Windows has.
+    add_test(NAME powershell_lookup_asks_no_path
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/examples/powershell-lookup-test.sh
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(powershell_lookup_asks_no_path PROPERTIES LABELS native TIMEOUT 10)
     # The PowerShell example, read by a PowerShell grammar (npm's, which
     # scripts/setup.sh installs): there is no PowerShell here to run it.
     find_program(NODE_EXECUTABLE node)
     find_program(NPM_EXECUTABLE npm)
     if(NODE_EXECUTABLE AND NPM_EXECUTABLE)
-      file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1)
+      # With the workflow's check as SYSTEM, which runs the fleet's recipe.
+      file(GLOB powershell_examples ${CMAKE_SOURCE_DIR}/examples/powershell/*.ps1
+           ${CMAKE_SOURCE_DIR}/tests/ci/*.ps1)
       add_test(NAME powershell_example_parses
                COMMAND ${NODE_EXECUTABLE} --no-wasm-tier-up --no-wasm-dynamic-tiering
                        ${CMAKE_SOURCE_DIR}/tests/examples/powershell-parse.mjs
@@ -182,6 +198,12 @@ if(NOT WIN32)
                      ${CMAKE_BINARY_DIR}/windows-preset-check)
     set_tests_properties(windows_build_is_the_readmes_and_its_preset_configures
                          PROPERTIES LABELS native TIMEOUT 120)
+    # The packages' time: package.sh fails where git refuses the work tree.
+    add_test(NAME package_script_fails_where_git_refuses_the_work_tree
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/ci/package-date-test.sh ${CMAKE_SOURCE_DIR}
+                     ${CMAKE_BINARY_DIR}/package-date-check)
+    set_tests_properties(package_script_fails_where_git_refuses_the_work_tree
+                         PROPERTIES LABELS native TIMEOUT 30)
   endif()
 elseif(QUELMORA_WINDOWS_TESTS)
   # The same tests against the Windows file reading and code page.
@@ -253,14 +275,15 @@ if(QUELMORA_STAND_IN_TESTS)
                       LABELS wine TIMEOUT 30 WINE
                       SLOW CheckOnWindows.TheRealToolGivesAVersionAndLeavesNothing 180
                       SHIPPED CheckCommandTest.AVersionIsReadAndNothingIsLeft)
-  # The folder with a link, made from outside the test program (Wine makes
-  # no links; on Windows a junction).
+  # The folder with a link, and a link to a file, made from outside the test
+  # program (Wine makes no links; on Windows a junction).
   add_test(NAME link_tree
            COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR}/link-tree
                    -P ${CMAKE_SOURCE_DIR}/tests/support/MakeLinkTree.cmake)
   set_tests_properties(link_tree PROPERTIES FIXTURES_SETUP link_tree LABELS wine TIMEOUT 10)
   set(link_fixtures ${QUELMORA_TEST_FIXTURES} link_tree)
-  set_tests_properties(RemoveTree.NeverEntersALinkedFolder PROPERTIES
+  set_tests_properties(RemoveTree.NeverEntersALinkedFolder
+                       CheckCommandTest.OutputRefusesALinkOnTheWay PROPERTIES
                        FIXTURES_REQUIRED "${link_fixtures}")
   quelmora_add_gtests(TARGET repeated_checks_test SOURCES ${REPEATED_CHECKS_SOURCES}
                       LABELS wine window TIMEOUT 120 WINE

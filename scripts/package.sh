@@ -15,7 +15,8 @@
 #
 # The files' times in the packages are the commit's (SOURCE_DATE_EPOCH, set
 # from git unless given): two builds of one commit give the same bytes
-# (scripts/reproduce.sh).
+# (scripts/reproduce.sh). Inside a git work tree that git refuses, the
+# script fails rather than use the build's time.
 set -euo pipefail
 
 fail() {
@@ -61,11 +62,20 @@ elif [ -n "$password_file$timestamp" ]; then
 fi
 
 cd "$project"
-scripts/setup.sh --packaging
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+# The commit's time, from git, first: inside a git work tree that git
+# refuses (another user's checkout, "detected dubious ownership", as in a
+# container's workspace), or without git, the commit's time cannot be had,
+# and the packages would silently carry this build's time instead.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && [ -e .git ]; then
+  if ! stamp=$(git -C "$project" log -1 --format=%ct 2>&1) || ! [[ $stamp =~ ^[0-9]+$ ]]; then
+    fail "git cannot give this commit's time for the packages: $(head -n 1 <<<"$stamp") (mark the folder safe with git config --global --add safe.directory $project, or set SOURCE_DATE_EPOCH)"
+  fi
+  SOURCE_DATE_EPOCH=$stamp
   export SOURCE_DATE_EPOCH
+elif [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  echo "package.sh: not a git work tree and no SOURCE_DATE_EPOCH: the packages carry this build's time" >&2
 fi
+scripts/setup.sh --packaging
 # A zip keeps its files' times as local times: UTC, wherever it is made.
 # The packages keep the modes of the files and folders that cpack makes,
 # which follow the umask.

@@ -79,11 +79,15 @@ bool KeepReport(const NativePath& report, const DumpInput& kept, CallFailure& fa
 bool Deliver(const DumpInput& output, std::string_view computer, CallFailure name_failure,
              std::string_view printed, std::FILE* err) {
   const DumpInput target = OutputFileFor(output, computer);
-  CallFailure failure = computer.empty() && IsOutputFolder(output) ? name_failure : CallFailure{};
-  if (!failure && ReplaceFileWhole(target.path, printed, failure)) return true;
-  std::fputs(
-      ErrorLine(target.shown, TroubleWords(DumpTrouble::kLineNotWritten, failure), failure).c_str(),
-      err);
+  ReplaceFailure failure;
+  if (computer.empty() && IsOutputFolder(output)) {
+    failure.call = name_failure;
+  } else if (ReplaceFileWhole(target.path, printed, failure)) {
+    return true;
+  }
+  // A link's words name the call that showed it themselves.
+  const CallFailure call = failure.link.call.empty() ? failure.call : CallFailure{};
+  std::fputs(ErrorLine(target.shown, ReplaceFailureWords(failure), call).c_str(), err);
   return false;
 }
 

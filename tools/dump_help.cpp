@@ -52,7 +52,8 @@ constexpr std::string_view kDetails =
     "(300 s) the tool is ended: \"the diagnostic tool did not finish ...\".\n"
     "--output also puts what it prints, error or not, into FILE or into\n"
     "FOLDER\\<computer>.json (an existing folder, or a name ending with \\),\n"
-    "whole or not at all; a file that cannot be written stays as it was.\n"
+    "whole or not at all (an old file a reader holds is tried again for 5 s); a\n"
+    "link on the way is refused; a file that cannot be written stays as it was.\n"
     "\n"
     "--diff prints what changed from OLD to NEW (--json: one object): the version,\n"
     "labels, devices matched by monitor or id, list entries; --all: every label.\n";

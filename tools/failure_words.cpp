@@ -12,6 +12,8 @@ namespace {
 constexpr FailureRow<DumpTrouble> kTroubles[] = {
     {DumpTrouble::kReportNotKept, {"the report could not be kept", true}},
     {DumpTrouble::kLineNotWritten, {"the line could not be written", true}},
+    {DumpTrouble::kFolderIsLink, {"the folder is a link", false}},
+    {DumpTrouble::kFileIsLink, {"the file is a link", false}},
 };
 static_assert(RowsInOrder(kTroubles));
 

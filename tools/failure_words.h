@@ -45,6 +45,8 @@ CheckReason ReasonOf(const CheckOutcome& outcome, CheckStop stop, std::uint32_t 
 enum class DumpTrouble : std::uint8_t {
   kReportNotKept,   // --keep-report: the copy of the tool's report
   kLineNotWritten,  // --output: the file that gets what was printed
+  kFolderIsLink,    // --output: a folder on the way to it is a link
+  kFileIsLink,      // --output: the file itself is a link
 };
 
 // The trouble with the call's words, when a call failed: "the report could

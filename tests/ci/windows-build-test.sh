@@ -7,7 +7,10 @@
 #    line, which the preset leaves to the compilers it finds), and takes the
 #    branches it takes on Windows: no unknown cache variable, no Wine, the
 #    Windows-only tests registered, the stand-in named to every test that
-#    needs it.
+#    needs it;
+#  - the leg that Debian's MinGW-w64 builds for the Windows runner
+#    configures as the workflow configures it, and the tests the workflow
+#    leaves out there are those that need a tool of the building machine.
 #
 #   windows-build-test.sh SOURCE_DIR WORK_DIR
 set -u
@@ -78,5 +81,53 @@ sys.exit(1 if problems else 0)
 PY
 fi
 rm -rf "$work" "$work.log" "$work.json"
-[ "$failures" -eq 0 ] && echo "the README's Windows build is the workflow's, and the preset windows-msys2 configures"
+
+# The leg that Debian's MinGW-w64 builds and the Windows runner tests from
+# an artifact: configured as the workflow configures it, its tests run
+# directly (no Wine), the stand-in named; and the Windows test programs'
+# tests that run a tool of the building machine instead (Python, the
+# building machine's CMake) are exactly those the workflow leaves out.
+leg_options="-DCMAKE_BUILD_TYPE=Release -DQUELMORA_TEST_SWITCHES=ON -DQUELMORA_RUN_TESTS_ON=windows"
+grep -qF -- "--toolchain /w/src/cmake/toolchain-mingw-i686.cmake" "$workflow" && grep -qF -- "$leg_options" "$workflow" ||
+  fail "the workflow does not configure the Debian-built leg with $leg_options"
+excluded=$(grep -o -- '-E "^([a-z_|]*)\$"' "$workflow" | sed 's/^-E "^(//; s/)\$"$//' | tr '|' '\n' | sort)
+# shellcheck disable=SC2086 # the options are words
+if ! cmake -S "$src" -B "$work" --toolchain "$src/cmake/toolchain-mingw-i686.cmake" $leg_options >"$work.log" 2>&1; then
+  cat "$work.log"
+  fail "the Debian-built leg does not configure"
+else
+  ctest --test-dir "$work" --show-only=json-v1 >"$work.json"
+  python3 - "$work.json" "$work" "$excluded" <<'PY' || fail "the Debian-built leg's tests are not as the workflow runs them"
+import json, sys
+listing, build, excluded = sys.argv[1], sys.argv[2], set(sys.argv[3].split())
+with open(listing) as f:
+    tests = {t["name"]: t for t in json.load(f)["tests"]}
+def prop(test, name, default):
+    for p in test.get("properties", []):
+        if p["name"] == name:
+            return p["value"]
+    return default
+problems = []
+for name in ("CheckOnWindows.AsSystemTheCheckUsesSystemsTemporaryFolderAndLeavesNothing",
+             "CheckCommandTest.OutputRefusesALinkOnTheWay"):
+    if name not in tests:
+        problems.append(f"{name} is not registered")
+host_tools = set()
+for name, test in tests.items():
+    command = test.get("command", [])
+    if any("wine-run.sh" in c or "/usr/lib/wine/" in c for c in command):
+        problems.append(f"{name} runs under Wine")
+    if "wine" in prop(test, "LABELS", []) and command and not (command[0].startswith(build) and command[0].endswith(".exe")):
+        host_tools.add(name)
+if host_tools != excluded:
+    problems.append(f"tests that run a tool of the building machine: {sorted(host_tools)}; the workflow leaves out {sorted(excluded)}")
+if not any(v.startswith("QUELMORA_TEST_TOOL=") for v in prop(tests["CheckCommandTest.AVersionIsReadAndNothingIsLeft"], "ENVIRONMENT", [])):
+    problems.append("the stand-in is not named to the tests")
+if problems:
+    print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PY
+fi
+rm -rf "$work" "$work.log" "$work.json"
+[ "$failures" -eq 0 ] && echo "the README's Windows build is the workflow's, the preset windows-msys2 configures, and so does the Debian-built leg as the workflow runs it"
 exit $((failures > 0))

@@ -4,12 +4,19 @@
 # The Windows modules stand in (tests/examples/stand_in_windows), giving
 # each machine its prepared result: a good line, a check without a result
 # (exit 1), a wrong command (exit 2 with a message), a crash, a copy that
-# failed, a check that outlasts its task. Two machines are reached for
+# failed, a check that outlasts its job's limit, two objects on one line,
+# a line that is no JSON, an object that names another machine. The
+# checks run in the background as the playbook starts them, and Ansible's
+# own async_status reads their results (the prepared machines are reached
+# through the local connection for that). Two machines are reached for
 # real through Ansible's WinRM connection: one where nothing listens, and
 # one whose listener refuses the login (refusing_winrm.py). The gathered
 # file must hold one valid JSON line per machine, in the inventory's
-# order, each with its reason; and every jq line of docs/fleet.md must run
-# on it without an error, and print something.
+# order, each with its reason; that run, in which most machines fail, must
+# fail; a run with --limit, interrupted, must keep what its finished
+# machines gave, and again, whole, must replace only its machines' lines.
+# Every jq line of docs/fleet.md must run on the file without an error,
+# and print something.
 # usage: ansible-playbook-test.sh EXAMPLES-DIR DOCS-DIR WORK-DIR
 set -euo pipefail
 examples=$1 docs=$2 work=$3
@@ -23,7 +30,9 @@ rm -rf "$work"
 mkdir -p "$work/stand-in"
 # Ansible and ansible-lint keep their caches and temporary files here, not
 # in the home folder.
-export HOME=$work ANSIBLE_LOCAL_TEMP=$work/tmp XDG_CACHE_HOME=$work/cache ANSIBLE_NOCOLOR=1
+# The background jobs' results too.
+export HOME=$work ANSIBLE_LOCAL_TEMP=$work/tmp XDG_CACHE_HOME=$work/cache ANSIBLE_NOCOLOR=1 \
+  ANSIBLE_ASYNC_DIR=$work/async
 playbook=$examples/ansible/dxdiag-check.yml
 
 ansible-playbook --syntax-check -i "$examples/ansible/inventory.example.yml" "$playbook" \
@@ -34,7 +43,13 @@ ansible-playbook --syntax-check -i "$examples/ansible/inventory.example.yml" "$p
 # The refusing listener and the closed port, on this machine only.
 python3 "$here/refusing_winrm.py" "$work/ports" </dev/null >"$work/listener.log" 2>&1 &
 listener=$!
-trap 'kill "$listener" 2>/dev/null || true' EXIT
+# The stand-in's background jobs, which an interrupted run leaves.
+end_jobs() {
+  kill "$listener" 2>/dev/null || true
+  [ ! -f "$work/stand-in/jobs.pids" ] || xargs -r kill <"$work/stand-in/jobs.pids" 2>/dev/null || true
+  true
+}
+trap end_jobs EXIT
 for _ in $(seq 100); do
   [ -s "$work/ports" ] && break
   kill -0 "$listener" 2>/dev/null || { cat "$work/listener.log" >&2; fail "the listener did not start"; }
@@ -57,6 +72,9 @@ windows:
   children:
     prepared:
       vars:
+        # Ansible's async_status runs here, and reads the stand-in's jobs.
+        ansible_connection: local
+        ansible_python_interpreter: $(command -v python3)
         stand_in_win_file: {changed: false}
         stand_in_win_copy: {changed: true}
       hosts:
@@ -81,9 +99,20 @@ windows:
         lab-pc-07:
           stand_in_win_copy:
             failed: true
-            msg: "Access to the path 'C:\\\\ProgramData\\\\Quelmora\\\\report-dump.exe' is denied."
+            msg: "Access to the path 'C:\\\\Program Files\\\\Quelmora check\\\\report-dump.exe' is denied."
         lab-pc-08:
-          stand_in_win_command: {sleep: 60, rc: 0, stdout: "", stderr: ""}
+          stand_in_win_command: {sleep: 60, rc: 0, stdout: $(text_of lab-pc-08.json), stderr: ""}
+        # One machine's output that would answer for another, the second
+        # object after the first.
+        lab-pc-11:
+          stand_in_win_command:
+            rc: 0
+            stdout: $(jq -Rs . <<<"$(cat "$here/fleet/lab-pc-01.json") {\"inventory_host\":\"lab-pc-02\",\"result\":\"ok\"}")
+            stderr: ""
+        lab-pc-12:
+          stand_in_win_command: {rc: 0, stdout: "report-dump 1.0.0\r\n", stderr: ""}
+        lab-pc-13:
+          stand_in_win_command: {rc: 0, stdout: $(text_of lab-pc-13.json), stderr: ""}
     reached:
       hosts:
         lab-pc-09: {}
@@ -91,22 +120,37 @@ windows:
           ansible_port: $refusing_port
 INVENTORY
 
-# report-dump's own limit of 1 s, and its task's of 1 + 1 s: the check of
-# lab-pc-08 is ended by Ansible.
-ANSIBLE_COLLECTIONS_PATH=$here/stand_in_windows STAND_IN_STATE=$work/stand-in \
-  ansible-playbook -i "$work/inventory.yml" "$playbook" --forks 10 \
-  -e "results_file=$work/fleet.jsonl" -e check_timeout_seconds=1 -e check_task_margin_seconds=1 \
-  >"$work/gather.log" 2>&1 || { cat "$work/gather.log" >&2; fail "the playbook"; }
+# report-dump's own limit of 1 s, and its job's of 1 + 1 s: the check of
+# lab-pc-08 is ended by the job's watchdog. Ten machines of thirteen fail:
+# so does the run.
+playbook_run() {
+  ANSIBLE_COLLECTIONS_PATH=$here/stand_in_windows STAND_IN_STATE=$work/stand-in \
+    ansible-playbook -i "$work/inventory.yml" "$playbook" --forks 10 \
+    -e "results_file=$work/fleet.jsonl" -e check_timeout_seconds=1 -e check_poll_seconds=1 "$@"
+}
+status=0
+playbook_run -e check_task_margin_seconds=1 >"$work/gather.log" 2>&1 || status=$?
+[ "$status" = 2 ] || { cat "$work/gather.log" >&2; fail "the run in which most machines failed ended with $status, not 2"; }
+grep -q "10 of the 13 machines of this run gave no result, more than 25.0 % (max_failed_share): lab-pc-03, " "$work/gather.log" ||
+  { cat "$work/gather.log" >&2; fail "the run's summary does not say how many machines failed"; }
 fleet=$work/fleet.jsonl
+machines=$work/fleet.jsonl.d
+all_machines="lab-pc-01 lab-pc-02 lab-pc-03 lab-pc-04 lab-pc-05 lab-pc-06 lab-pc-07 lab-pc-08 lab-pc-11 lab-pc-12 lab-pc-13 lab-pc-09 lab-pc-10 "
 
-# One line per machine, each one JSON object, ended by LF.
-[ "$(tail -c 1 "$fleet" | od -An -c | tr -d ' ')" = '\n' ] || fail "the last line has no LF"
-while IFS= read -r line; do
-  jq -e 'type == "object"' <<<"$line" >/dev/null 2>&1 || fail "not a JSON object: $line"
-done <"$fleet"
-[ "$(jq -r '.inventory_host' "$fleet" | tr '\n' ' ')" = \
-  "lab-pc-01 lab-pc-02 lab-pc-03 lab-pc-04 lab-pc-05 lab-pc-06 lab-pc-07 lab-pc-08 lab-pc-09 lab-pc-10 " ] ||
+# One line per machine, each one JSON object, ended by LF, in the
+# inventory's order; a file per machine beside it.
+one_object_per_line() {
+  [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ] || fail "$1: the last line has no LF"
+  while IFS= read -r line; do
+    jq -e 'type == "object"' <<<"$line" >/dev/null 2>&1 || fail "$1: not a JSON object: $line"
+  done <"$1"
+}
+one_object_per_line "$fleet"
+[ "$(jq -r '.inventory_host' "$fleet" | tr '\n' ' ')" = "$all_machines" ] ||
   fail "not one line per machine in the inventory's order:"$'\n'"$(cat "$fleet")"
+for host in $all_machines; do
+  [ "$(wc -l <"$machines/$host.json")" = 1 ] || fail "$host has no line of its own in $machines"
+done
 
 # What each machine's line says: its result, Windows' name, the start of
 # its reason.
@@ -122,26 +166,96 @@ lab-pc-04|error||report-dump ended with exit status 2: report-dump: unknown opti
 lab-pc-05|error||report-dump crashed (exit status -1073741819, 0xC0000005)
 lab-pc-06|error||report-dump printed no line (exit status 0)
 lab-pc-07|error||the task "Copy report-dump.exe to the machine" failed: Access to the path
-lab-pc-08|error||the task "Run the check" failed: The ansible.windows.win_command action failed to execute in the expected time frame (2)
+lab-pc-08|error||the task "Wait for the check" failed: timed out waiting for module completion
+lab-pc-11|error||report-dump printed something that is not one JSON object (exit status 0)
+lab-pc-12|error||report-dump printed something that is not one JSON object (exit status 0)
+lab-pc-13|ok|LAB-PC-13|
 lab-pc-09|error||the machine could not be reached: basic: HTTPConnectionPool
 lab-pc-10|error||the machine refused the login: basic: the specified credentials were rejected
 EXPECTED
-# report-dump's own line is kept as it printed it, behind the inventory's name.
-grep -qxF "{\"inventory_host\": \"lab-pc-01\", $(cut -c2- "$here/fleet/lab-pc-01.json")" "$fleet" ||
-  fail "lab-pc-01's line is not report-dump's"
-# Every error line has a reason of its own.
-[ "$(jq -r 'select(.result == "error") | .reason' "$fleet" | sort | uniq -d)" = "" ] ||
-  fail "two machines share a reason"
-# The check ran as asked, in UTF-8, within a task limit longer than its own.
+# report-dump's own object is kept whole, behind the inventory's name, and
+# an "inventory_host" of its own gives way to the inventory's: no machine
+# answers for another.
+same_object() {
+  [ "$(jq -cS "$2" <<<"$1")" = "$(jq -cS . "$here/fleet/$3")" ] || fail "$3 is not kept as report-dump printed it"
+}
+same_object "$(grep '"inventory_host":"lab-pc-01"' "$fleet")" 'del(.inventory_host)' lab-pc-01.json
+[ "$(head -n 1 "$fleet" | cut -c1-32)" = '{"inventory_host":"lab-pc-01","c' ] || fail "inventory_host is not first"
+same_object "$(grep '"inventory_host":"lab-pc-13"' "$fleet")" '.inventory_host = "lab-pc-02"' lab-pc-13.json
+[ "$(jq -r 'select(.computer == "LAB-PC-02" or .inventory_host == "lab-pc-02") | .inventory_host' "$fleet")" = lab-pc-02 ] ||
+  fail "another machine answered for lab-pc-02"
+# Every error line has a reason of its own, but for the two that printed
+# something else.
+[ "$(jq -r 'select(.result == "error") | .reason' "$fleet" | sort | uniq -d)" = \
+  "report-dump printed something that is not one JSON object (exit status 0)" ] || fail "two machines share a reason"
+# The check ran as asked, in UTF-8, in the background within a limit
+# longer than its own; the folder it ran from was made before the copy, in
+# Program Files.
 jq -e '.args.argv[1:] == ["--check", "--json", "--timeout", "1"] and
-       (.args.argv[0] | endswith("\\report-dump.exe")) and
-       .args.output_encoding_override == "utf-8" and .timeout == 2' \
+       .args.argv[0] == "C:\\Program Files\\Quelmora check\\report-dump.exe" and
+       .args.output_encoding_override == "utf-8" and .async == 2 and .poll == 0' \
   "$work/stand-in/lab-pc-01.command" >/dev/null || fail "the check's task: $(cat "$work/stand-in/lab-pc-01.command")"
+[ "$(cat "$work/stand-in/lab-pc-01.folders")" = 'C:\Program Files\Quelmora check' ] ||
+  fail "report-dump's folder was not made before the copy: $(cat "$work/stand-in/lab-pc-01.folders" 2>&1)"
 
+# A folder that a standard user can make, or change, is refused before
+# any machine is touched (Ansible's message doubles each backslash).
+cp "$fleet" "$work/before.jsonl"
+for folder in 'C:\ProgramData\Quelmora' 'C:\Quelmora' 'C:\Program Files\..\ProgramData\Quelmora' 'C:\Program Files'; do
+  status=0
+  playbook_run -e "$(jq -nc --arg folder "$folder" '{report_dump_folder: $folder}')" --limit lab-pc-01 >"$work/refused.log" 2>&1 || status=$?
+  [ "$status" = 2 ] && grep -qF "report_dump_folder is ${folder//\\/\\\\}: report-dump runs from it as an administrator" "$work/refused.log" ||
+    { cat "$work/refused.log" >&2; fail "the folder $folder was not refused"; }
+done
+cmp -s "$fleet" "$work/before.jsonl" || fail "a refused run changed the results"
+
+# --limit, interrupted: lab-pc-01 and lab-pc-02 give new lines, lab-pc-08
+# runs on; once the two have their lines, the run is stopped. The
+# file of the fleet stays as it was; the two lines wait for the next run.
+# Extra variables stand above the inventory's: each machine of the run
+# gets its line from new_lines.
+jq -c '.checked_at = "2026-12-23T09:41:02Z"' "$here/fleet/lab-pc-01.json" >"$work/new-01.json"
+jq -c '.checked_at = "2026-12-23T09:41:30Z"' "$here/fleet/lab-pc-02.json" >"$work/new-02.json"
+cat >"$work/new-lines.yml" <<NEW
+new_lines:
+  lab-pc-01: {rc: 0, stdout: $(jq -Rs . <"$work/new-01.json"), stderr: ""}
+  lab-pc-02: {rc: 0, stdout: $(jq -Rs . <"$work/new-02.json"), stderr: ""}
+  lab-pc-08: {rc: 0, stdout: $(text_of lab-pc-08.json), stderr: "", sleep: 60}
+stand_in_win_command: "{{ new_lines[inventory_hostname] }}"
+NEW
+playbook_run -e check_task_margin_seconds=60 -e "@$work/new-lines.yml" \
+  --limit lab-pc-01,lab-pc-02,lab-pc-08 >"$work/interrupted.log" 2>&1 &
+run=$!
+for _ in $(seq 300); do
+  grep -q 2026-12-23 "$machines/lab-pc-01.json" && grep -q 2026-12-23 "$machines/lab-pc-02.json" && break
+  kill -0 "$run" 2>/dev/null || break
+  sleep 0.1
+done
+# As a closed session or a stopped job ends it (a background job here
+# ignores Ctrl+C's SIGINT).
+kill -TERM "$run" 2>/dev/null || true
+wait "$run" && fail "the interrupted run ended by itself:"$'\n'"$(cat "$work/interrupted.log")"
+cmp -s "$fleet" "$work/before.jsonl" || fail "the interrupted run changed the fleet's file"
+same_object "$(cat "$machines/lab-pc-01.json")" 'del(.inventory_host) | .checked_at = "2026-12-16T09:41:02Z"' lab-pc-01.json
+grep -q 2026-12-23 "$machines/lab-pc-02.json" || fail "lab-pc-02 finished, but its line was not kept"
+
+# --limit, whole: only its machines' lines change.
+playbook_run -e check_task_margin_seconds=1 -e "@$work/new-lines.yml" --limit lab-pc-01,lab-pc-02 \
+  >"$work/limited.log" 2>&1 || { cat "$work/limited.log" >&2; fail "the run with --limit"; }
+grep -q "0 of the 2 machines of this run gave no result" "$work/limited.log" || fail "the summary of the run with --limit"
+one_object_per_line "$fleet"
+[ "$(jq -r '.inventory_host' "$fleet" | tr '\n' ' ')" = "$all_machines" ] || fail "--limit lost machines:"$'\n'"$(cat "$fleet")"
+diff <(grep -v '"lab-pc-0[12]"' "$work/before.jsonl") <(grep -v '"lab-pc-0[12]"' "$fleet") >&2 ||
+  fail "--limit changed the lines of other machines"
+[ "$(jq -r 'select(.inventory_host == "lab-pc-01" or .inventory_host == "lab-pc-02") | .checked_at' "$fleet" | tr '\n' ' ')" = \
+  "2026-12-23T09:41:02Z 2026-12-23T09:41:30Z " ] || fail "--limit did not replace its machines' lines"
 # Every jq line of docs/fleet.md, on the gathered file: no error, and
 # something printed.
 grep -E '^    jq ' "$docs/fleet.md" | sed 's/^    //' >"$work/recipes"
-[ "$(wc -l <"$work/recipes")" -ge 8 ] || fail "docs/fleet.md has fewer jq lines than it should"
+[ "$(wc -l <"$work/recipes")" -ge 10 ] || fail "docs/fleet.md has fewer jq lines than it should"
+# The list of machines that the line for machines that never reported
+# reads: lab-pc-09 was never reached.
+printf 'lab-pc-01\nLAB-PC-02\nlab-pc-09\n' >"$work/machines.txt"
 while IFS= read -r recipe; do
   (cd "$work" && cp "$fleet" dxdiag-check.jsonl &&
     bash -o pipefail -c "$recipe" >"$work/recipe.out" 2>"$work/recipe.err") ||

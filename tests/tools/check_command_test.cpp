@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/check/check_test_support.h"
@@ -17,6 +19,7 @@
 #include "tests/support/run_program_win.h"
 #include "tests/support/under_wine_win.h"
 #include "tests/tools/check_command_support_win.h"
+#include "tools/output_file_win.h"
 
 namespace quelmora::test {
 namespace {
@@ -239,6 +242,131 @@ TEST_F(CheckCommandTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
   std::vector<std::wstring> expected{by_name, L"old.json"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files, expected) << "nothing new is left beside them";
+}
+
+// The links made from outside (tests/support/MakeLinkTree.cmake): a
+// folder link, a junction on Windows, to a folder beside it, and a file
+// link to a file in that folder; by its full path, as report-dump names a
+// link (on Windows itself a build made elsewhere may name it from the root
+// of the current drive, "\\w\\src\\...").
+std::wstring LinkTree() {
+  std::wstring dir = Widen(QUELMORA_LINK_TREE_DIR);
+  std::replace(dir.begin(), dir.end(), L'/', L'\\');
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(dir.c_str(), MAX_PATH, full, nullptr);
+  if (length > 0 && length < MAX_PATH) dir.assign(full, length);
+  return dir + L"\\";
+}
+
+bool IsReparsePoint(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A link on the way to --output's file, the file's folder, a folder above
+// it or the file itself, is refused before anything is written: the line
+// still goes to standard output, nothing is made where the link points,
+// standard error names the link and the call that showed it, exit 1.
+TEST_F(CheckCommandTest, OutputRefusesALinkOnTheWay) {
+  const std::wstring tree = LinkTree();
+  const std::wstring outside = tree + L"outside\\";
+  ASSERT_TRUE(PathExists(outside + L"keep.txt"))
+      << "MakeLinkTree.cmake has not run: run this test through CTest";
+  const std::string computer = Member(Check(L"--json").out, "computer");
+  const std::wstring link = tree + L"tree\\link";
+  ASSERT_TRUE(IsReparsePoint(link));
+  const std::string link_words =
+      ": the line could not be written: the folder is a link: " + Narrow(link) +
+      " (GetFileAttributesW: a reparse point)";
+  const struct {
+    const char* name;
+    std::wstring output;  // as given
+    std::string error;    // on standard error
+  } cases[] = {
+      {"a folder that is a link", link + L"\\",
+       Narrow(link) + "\\" + computer + ".json" + link_words},
+      {"the same, without its backslash", link,
+       Narrow(link) + "\\" + computer + ".json" + link_words},
+      {"a named file in it", link + L"\\line.json", Narrow(link) + "\\line.json" + link_words},
+      {"a file that is a link", tree + L"file-link.txt",
+       Narrow(tree) + "file-link.txt: the line could not be written: the file is a link: " +
+           Narrow(tree) + "file-link.txt (GetFileAttributesW: a reparse point)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.error.find("the file is a link") != std::string::npos &&
+        !IsReparsePoint(tree + L"file-link.txt")) {
+      // Wine shows a link to a file as the file (no reparse point), and
+      // Windows makes one only with the right to (mklink).
+      std::printf("not tried: %s (no file link that this system shows as one)\n", c.name);
+      continue;
+    }
+    const ProgramOutput run = Check(L"--json --output \"" + c.output + L"\"");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(Member(run.out, "result"), "ok") << "the line is printed all the same";
+    EXPECT_EQ(run.err, "report-dump: " + c.error + "\n");
+    EXPECT_TRUE(LeftInTemp().empty());
+  }
+  std::vector<std::wstring> files = FilesIn(outside);
+  EXPECT_EQ(files, std::vector<std::wstring>{L"keep.txt"}) << "something was made where it points";
+  EXPECT_EQ(ReadWholeFile(outside + L"keep.txt"), "keep\n");
+}
+
+// An old file that a reader holds open (here without FILE_SHARE_DELETE, so
+// that it can be neither replaced nor removed): the move is tried again
+// for a few seconds, so that a reader that lets go within them loses no
+// line; one that never lets go leaves the old file as it was, nothing new
+// beside it, and exit 1 with the move's failure.
+TEST_F(CheckCommandTest, OutputWaitsForAReaderOfTheOldFileToLetGo) {
+  const std::wstring share = Root() + L"held\\";
+  ASSERT_TRUE(CreateDirectoryW(share.c_str(), nullptr));
+  const std::wstring file = share + L"line.json";
+  const struct {
+    const char* name;
+    bool released;  // a second after report-dump's new file appears
+  } cases[] = {{"released after a second", true}, {"never released", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(file, "the old line\n");
+    UniqueFile reader(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(reader);
+    std::thread letting_go;
+    if (c.released) {
+      letting_go = std::thread([&] {
+        // report-dump's new file, beside the old one, says that it has
+        // come to the move.
+        for (int waited = 0; waited < 20000 * TimeScale(); waited += 20) {
+          if (FilesIn(share).size() > 1) break;
+          Sleep(20);
+        }
+        Sleep(1000);
+        reader.reset();
+      });
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramOutput run = Check(L"--json --output \"" + file + L"\"");
+    const auto took = std::chrono::steady_clock::now() - started;
+    if (letting_go.joinable()) letting_go.join();
+    reader.reset();
+    if (c.released) {
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(ReadWholeFile(file), run.out);
+    } else {
+      EXPECT_EQ(run.exit_code, 1);
+      // Windows says a sharing violation; Wine, access denied.
+      const std::string head = "report-dump: " + Narrow(file) + ": the line could not be written: ";
+      EXPECT_TRUE(run.err == head + "in use by another program (MoveFileExW, error 32)\n" ||
+                  run.err == head + "access denied (MoveFileExW, error 5)\n")
+          << run.err;
+      EXPECT_GE(took, std::chrono::milliseconds(kHeldFileRetryMs)) << "it was not tried again";
+      EXPECT_EQ(ReadWholeFile(file), "the old line\n");
+    }
+    EXPECT_EQ(FilesIn(share), std::vector<std::wstring>{L"line.json"})
+        << "something was left beside it";
+    EXPECT_TRUE(LeftInTemp().empty());
+  }
 }
 
 // Wine's own diagnostic tool, once: its report reads, with Wine's version
