@@ -16,7 +16,7 @@ a build's median over cat's median of the same rounds:
 - the realistic report at 1 and 8 MiB (make-report-shapes in --shapes);
 - the reports of --batch (1,000 real ones) in one call, over `cat` of them.
 
-Peak memory: the largest of a few runs' maximum resident sets
+Peak memory: the median of nine runs' maximum resident sets
 (/usr/bin/time -f %M) above that of `--json` on the tiny report, as a
 multiple of the file's size: the realistic 8 MiB report, the largest real
 report, the worst hostile shape (many-entries-numbered, 8 MiB); and
@@ -37,7 +37,9 @@ import sys
 
 from floor_bench import alternate, peak_kib
 
-PEAK_RUNS = 3
+# Peak memory moves by a few hundred KiB from run to run here, as much as a
+# small report's whole reading: each peak is the median of this many runs.
+PEAK_RUNS = 9
 WORST_SHAPE = "many-entries-numbered"
 
 
@@ -49,9 +51,15 @@ def timed_figures(dumps, files, runs, options=("--json",)):
     return medians[0], medians[1:]
 
 
+def median_peak_kib(command, runs):
+    """The median of `runs` peaks of resident memory, in KiB."""
+    return statistics.median(peak_kib(command, 1) for _ in range(runs))
+
+
 def peak_over(dump, command_tail, baseline_tail):
     """KiB of peak resident memory of `dump command_tail` above `dump baseline_tail`."""
-    return peak_kib([dump] + command_tail, PEAK_RUNS) - peak_kib([dump] + baseline_tail, PEAK_RUNS)
+    return (median_peak_kib([dump] + command_tail, PEAK_RUNS) -
+            median_peak_kib([dump] + baseline_tail, PEAK_RUNS))
 
 
 def has_diff(dump, tiny):
