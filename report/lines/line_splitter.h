@@ -4,6 +4,7 @@
 // The text ends at its first NUL.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,20 @@ class LineSplitter {
       after_cr_ = false;
       if (text[0] == '\n') i = 1;
     }
+    // A piece without CR (most reports end their lines with LF alone here,
+    // or CR LF throughout) needs only its LFs found, which the C library
+    // finds many bytes at a time; a NUL has ended the text before it was
+    // decoded, but is looked for all the same.
+    const bool lf_only = std::memchr(data + i, '\r', size - i) == nullptr &&
+                         std::memchr(data + i, '\0', size - i) == nullptr;
     while (i < text.size()) {
-      size_t end = i + TextScan::FindLineEnd(data + i, size - i);
+      size_t end = size;
+      if (lf_only) {
+        const void* lf = std::memchr(data + i, '\n', size - i);
+        if (lf) end = static_cast<size_t>(static_cast<const char*>(lf) - data);
+      } else {
+        end = i + TextScan::FindLineEnd(data + i, size - i);
+      }
       if (end == text.size()) {
         partial_.append(text.substr(i));
         return true;
