@@ -484,11 +484,12 @@ def read_error_reports(body):
 
     for line in body:
         text = trim(line)
-        if len(text) >= 12 and text.startswith("+++ WER") and text.endswith(" +++:"):
-            begin(text[4:-5])
-            continue
         if not text:
             list_open = False
+            continue
+        if not RECORD_HEADER.search(text) and len(text) >= 12 and text.startswith("+++ WER") \
+                and text.endswith(" +++:"):
+            begin(text[4:-5])
             continue
         while (m := RECORD_HEADER.search(text)):
             if obj is not None and trim(text[:m.start()]):

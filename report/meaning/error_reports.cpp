@@ -349,14 +349,17 @@ void ErrorReportReader::BeginRecord(std::string_view name, FactSectionId id,
 }
 
 void ErrorReportReader::Line(std::string_view text, FactSectionId id, ReadingWriter& writer) {
-  if (StartsRecord(text)) return BeginRecord(text.substr(4, text.size() - 9), id, writer);
   if (text.empty()) {
     list_open_ = false;
     return;
   }
+  RecordHeader header = FindRecordHeader(text);
+  // A record's line of its own, whatever its name ("+++ WERx +++:").
+  if (header.at == std::string_view::npos && StartsRecord(text)) {
+    return BeginRecord(text.substr(4, text.size() - 9), id, writer);
+  }
   // Records whose line ends were lost: each "+++ WERn +++:" starts one.
-  for (RecordHeader header = FindRecordHeader(text); header.at != std::string_view::npos;
-       header = FindRecordHeader(text)) {
+  for (; header.at != std::string_view::npos; header = FindRecordHeader(text)) {
     const std::string_view before = Trim(text.substr(0, header.at));
     if (in_record_ && !before.empty()) RecordLine(before, id, writer);
     BeginRecord(text.substr(header.at + 4, header.end - header.at - 9), id, writer);

@@ -134,6 +134,23 @@ TEST(ErrorReports, ARecordWhoseLabelsRanTogetherIsSplitAgain) {
   EXPECT_TRUE(kept.Facts(kRecords).error_reports.at(1).event.empty());
 }
 
+// Lines no report writes get a defined result: a line of record starts is
+// as many records, and a line of one label again and again as many facts.
+TEST(ErrorReports, HostileLinesGetADefinedResult) {
+  std::string starts;
+  for (int i = 0; i < 100000; ++i) starts += "+++ WER1 +++:";
+  const Reading records = ReadDiagnostics(starts + "\n");
+  ASSERT_EQ(records.Objects(kRecords), 100000u);
+  EXPECT_EQ(test::ObjectLines(records, kRecords).back(), "record=WER1");
+
+  std::string labels = "+++ WER0 +++:Fault bucket 1, type 1";
+  for (int i = 0; i < 100000; ++i) labels += "Cab Id: 0";
+  const Reading facts = ReadDiagnostics(labels + "\n");
+  ASSERT_EQ(facts.Objects(kRecords), 1u);
+  EXPECT_EQ(facts.Object(kRecords, 0).size(), 100002u);
+  EXPECT_EQ(facts.Text(facts.Facts(kRecords).error_reports.at(0).type), "1");
+}
+
 // One record of `event` with the parameters given, P1 first.
 std::string RecordOf(const std::string& event, const std::vector<std::string>& p) {
   std::string record = "+++ WER0 +++:\nFault bucket 1, type 5\nEvent Name: " + event + "\n";
