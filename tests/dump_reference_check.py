@@ -76,13 +76,79 @@ DOTNET = ["application", "application_version", "application_timestamp", "assemb
           "assembly_version", "assembly_timestamp", "method", "il_offset", "exception"]
 KERNEL = ["code", "parameter_1", "parameter_2", "parameter_3", "parameter_4", "os_version",
           "service_pack", "product"]
+OWN_CRASH = ["product", "", "", "application"]
+XPROC_HANG = HANG + ["waiting_on_application", "waiting_on_application_version"]
+STORE = ["package", "package_relative_id", "application_version", "application_timestamp"]
+STORE_CRASH = STORE + ["module", "module_version", "module_timestamp", "exception_code", "offset"]
+STORE_OVERRUN = STORE + ["module", "module_version", "module_timestamp", "offset",
+                         "exception_code", "exception_data"]
+STORE_HANG = STORE + ["hang_signature", "hang_type"]
+STORE_XPROC_HANG = STORE_HANG + ["waiting_on_package", "waiting_on_package_relative_id",
+                                 "waiting_on_application_version"]
 EVENTS = {
     "APPCRASH": ("crash", CRASH), "BEX": ("crash", OVERRUN), "BEX64": ("crash", OVERRUN),
-    "CLR20r3": ("crash", DOTNET), "MoAppCrash": ("crash", []), "MoBEX": ("crash", []),
-    "AppHangB1": ("hang", HANG), "AppHangTransient": ("hang", []), "MoAppHang": ("hang", []),
-    "MoAppHangXProc": ("hang", []), "LiveKernelEvent": ("kernel", KERNEL),
-    "BlueScreen": ("kernel", KERNEL),
+    "CLR20r3": ("crash", DOTNET), "Crash": ("crash", OWN_CRASH),
+    "MoAppCrash": ("crash", STORE_CRASH), "MoBEX": ("crash", STORE_OVERRUN),
+    "AppHangB1": ("hang", HANG), "AppHangXProcB1": ("hang", XPROC_HANG),
+    "AppHangTransient": ("hang", HANG[:3]), "MoAppHang": ("hang", STORE_HANG),
+    "MoAppHangXProc": ("hang", STORE_XPROC_HANG),
+    "WindowsBlackScreenDiagnosticsV1": ("hang", ["component", "", "", "trigger", "os_version"]),
+    "LiveKernelEvent": ("kernel", KERNEL), "BlueScreen": ("kernel", KERNEL),
 }
+# An error record's labels after its first line, but P1 to P10, as the real
+# reports write them, by language; a record whose lines ran together is cut
+# again at these. English after "Problem signature" as Windows' event log
+# writes the same record.
+RECORD_LABELS = {
+    "en": ["Event Name", "Response", "Cab Id", "Problem signature", "Attached files",
+           "These files may be available here", "Analysis symbol", "Rechecking for solution",
+           "Report Id", "Report Status", "Hashed bucket", "Cab Guid"],
+    "es": ["Nombre de evento", "Respuesta", "Identificador de archivo .cab",
+           "Identificador de archivo CAB", "Firma del problema", "Archivos adjuntos",
+           "Es posible que estos archivos estén disponibles aquí", "Símbolo de análisis",
+           "Nueva búsqueda de una solución", "Id. de informe", "Identificador de informe",
+           "Estado del informe", "Depósito con algoritmo hash", "GUID de archivo .cab",
+           "GUID de CAB"],
+    "ru": ["Имя события", "Отклик", "Идентификатор CAB", "Сигнатура проблемы",
+           "Вложенные файлы", "Эти файлы можно найти здесь", "Символ анализа",
+           "Повторный поиск решения", "Идентификатор отчета", "Состояние отчета",
+           "Хэшированный контейнер", "Идентификатор GUID CAB"],
+    "cs": ["Název události", "Reakce", "ID souboru CAB", "Podpis problému", "Připojené soubory",
+           "Tyto soubory mohou být k dispozici zde", "Symbol analýzy",
+           "Opětovné hledání řešení", "ID hlášení", "Stav hlášení", "Zakódovaný interval",
+           "GUID souboru CAB"],
+    "zh-cn": ["事件名称", "响应", "Cab ID", "问题签名", "附加文件", "可在此处获取这些文件",
+              "分析符号", "重新检查解决方案", "报告 ID", "报告状态", "哈希存储段", "Cab GUID"],
+    "pt": ["Nome do Evento", "Resposta", "ID do CAB", "Assinatura do problema",
+           "Arquivos anexados", "Esses arquivos talvez estejam disponíveis em",
+           "Símbolo da análise", "Verificando novamente se há uma solução", "ID do Relatório",
+           "Status do Relatório", "Bucket com hash", "Guid do CAB"],
+    "fr": ["Nom d\u2019événement", "Réponse", "ID de CAB", "Signature du problème",
+           "Fichiers joints", "Ces fichiers sont peut-être disponibles ici",
+           "Symbole d\u2019analyse", "Nouvelle recherche de la solution", "ID de rapport",
+           "Statut du rapport", "Récipient avec hachage", "GUID CAB"],
+    "tr": ["Olay Adı", "Yanıt", "Kabin Kimliği", "Sorun imzası", "İliştirilmiş dosyalar",
+           "Bu dosyalar burada bulunabilir", "Çözümleme simgesi", "Çözüm için yeniden denetleme",
+           "Rapor Kimliği", "Rapor Durumu", "Karma demeti", "Kabin Guid'i"],
+    "pl": ["Nazwa zdarzenia", "Odpowiedź", "Identyfikator pliku CAB", "Podpis problemu",
+           "Dołączone pliki", "Te pliki mogą być dostępne tutaj", "Symbol analizy",
+           "Ponowne wyszukiwanie rozwiązania", "Identyfikator raportu", "Stan raportu",
+           "Wartość skrótu pakietu", "Identyfikator GUID pliku CAB"],
+    "ja": ["イベント名", "応答", "Cab ID", "問題の署名", "添付ファイル",
+           "これらのファイルは次の場所にある可能性があります", "分析記号", "解決策を再確認中",
+           "レポート ID", "レポートの状態", "ハッシュされたバケット", "Cab GUID"],
+    "zh-tw": ["事件名稱", "回應", "Cab 識別碼", "問題簽章", "附加檔案", "這些檔案可能在這裡",
+              "分析符號", "重新檢查解決方案", "報告識別碼", "報告狀態", "雜湊化容器", "Cab GUID"],
+    "ko": ["이벤트 이름", "응답", "Cab ID", "문제 서명", "첨부 파일", "분석 기호",
+           "해결 방법 재확인", "보고서 ID", "보고서 상태", "해시된 패킷", "Cab Guid"],
+}
+RECORD_LABEL_AHEAD = re.compile(
+    "(?=(" + "|".join(re.escape(label) for label in sorted(
+        {label for labels in RECORD_LABELS.values() for label in labels}, key=len, reverse=True))
+    + ")[ \u00a0]*:)")
+RECORD_HEADER = re.compile(r"\+\+\+ WER\d+ \+\+\+:")
+# What may follow the type's number at the end of a record's first line.
+AFTER_TYPE = "[\x00-\x20\u200e\u200f\u061c\u202a-\u202e\u2066-\u2069]*"
 # The sections of a whole report, in order, as the diagnostic tool writes
 # them; how the last ones end; and the section each generation reaches.
 REPORT_TITLES = [
@@ -347,34 +413,94 @@ def p_number(label):
     return int(m.group(1)) if m and 1 <= int(m.group(1)) <= 10 else 0
 
 
+def label_colon(text):
+    return next((i for i, c in enumerate(text)
+                 if c == ":" and (i + 1 == len(text) or text[i + 1] not in "\\/")), -1)
+
+
+def glued_pieces(text, last_p):
+    """A record's line cut where its labels ran together: at a P1 to P10
+    after the last one, and at a label of RECORD_LABELS that follows the
+    text before it directly or an empty value. Each piece with the place
+    of its label's colon, or -1 where it is read as a line of its own."""
+    starts = {}  # colon: the start of the longest record label ending at it
+    for m in RECORD_LABEL_AHEAD.finditer(text):
+        colon = text.index(":", m.start() + len(m.group(1)))
+        starts[colon] = min(starts.get(colon, m.start()), m.start())
+    pieces, begin, own_colon = [], 0, -1
+    for colon in (i for i, c in enumerate(text) if c == ":"):
+        before = text[:colon].rstrip(" \u00a0")
+        m = re.search(r"P(\d{1,2})$", before)
+        if m and 1 <= int(m.group(1)) <= 10 and int(m.group(1)) > last_p:
+            start = m.start()
+            if start < begin or (own_colon >= 0 and start <= own_colon):
+                continue
+            last_p = int(m.group(1))
+        elif colon in starts:
+            start = starts[colon]
+            if start < begin or (own_colon >= 0 and start <= own_colon):
+                continue
+            if start > begin and ord(text[start - 1]) <= 32 and \
+                    not trim(text[begin:start]).endswith(":"):
+                continue
+        else:
+            continue
+        if start > begin:
+            pieces.append((trim(text[begin:start]), own_colon - begin if own_colon >= 0 else -1))
+            begin = start
+        own_colon = colon
+    pieces.append((text[begin:], own_colon - begin if own_colon >= 0 else -1))
+    return pieces
+
+
 def read_error_reports(body):
     """One object per "+++ WERn +++" record, "record" first; a label that
-    ends its line takes the paths below it."""
-    objects, obj, last, list_open = [], None, None, False
-    for line in body:
-        text = trim(line)
-        if len(text) >= 12 and text.startswith("+++ WER") and text.endswith(" +++:"):
-            obj = {}
-            objects.append(obj)
-            add_fact(obj, "record", text[4:-5])
-            list_open = False
-            continue
-        if not text:
-            list_open = False
-            continue
-        if obj is None:
-            continue
-        colon = next((i for i, c in enumerate(text)
-                      if c == ":" and (i + 1 == len(text) or text[i + 1] not in "\\/")), -1)
+    ends its line takes the paths below it; a line whose record's lines ran
+    together is cut again at each record, label and parameter."""
+    objects, obj, last, list_open, last_p = [], None, None, False, 0
+
+    def begin(name):
+        nonlocal obj, list_open, last_p
+        obj = {}
+        objects.append(obj)
+        add_fact(obj, "record", name)
+        list_open, last_p = False, 0
+
+    def piece(text, colon):
+        nonlocal last, list_open, last_p
+        if colon < 0:
+            colon = label_colon(text)
         if colon < 0:
             if list_open:
                 obj[last] = text if obj[last] == "" else obj[last] + "\n" + text
             else:
                 last = add_fact(obj, "", text)
-            continue
+            return
         label, value = trim(text[:colon]), trim(text[colon + 1:])
         last = add_fact(obj, label, value)
+        if p_number(label):
+            last_p = p_number(label)
         list_open = value == "" and not p_number(label)
+
+    for line in body:
+        text = trim(line)
+        if not text:
+            list_open = False
+            continue
+        if not RECORD_HEADER.search(text) and len(text) >= 12 and text.startswith("+++ WER") \
+                and text.endswith(" +++:"):
+            begin(text[4:-5])
+            continue
+        while (m := RECORD_HEADER.search(text)):
+            if obj is not None and trim(text[:m.start()]):
+                for part, colon in glued_pieces(trim(text[:m.start()]), last_p):
+                    piece(part, colon)
+            begin(m.group(0)[4:-5])
+            text = trim(text[m.end():])
+        if obj is None or not text:
+            continue
+        for part, colon in glued_pieces(text, last_p):
+            piece(part, colon)
     return objects
 
 
@@ -495,26 +621,28 @@ def with_own_keys(facts):
 
 
 def error_report_keys(record):
+    """The keys of our own: the type is the number the record's first line
+    ends with, the event the first label after that line."""
     items = list(record.items())
-    own = dict(items[:1]) if items and items[0][0] == "record" else {}
-    p, event, kind_type, bucket = [""] * 10, "", "", False
-    for i, (label, value) in enumerate(items):
-        if i == 0 and label == "record":
-            continue
+    has_record = bool(items) and items[0][0] == "record"
+    own = dict(items[:1]) if has_record else {}
+    lines = items[1:] if has_record else items
+    p, event, kind_type = [""] * 10, "", None
+    for i, (label, value) in enumerate(lines):
         n = p_number(label)
         if n:
             p[n - 1] = value
-        elif not bucket and label == "" and value != "No Data":
-            bucket = True
-            kind_type = re.search(r"\d*$", value).group(0)
-        elif bucket and not event and label:
+        elif i == 0:
+            m = re.search(r"(\d+)" + AFTER_TYPE + "$", value)
+            kind_type = m.group(1) if m else None
+        elif kind_type is not None and not event and label:
             event = value
     if event:
         kind, names = EVENTS.get(event, ("other", []))
         own.update({"event": event, "type": kind_type, "kind": kind, "p": p})
         if names:
-            own["parameters"] = {name: p[i] for i, name in enumerate(names)}
-    own.update(items[1:] if own and "record" in own else items)
+            own["parameters"] = {name: p[i] for i, name in enumerate(names) if name}
+    own.update(lines)
     return own
 
 

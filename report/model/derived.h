@@ -51,7 +51,9 @@ inline constexpr std::string_view kRecordLabel = "record";
 
 // An error report's own keys: its record ("WER0"), its event ("APPCRASH";
 // empty for "No Data"), the bucket's type, P1 to P10, the names of the
-// parameters where its event's signature is known (null where not), and a
+// parameters where its event's signature is known (null where not), what
+// it is about (the program that crashed or hung, a Store app's package
+// name, a kernel event's code; empty where its event does not say), and a
 // few words for a desk ("APPCRASH Game.exe in Game.exe (c0000005)").
 struct ErrorReportFields {
   Span record;
@@ -60,6 +62,7 @@ struct ErrorReportFields {
   EventKind kind = EventKind::kOther;
   std::array<Span, 10> p{};
   const ParameterNames* names = nullptr;
+  Span subject;
   Span words;
 };
 

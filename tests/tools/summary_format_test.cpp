@@ -186,5 +186,40 @@ TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
             "1\n");
 }
 
+// The crashes by event and program: hangs and Store apps of different
+// programs apart, one program's reports together however their modules
+// differ, and a kernel event or a stop error never among "and N more".
+TEST(Summary, CrashesByEventAndProgram) {
+  auto record = [](int n, const std::string& event, const std::string& p) {
+    return "+++ WER" + std::to_string(n) + " +++:\nFault bucket , type 0\nEvent Name: " + event +
+           "\n" + p;
+  };
+  const std::string diagnostics =
+      "-----------\nDiagnostics\n-----------\n" + record(0, "AppHangB1", "P1: steam.exe\n") +
+      record(1, "AppHangB1", "P1: opera.exe\n") + record(2, "AppHangB1", "P1: steam.exe\n") +
+      record(3, "MoAppCrash",
+             "P1: Maker.Paint_2.1_x64__8wekyb3d8bbwe\nP5: ui.dll\nP8: c0000005\n") +
+      record(4, "MoAppCrash",
+             "P1: Maker.Paint_2.2_x64__8wekyb3d8bbwe\nP5: ui.dll\nP8: c0000005\n") +
+      record(5, "APPCRASH", "P1: Game.exe\nP4: a.dll\nP7: c0000005\n") +
+      record(6, "APPCRASH", "P1: Game.exe\nP4: b.dll\nP7: c0000409\n") +
+      record(7, "MoAppHang", "P1: Maker.Notes_1_x64__8wekyb3d8bbwe\n") +
+      record(8, "LiveKernelEvent", "P1: 141\n") + record(9, "BlueScreen", "P1: a0\n") +
+      record(10, "StoreAgentInstallFailure1", "P1: Update;\n");
+  EXPECT_EQ(Summary(std::string(kVersionLine) + diagnostics),
+            "partial: this looks like part of a report: it has no System Information and no device "
+            "section\n"
+            "directx: DirectX 12\n"
+            "crashes: AppHangB1 steam.exe \xC3\x97"
+            "2; "
+            "MoAppCrash Maker.Paint in ui.dll (c0000005) \xC3\x97"
+            "2; "
+            "APPCRASH Game.exe \xC3\x97"
+            "2; "
+            "LiveKernelEvent 141 \xC3\x97"
+            "1; BlueScreen a0 \xC3\x97"
+            "1; and 2 more\n");
+}
+
 }  // namespace
 }  // namespace quelmora
