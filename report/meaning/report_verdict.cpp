@@ -38,7 +38,10 @@ bool EndsSection(const SectionEnd& end, std::string_view text) {
 }
 
 std::string Quoted(std::string_view title) {
-  return "\"" + ValidUtf8(title) + "\"";
+  std::string quoted(1, '"');
+  AppendValidUtf8(title, quoted);
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace
