@@ -463,7 +463,7 @@ def read_error_reports(body):
         nonlocal obj, list_open, last_p
         obj = {}
         objects.append(obj)
-        add_fact(obj, "record", name)
+        add_fact(obj, "record", trim(name))
         list_open, last_p = False, 0
 
     def piece(text, colon):

@@ -342,7 +342,8 @@ std::string_view PackageName(std::string_view full_name) {
 void ErrorReportReader::BeginRecord(std::string_view name, FactSectionId id,
                                     ReadingWriter& writer) {
   writer.BeginObject(id);
-  writer.AddFact(id, kRecordLabel, name);
+  // Trimmed as every value is: "+++ WER0\t +++:" names "WER0".
+  writer.AddFact(id, kRecordLabel, Trim(name));
   in_record_ = true;
   list_open_ = false;
   last_parameter_ = 0;
