@@ -149,6 +149,11 @@ TEST(ErrorReports, HostileLinesGetADefinedResult) {
   ASSERT_EQ(facts.Objects(kRecords), 1u);
   EXPECT_EQ(facts.Object(kRecords, 0).size(), 100002u);
   EXPECT_EQ(facts.Text(facts.Facts(kRecords).error_reports.at(0).type), "1");
+
+  // A control character inside the marks is no part of the record's name,
+  // which is trimmed as every value is.
+  const Reading control = ReadDiagnostics("+++ WERa\x13 +++:\n");
+  EXPECT_EQ(test::ObjectLines(control, kRecords).front(), "record=WERa");
 }
 
 // One record of `event` with the parameters given, P1 first.
