@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "report/base/memory_settings.h"
 #include "report/load_report.h"
 #include "tools/dump_printer.h"
 #include "tools/failure_words.h"
@@ -26,13 +27,13 @@ namespace quelmora {
 
 namespace {
 
-// With one job, a file's output is held up to this much and written in one
-// call; past it, it is written as it comes, so that a huge report's output
-// is never held whole. Every real report's output is smaller; its room is
-// kept from one file to the next. With several jobs a file's output is held
-// whole until its turn, and a slot keeps at most this much room for the
-// next file.
-constexpr size_t kHeldOutputBytes = size_t{1} << 20;
+// With several jobs a file's output is held whole until its turn; the
+// buffer it was made in keeps its room for the next file of its slot up to
+// this much (every real report's output is smaller), and one that grew
+// past it is given back. With one job the output is written whenever
+// kOutputDrainBytes of it wait, as the outputs hand it on: a huge report's
+// is never held whole, and one job takes no more memory than it did.
+constexpr size_t kKeptOutputBytes = size_t{256} << 10;
 
 // With several jobs, how many files' outputs may exist at once for each
 // job: being made, or done and waiting for the files before them. A file
@@ -87,7 +88,7 @@ struct FileOutput {
 
   // Writes the output and the error lines in their order, the output
   // between two error lines in one call, and empties it; its room is kept
-  // up to kHeldOutputBytes.
+  // unless it grew past kKeptOutputBytes.
   void WriteTo(std::FILE* to, std::FILE* err) {
     failed = false;
     size_t from = 0;
@@ -98,7 +99,7 @@ struct FileOutput {
     }
     WriteWhole(to, std::string_view(out).substr(from));
     errors.clear();
-    if (out.capacity() > kHeldOutputBytes) {
+    if (out.capacity() > kKeptOutputBytes) {
       std::string().swap(out);
     } else {
       out.clear();
@@ -151,8 +152,11 @@ class StandardInputTurns {
 class FileReading {
  public:
   // `spill` (when given) writes a file's output while it is being read,
-  // whenever kHeldOutputBytes of it are waiting.
-  FileReading(const DumpRequest& request, std::function<void(FileOutput&)> spill = {})
+  // with the piece that comes (or none) after it, whenever
+  // kOutputDrainBytes of it would wait: a piece that large (the JSON
+  // writer hands on such pieces) is written where it lies, uncopied.
+  using Spill = std::function<void(FileOutput&, std::string_view piece)>;
+  FileReading(const DumpRequest& request, Spill spill = {})
       : inputs_(request.inputs),
         several_(request.inputs.size() > 1),
         // JSON Lines carry each reason in their line, where a script reads
@@ -222,14 +226,15 @@ class FileReading {
 
   void Put(std::string_view text) {
     if (!output_) return;
+    if (spill_ && text.size() >= kOutputDrainBytes) return spill_(*output_, text);
     output_->out.append(text);
-    if (spill_ && output_->out.size() >= kHeldOutputBytes) spill_(*output_);
+    if (spill_ && output_->out.size() >= kOutputDrainBytes) spill_(*output_, {});
   }
 
   const std::vector<DumpInput>& inputs_;
   const bool several_;
   const bool json_;
-  const std::function<void(FileOutput&)> spill_;
+  const Spill spill_;
   FileOutput* output_ = nullptr;  // the output of the file being read
   bool printed_ = false;
   std::unique_ptr<DumpPrinter> printer_;
@@ -254,7 +259,10 @@ int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err) {
     output.WriteTo(out, err);
   };
   if (jobs <= 1) {
-    FileReading reading(request, write);
+    FileReading reading(request, [&](FileOutput& output, std::string_view piece) {
+      write(output);
+      WriteWhole(out, piece);
+    });
     FileOutput output;
     for (size_t i = 0; i < request.inputs.size(); ++i) {
       reading.Read(i, output);
