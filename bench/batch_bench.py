@@ -19,9 +19,11 @@ changes from round to round, and each speed-up is a quotient of two
 medians of the same rounds. The outputs of every number of jobs are then
 compared with --jobs 1's, byte for byte (cmp), as text, --json and
 --summary, and each one's peak memory (the kernel's maximum resident set)
-is measured over the first quarter of the batch and over all of it: the
-same peak for four times the files is a bound that does not grow with
-them.
+is measured over the batch and over the batch named four times in a row,
+above the peak of `report-dump --version` given the same names (which
+reads nothing: the names themselves, held by the kernel and the program,
+take more memory the more there are): the same peak for four times the
+files is a bound that does not grow with them.
 """
 import argparse
 import os
@@ -84,6 +86,7 @@ def jobs_section(dump, reference, files, total, runs, work):
         commands[f"--jobs {j}, {j} core{'s' if j > 1 else ''}"] = pinned(
             j, [dump, "--json", "--jobs", str(j)] + files)
     times = {name: [] for name in commands}
+    cpu = {name: [] for name in commands}
     names = list(commands)
     for round_number in range(runs):
         # Each round in another order, so that no command always follows
@@ -91,15 +94,20 @@ def jobs_section(dump, reference, files, total, runs, work):
         shift = round_number % len(names)
         for name in names[shift:] + names[:shift]:
             start = time.perf_counter()
-            subprocess.run(commands[name], stdout=subprocess.DEVNULL, check=False)
+            process = subprocess.Popen(commands[name], stdout=subprocess.DEVNULL)
+            _, _, usage = os.wait4(process.pid, 0)
             times[name].append(time.perf_counter() - start)
+            cpu[name].append(usage.ru_utime + usage.ru_stime)
     medians = {name: statistics.median(t) for name, t in times.items()}
     one = medians["--jobs 1, 1 core"]
     for name in names:
         row(name, (medians[name], min(times[name]), max(times[name])), total, len(files))
+        print(f"  {'':<44} {statistics.median(cpu[name]) * 1000:10.1f} ms of CPU (user and system)")
+    fastest = {name: min(t) for name, t in times.items()}
     for j in jobs[1:]:
         name = f"--jobs {j}, {j} cores"
-        print(f"  {'speed-up of ' + name + ' over --jobs 1':<44} {one / medians[name]:10.2f}")
+        print(f"  {'speed-up of ' + name + ' over --jobs 1':<44} {one / medians[name]:10.2f}"
+              f"  (of the fastest rounds: {fastest['--jobs 1, 1 core'] / fastest[name]:.2f})")
     if reference:
         print(f"  {'--jobs 1 over the reference, time':<44} "
               f"{one / medians['reference --json, 1 core']:10.3f}")
@@ -107,7 +115,7 @@ def jobs_section(dump, reference, files, total, runs, work):
 
     print("Outputs of --jobs N against --jobs 1 (cmp), and peak memory")
     os.makedirs(work, exist_ok=True)
-    quarter = files[:len(files) // 4]
+    fourfold = files * 4
     for form in ([], ["--json"], ["--summary"]):
         label = form[0] if form else "text"
         first = None
@@ -120,11 +128,11 @@ def jobs_section(dump, reference, files, total, runs, work):
                 else "DIFFERENT")
             if first is None:
                 first = path
-            peaks = [peak_kib([dump] + form + ["--jobs", str(j)] + batch)
-                     for batch in (quarter, files)]
+            peaks = [peak_kib([dump] + form + ["--jobs", str(j)] + batch) -
+                     peak_kib([dump, "--version"] + batch) for batch in (files, fourfold)]
             print(f"  {label:<10} --jobs {j}: {os.path.getsize(path) / 1e6:7.1f} MB, {same:<13}"
-                  f" peak {peaks[0]:7,} KiB for {len(quarter)} files, {peaks[1]:7,} KiB for "
-                  f"{len(files)}")
+                  f" peak above the names' {peaks[0]:7,} KiB for {len(files)} files, "
+                  f"{peaks[1]:7,} KiB for {len(fourfold)}")
 
 
 def main():
@@ -135,6 +143,7 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--reference", help="another report-dump, measured beside --jobs 1")
     ap.add_argument("--work", default=None, help="where the outputs compared are written")
+    ap.add_argument("--jobs-only", action="store_true", help="only the jobs' figures")
     args = ap.parse_args()
 
     files = sorted(os.path.join(args.batch_dir, f) for f in os.listdir(args.batch_dir))
@@ -143,6 +152,10 @@ def main():
           f"(median {statistics.median(os.path.getsize(f) for f in files) / 1e3:.0f} KB)")
     # Page cache warm for everything that follows.
     subprocess.run(["cat"] + files, stdout=subprocess.DEVNULL, check=True)
+    work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.batch_dir)), "jobs")
+    if args.jobs_only:
+        jobs_section(args.dump, args.reference, files, total, args.runs, work)
+        return 0
 
     print("Batch")
     row("report-dump --json, one process", timed([args.dump, "--json"] + files, args.runs),
@@ -163,9 +176,7 @@ def main():
     row("cat", cat, size, 1)
     print(f"  {'ratio of the medians, report-dump / cat':<44} {dump[0] / cat[0]:10.2f}")
 
-    jobs_section(args.dump, args.reference, files, total, args.runs,
-                 args.work or os.path.join(os.path.dirname(os.path.abspath(args.batch_dir)),
-                                           "jobs"))
+    jobs_section(args.dump, args.reference, files, total, args.runs, work)
     return 0
 
 

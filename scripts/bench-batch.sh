@@ -3,13 +3,13 @@
 # per report and to cat of the same files; then one realistic 1 MiB report
 # against cat of it. Whole-process wall times, medians of several runs.
 #
-#   scripts/bench-batch.sh [--runs N] [--reference COMMIT]
+#   scripts/bench-batch.sh [--runs N] [--reference COMMIT] [--jobs-only]
 #
 # Then the batch with --jobs 1, 2 and 4, each on as many cores (taskset),
 # paired, the outputs compared byte for byte and the peak memory of each.
 # --reference COMMIT measures report-dump as built from that commit (in a
 # worktree under build/differential, as bench/differential.py builds it)
-# beside --jobs 1, in the same rounds.
+# beside --jobs 1, in the same rounds; --jobs-only measures only that.
 #
 # The 1,000 reports are the real ones in ../shared/reports, repeated in
 # turn (copied into build/bench-batch/, never into the project), or, where
