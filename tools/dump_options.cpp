@@ -71,7 +71,8 @@ void SetTimeout(DumpRequest& request, const DumpInput& value) {
   request.timeout_seconds = *seconds;
 }
 
-// More threads than this would only wait for each other.
+// More than any machine has cores: a mistyped number starts no thousands of
+// threads.
 constexpr std::uint32_t kMostJobs = 1024;
 
 void SetJobs(DumpRequest& request, const DumpInput& value) {
