@@ -1,7 +1,9 @@
 #include "tools/dump_arguments.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tools/dump_options.h"
 
@@ -30,6 +32,12 @@ class Parser {
   }
 
  private:
+  // "4", not "4.txt" nor "": what a value that may be left out looks like.
+  static bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+
   static DumpInput Input(const DumpArgument& argument) {
     return {argument.native, argument.shown, argument.shown == "-"};
   }
@@ -58,6 +66,12 @@ class Parser {
     DumpInput value;
     if (inline_value) {
       value = {argument.native.substr(name.size() + 1), *inline_value, false};
+    } else if (!option->absent_value.empty()) {
+      if (next_ < arguments_.size() && IsDigits(arguments_[next_].shown)) {
+        value = Input(arguments_[next_++]);
+      } else {
+        value = {{}, std::string(option->absent_value), false};
+      }
     } else if (takes_value) {
       if (next_ == arguments_.size()) {
         request_.error = name + " needs a value";

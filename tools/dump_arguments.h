@@ -34,6 +34,8 @@ struct DumpRequest {
   DumpFormat format = DumpFormat::kText;
   CodePageChoice code_page = CodePageChoice::Auto();
   std::vector<DumpInput> inputs;
+  // --jobs: how many files are read at once; 0 for one per core
+  std::uint32_t jobs = 1;
   // --check
   bool keep_report = false;
   DumpInput kept_report;
@@ -51,8 +53,10 @@ struct DumpRequest {
 
 // Reads the arguments after the program's name. Options may come before,
 // between and after the files, as "--option value" or "--option=value";
-// "--" ends them, so that a file may start with '-'. An option that
-// belongs to another mode than the one asked for is wrong usage.
+// "--" ends them, so that a file may start with '-'. An option whose
+// value may be left out ("--jobs") takes the next argument only when it is
+// a whole number. An option that belongs to another mode than the one
+// asked for is wrong usage.
 DumpRequest ParseDumpArguments(const std::vector<DumpArgument>& arguments);
 
 }  // namespace quelmora

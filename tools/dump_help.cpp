@@ -7,7 +7,8 @@ namespace quelmora {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: report-dump [--json | --summary] [--code-page auto|system|N] [--] FILE...\n"
+    "usage: report-dump [--json | --summary] [--code-page auto|system|N]\n"
+    "                   [--jobs [N]] [--] FILE...\n"
     "       report-dump --check [--json | --summary] [--keep-report FILE]\n"
     "                   [--timeout SECONDS] [--output FILE|FOLDER]\n"
     "       report-dump --diff [--json] [--all] [--code-page ...] OLD NEW\n"
@@ -44,6 +45,12 @@ constexpr std::string_view kDetails =
     "  system  as the checker on this machine reads its own report (Windows-1252\n"
     "          where there is no Windows).\n"
     "  N       code page N, whatever the report says: 1250, 1251, 932, ...\n"
+    "\n"
+    "--jobs N reads N files at once, each on a thread of its own (--jobs alone or\n"
+    "--jobs 0: one per core); the output is the same as one job's, in the order\n"
+    "given, each file's output written in one call once its turn has come. \"-\" is\n"
+    "read once, in its place. Several processes must never share one output (one\n"
+    "file per process): their writes would interleave.\n"
     "\n"
     "--check (Windows) runs the diagnostic tool on this machine as the checker\n"
     "does, reads its report and prints it as above, \"computer\" and \"checked_at\"\n"

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quelmora {
 
 namespace {
 
 constexpr ModeSet kEveryMode{true, true, true};
+constexpr ModeSet kReadOnly{true, false, false};
 constexpr ModeSet kReadOrCheck{true, true, false};
 constexpr ModeSet kReadOrDiff{true, false, true};
 constexpr ModeSet kCheckOnly{false, true, false};
@@ -69,6 +71,20 @@ void SetTimeout(DumpRequest& request, const DumpInput& value) {
   request.timeout_seconds = *seconds;
 }
 
+// More than any machine has cores: a mistyped number starts no thousands of
+// threads.
+constexpr std::uint32_t kMostJobs = 1024;
+
+void SetJobs(DumpRequest& request, const DumpInput& value) {
+  const std::optional<std::uint32_t> jobs = WholeNumber(value.shown);
+  if (!jobs || *jobs > kMostJobs) {
+    request.error = "--jobs takes a number of files to read at once, 0 (one per core) to " +
+                    std::to_string(kMostJobs) + ", not \"" + value.shown + "\"";
+    return;
+  }
+  request.jobs = *jobs;
+}
+
 void SetOutput(DumpRequest& request, const DumpInput& value) {
   if (value.shown.empty()) {
     request.error = "--output takes a file or a folder, not \"\"";
@@ -103,6 +119,13 @@ constexpr DumpOption kOptions[] = {
      .help = "how a file without a byte-order mark is read: auto (the default) as UTF-8 or in "
              "the code page of its \"Language:\" line, system as the checker here, N in code "
              "page N"},
+    {.name = "--jobs",
+     .modes = kReadOnly,
+     .value = "N",
+     .absent_value = "0",
+     .apply = SetJobs,
+     .help = "reads N files at once (none or 0: one per core), output the same; give "
+             "each process an output of its own"},
     {.name = "--check",
      .modes = kCheckOnly,
      .apply = [](DumpRequest& r, Input) { SetMode(r, DumpMode::kCheck); },
@@ -209,7 +232,11 @@ std::string DumpOptionLines() {
     std::string names = "  ";
     if (!option.alias.empty()) names.append(option.alias).append(", ");
     names += option.name;
-    if (!option.value.empty()) names.append(" ").append(option.value);
+    if (!option.absent_value.empty()) {
+      names.append(" [").append(option.value).append("]");
+    } else if (!option.value.empty()) {
+      names.append(" ").append(option.value);
+    }
     out += names;
     // Names too long for their column take a line of their own.
     if (names.size() >= kWordsColumn) {

@@ -24,6 +24,10 @@ struct DumpOption {
   ModeSet modes;
   // Its value as --help names it ("SECONDS"); empty when it takes none.
   std::string_view value = {};
+  // For a value that may be left out: the value it then stands for
+  // ("--jobs" alone is "--jobs 0"). The next argument is its value only
+  // when it is a whole number; --help shows the value in brackets.
+  std::string_view absent_value = {};
   // Sets what it stands for in the request from its value (empty when it
   // takes none); wrong usage goes into the request's error.
   void (*apply)(DumpRequest& request, const DumpInput& value);

@@ -12,8 +12,12 @@ namespace quelmora {
 // format. Text and summary: with more than one input, each one's output
 // follows a line "file: <as given>" (a summary's after an empty line); an
 // input without a result is told of on `err` (when given) with ErrorLine.
-// JSON: one line per input, the reason in it. Returns the exit status: 0
-// when every input had a version, 1 when any did not.
+// JSON: one line per input, the reason in it. With request.jobs other than
+// 1, that many inputs (0: one per core) are read at once, each job with a
+// reader of its own, and each input's output is written whole, in the
+// order given, once those before it are: the same bytes as one job's.
+// Returns the exit status: 0 when every input had a version, 1 when any
+// did not.
 int RunRead(const DumpRequest& request, std::FILE* out, std::FILE* err = nullptr);
 
 }  // namespace quelmora

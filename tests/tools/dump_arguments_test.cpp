@@ -110,6 +110,34 @@ TEST(DumpArguments, CodePageIsAutoUnlessToldOtherwise) {
   }
 }
 
+// --jobs takes the next argument only when it is a number: alone, or
+// before a file, it is one job per core (0).
+TEST(DumpArguments, JobsAreOneUnlessToldAndOnePerCoreWithoutANumber) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::uint32_t jobs;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{"a.txt"}, 1, {"a.txt"}},
+      {{"--jobs", "4", "a.txt"}, 4, {"a.txt"}},
+      {{"--jobs=2", "a.txt"}, 2, {"a.txt"}},
+      {{"--jobs", "0", "a.txt"}, 0, {"a.txt"}},
+      {{"--jobs", "a.txt"}, 0, {"a.txt"}},
+      {{"--jobs", "2024-report.txt"}, 0, {"2024-report.txt"}},
+      {{"a.txt", "--jobs"}, 0, {"a.txt"}},
+      {{"--jobs", "-"}, 0, {"-"}},
+      {{"--jobs", "--", "4"}, 0, {"4"}},
+      {{"--json", "--jobs", "1024", "a.txt"}, 1024, {"a.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    const DumpRequest request = Parse(c.arguments);
+    ASSERT_EQ(request.error, "");
+    EXPECT_EQ(request.jobs, c.jobs);
+    EXPECT_EQ(Shown(request), c.files);
+  }
+}
+
 TEST(DumpArguments, WrongUsageIsSaidInALine) {
   const struct {
     std::vector<std::string> arguments;
@@ -143,6 +171,18 @@ TEST(DumpArguments, WrongUsageIsSaidInALine) {
       {{"--diff", "a.txt", "b.txt", "--summary"},
        "--summary goes with reading files or --check only"},
       {{"--all", "a.txt"}, "--all goes with --diff only"},
+      {{"--jobs=", "a.txt"},
+       "--jobs takes a number of files to read at once, 0 (one per core) to 1024, not \"\""},
+      {{"--jobs=x", "a.txt"},
+       "--jobs takes a number of files to read at once, 0 (one per core) to 1024, not \"x\""},
+      {{"--jobs", "1025", "a.txt"},
+       "--jobs takes a number of files to read at once, 0 (one per core) to 1024, not "
+       "\"1025\""},
+      {{"--jobs", "99999999999", "a.txt"},
+       "--jobs takes a number of files to read at once, 0 (one per core) to 1024, not "
+       "\"99999999999\""},
+      {{"--diff", "--jobs", "2", "a.txt", "b.txt"}, "--jobs goes with reading files only"},
+      {{"--check", "--jobs"}, "--jobs goes with reading files only"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << &c - cases);

@@ -46,21 +46,8 @@ TEST(ReportDumpCommand, WrongUsageSaysWhyOnStandardErrorWithStatus2) {
             "report-dump: unknown option --jsn\n(report-dump --help says how to use it)\n");
 }
 
-std::string Fixture(const char* name) {
-  return std::string(QUELMORA_FIXTURE_DIR "/") + name;
-}
-
-// A file of its own in the build folder, with these bytes.
-std::string WrittenFile(const std::string& name, const std::string& bytes) {
-  const std::string path = std::string(QUELMORA_BUILD_DIR "/report-dump-test-") + name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  EXPECT_NE(file, nullptr) << path;
-  if (file) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
-  return path;
-}
+using test::Fixture;
+using test::WrittenFile;
 
 // Two customers' reports in one file: each read on its own, numbered, and
 // never one machine; a comparison of such a file is refused.

@@ -64,6 +64,22 @@ inline Printed RunReportDump(const std::vector<std::string>& arguments) {
   return Capture([&](std::FILE* out, std::FILE* err) { return ReportDumpMain(given, out, err); });
 }
 
+inline std::string Fixture(const char* name) {
+  return std::string(QUELMORA_FIXTURE_DIR "/") + name;
+}
+
+// A file of its own in the build folder, with these bytes.
+inline std::string WrittenFile(const std::string& name, const std::string& bytes) {
+  const std::string path = std::string(QUELMORA_BUILD_DIR "/report-dump-test-") + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr) << path;
+  if (file) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  return path;
+}
+
 // The text of one report, whole.
 inline std::string FormatDump(const Reading& result) {
   std::string out;
