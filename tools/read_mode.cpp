@@ -27,23 +27,6 @@ namespace quelmora {
 
 namespace {
 
-// With several jobs a file's output is held whole until its turn; the
-// buffer it was made in keeps its room for the next file of its slot up to
-// this much (every real report's output is smaller), and one that grew
-// past it is given back. With one job the output is written whenever
-// kOutputDrainBytes of it wait, as the outputs hand it on: a huge report's
-// is never held whole, and one job takes no more memory than it did.
-constexpr size_t kKeptOutputBytes = size_t{256} << 10;
-
-// With several jobs, how many files' outputs may exist at once for each
-// job: being made, or done and waiting for the files before them. A file
-// that takes long, or a job that the system set aside for a moment, holds
-// up the writing of those after it, not their reading, until this many
-// wait: eight real reports are about three milliseconds of a job's
-// reading, a time slice of a busy system's. Four per job kept fewer cores
-// busy on a loaded machine; sixteen took a third more memory again
-// (docs/performance.md).
-constexpr size_t kOutputsPerJob = 8;
 
 // Writes `text` to `out` after what `out` holds, in one call of the
 // platform's unless the output takes less at a time: the C library would
