@@ -30,9 +30,12 @@ else
   "$wine" "$product/report-dump.exe" "$(windows_path "$fixture")" </dev/null >"$work/expected.txt"
 fi
 # From a folder without the program, which a console would search first;
-# before the install the name alone finds nothing.
+# before the install the name alone finds nothing. Told by what it prints,
+# not by its status: Wine's cmd ends a name it cannot find with status 0
+# where the system PATH ends with ";", as a prefix's may after many runs.
 cd "$work"
-if "$wine" cmd /c report-dump --help </dev/null >before.txt 2>&1; then
+"$wine" cmd /c report-dump --help </dev/null >before.txt 2>&1 || true
+if grep -q "^usage: report-dump" before.txt; then
   fail "report-dump is found before the install: $(head -n 3 before.txt)"
 fi
 "$wine" msiexec /i "$(windows_path "$msi")" /qn </dev/null >/dev/null 2>&1 || fail "msiexec /i /qn: status $?"
