@@ -51,7 +51,7 @@ const std::string kNoDevices = R"("directinput_devices":[])";
 const std::string kNoFactsBut = R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
                                 R"("sound_capture_devices":[],"video_capture_devices":[],)";
 const std::string kAfterDevices =
-    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[])";
+    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[],"findings":[])";
 const std::string kReadAsSystem =
     R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
 const std::string kNoFacts = kNoFactsBut + kNoDevices + kAfterDevices + kReadAsSystem;
@@ -229,7 +229,7 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
                       R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
                       R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
                       R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
-                      R"("drives":[],"system_devices":[],"error_reports":[],"code_page")"),
+                      R"("drives":[],"system_devices":[],"error_reports":[],"findings":[],"code_page")"),
             std::string::npos)
       << line;
 }
