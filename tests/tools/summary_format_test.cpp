@@ -89,6 +89,8 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
       {"notes that name a problem",
        std::string(kSystemPart) + kNotesWithAProblem + kDevices,
        {},
+       "finding: warning tool-found-problems: The DirectX Diagnostic Tool noted on its Sound "
+       "Tab 1: No sound card was found.\n"
        "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
        "machine: Maker Model 7\n"
        "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
@@ -173,6 +175,9 @@ TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
       "+++ WER3 +++:\nbucket, type 0\nEvent Name: StoreAgentScanForUpdatesFailure0\n"
       "+++ WER9 +++:\nNo Data\n";
   EXPECT_EQ(Summary(report),
+            "finding: problem gpu-reset: The display driver stopped responding and Windows "
+            "reset it once (LiveKernelEvent 141); update the graphics driver, and should it go "
+            "on, have the card's cooling and power supply checked.\n"
             "report: 2024-09-24 07:59\n"
             "directx: DirectX 12\n"
             "display: Card A; WDDM 3.1, feature levels up to 12_2\n"
