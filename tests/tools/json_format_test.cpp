@@ -255,6 +255,30 @@ TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
       << line;
 }
 
+// What a desk would act on: after the report's time and before the code
+// page, the most severe first, each with its key, level, about and sentence.
+TEST(JsonLine, FindingsFollowTheReportsTimeTheMostSevereFirst) {
+  const Reading r = InterpretReportBytes(
+      "------------------\r\nSystem Information\r\n------------------\r\n"
+      "Time of this report: 9/24/2024, 07:59:11\r\n"
+      "\r\n---------------\r\nDisplay Devices\r\n---------------\r\n"
+      "  Card name: Cable \"TV\"\r\n  WHQL Logo'd: No\r\n"
+      "\r\n  Card name: Microsoft Basic Display Adapter\r\n");
+  const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
+  EXPECT_NE(
+      line.find(
+          R"("error_reports":[],"report_time":"2024-09-24T07:59:11","findings":[)"
+          R"({"key":"no-display-driver","level":"problem","about":"Microsoft Basic Display Adapter",)"
+          R"("says":"Microsoft Basic Display Adapter: Windows' own basic driver runs it instead of )"
+          R"(its maker's, so games and 3D programs cannot use the graphics card; install the )"
+          R"(graphics driver from the maker of the card or of the computer."},)"
+          R"({"key":"unsigned-driver","level":"note","about":"Cable \"TV\"","says":"The driver of )"
+          R"(Cable \"TV\" is not signed by Microsoft (WHQL Logo'd: No); should the device )"
+          R"(misbehave, install a signed driver from its maker."}],"code_page":)"),
+      std::string::npos)
+      << line;
+}
+
 LoadError NotReport(FileKind kind) {
   LoadError error(LoadFailure::kNotReport);
   error.kind = kind;

@@ -146,6 +146,24 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
   }
 }
 
+// The findings open the summary, one line each, the most severe first,
+// after what the verdict says of the reading itself.
+TEST(Summary, OpensWithTheFindingsAfterTheVerdict) {
+  EXPECT_EQ(Summary(std::string(kVersionLine) +
+                    "---------------\nDisplay Devices\n---------------\n"
+                    "  Card name: Microsoft Basic Display Adapter\n  WHQL Logo'd: No\n"),
+            "partial: this looks like part of a report: it has no System Information\n"
+            "finding: problem no-display-driver: Microsoft Basic Display Adapter: Windows' own "
+            "basic driver runs it instead of its maker's, so games and 3D programs cannot use "
+            "the graphics card; install the graphics driver from the maker of the card or of the "
+            "computer.\n"
+            "finding: note unsigned-driver: The driver of Microsoft Basic Display Adapter is not "
+            "signed by Microsoft (WHQL Logo'd: No); should the device misbehave, install a signed "
+            "driver from its maker.\n"
+            "directx: DirectX 12\n"
+            "display: Microsoft Basic Display Adapter\n");
+}
+
 // What a desk asks next: when, the microphones, what the card can do, the
 // controllers, the disks and what crashed.
 TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
