@@ -399,7 +399,7 @@ void VirtualDisplay(const Reading& reading, const FindingRule& rule, FindingList
     } else if (user_mode) {
       what = "by its driver, which runs in user mode (wudfrd.sys)";
     } else if (HasWordStart(model, "virtual")) {
-      what = "the computer is a virtual machine, " + model;
+      what = "System Model: " + model;
     } else {
       continue;
     }
