@@ -599,14 +599,13 @@ def device_names(devices, label, kind):
 
 
 def driver_files(device):
+    """The last parts of the paths of a display device's "Driver Name", in
+    lower case."""
     files = []
-    for label, value in device.items():
-        if label != "Driver Name" and not label.startswith("Driver Name #"):
-            continue
-        for path in value.split(","):
-            name = re.split(r"[\\/]", trim(path))[-1]
-            if name not in ("", "<>", "Unknown", "n/a"):
-                files.append(ascii_lower(name))
+    for path in device.get("Driver Name", "").split(","):
+        name = re.split(r"[\\/]", trim(path))[-1]
+        if name not in ("", "<>", "Unknown", "n/a"):
+            files.append(ascii_lower(name))
     return files
 
 

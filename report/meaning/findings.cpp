@@ -1,7 +1,7 @@
 #include "report/meaning/findings.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 #include <tuple>
 #include <utility>
 
@@ -14,7 +14,9 @@ namespace {
 // ---------------------------------------------------------------------------
 // Reading the facts
 
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -117,43 +119,57 @@ class Tally {
   size_t total_ = 0;
 };
 
-// The file names a display device lists as its driver's, in lower case
-// ("nvldumdx.dll"), from "Driver Name" and its numbered repeats (the
-// component drivers'): the paths' last parts.
+// The file names a display device lists as its driver's in "Driver Name"
+// ("nvldumdx.dll"), the paths' last parts, as written. (The numbered
+// repeats, a component driver's, name its package: "iigd_ext.inf".)
 template <typename Each>
-void ForEachDriverFile(const ObjectView& device, Each each) {
-  for (size_t f = 0; f < device.size(); ++f) {
-    const std::string_view label = device.Label(f);
-    if (label != "Driver Name" && !StartsWith(label, "Driver Name #")) continue;
-    std::string_view rest = device.Value(f);
-    while (!rest.empty()) {
-      const size_t comma = rest.find(',');
-      std::string_view path = Trim(rest.substr(0, comma));
-      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-      const size_t slash = path.find_last_of("\\/");
-      if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-      if (path.empty() || path == "<>" || path == "Unknown" || path == "n/a") continue;
-      std::string file(path);
-      for (char& c : file) c = LowerAscii(c);
-      each(std::move(file));
-    }
+void ForEachDriverFile(const ObjectView& device, LabelId driver_name, Each each) {
+  std::string_view rest = device.Find(driver_name).value_or(std::string_view());
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    std::string_view path = Trim(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const size_t slash = path.find_last_of("\\/");
+    if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    if (path.empty() || path == "<>" || path == "Unknown" || path == "n/a") continue;
+    each(path);
   }
+}
+
+// Whether a crash's module is a listed driver file, in any case; a 32-bit
+// driver's files are listed without ".dll" ("nvd3dum").
+bool IsDriverFile(std::string_view module, std::string_view file) {
+  if (EqualsIgnoringCase(module, file)) return true;
+  return module.size() == file.size() + 4 &&
+         EqualsIgnoringCase(module.substr(file.size()), ".dll") &&
+         EqualsIgnoringCase(module.substr(0, file.size()), file);
+}
+
+// A device's value of a label whose number was looked up once, trimmed.
+std::string_view ValueOf(const ObjectView& device, LabelId label) {
+  return Trim(device.Find(label).value_or(std::string_view()));
+}
+
+LabelId LabelOf(const Reading& reading, std::string_view label) {
+  return reading.labels.Find(label, reading.text);
 }
 
 // ---------------------------------------------------------------------------
 // The checks, one per row
 
-constexpr std::string_view kBasicDisplayDrivers[] = {
-    "Microsoft Basic Display Adapter", "Microsoft Basic Render Driver",
-    "Standard VGA Graphics Adapter"};
+constexpr std::string_view kBasicDisplayDrivers[] = {"Microsoft Basic Display Adapter",
+                                                     "Microsoft Basic Render Driver",
+                                                     "Standard VGA Graphics Adapter"};
 
 void NoDisplayDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
   const FactSectionId id = FactSectionId::kDisplayDevices;
+  const LabelId card = LabelOf(reading, "Card name");
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const ObjectView device = reading.Object(id, i);
-    const std::string_view name = device.ValueOf("Card name");
-    const bool basic = std::any_of(std::begin(kBasicDisplayDrivers), std::end(kBasicDisplayDrivers),
-                                   [&](std::string_view own) { return EqualsIgnoringCase(name, own); });
+    const std::string_view name = ValueOf(device, card);
+    const bool basic =
+        std::any_of(std::begin(kBasicDisplayDrivers), std::end(kBasicDisplayDrivers),
+                    [&](std::string_view own) { return EqualsIgnoringCase(name, own); });
     if (basic) {
       found.Add(rule, DeviceName(reading, id, i),
                 "Windows' own basic driver runs it instead of its maker's");
@@ -166,11 +182,15 @@ void NoDisplayDriver(const Reading& reading, const FindingRule& rule, FindingLis
 
 void AccelerationOff(const Reading& reading, const FindingRule& rule, FindingList& found) {
   const FactSectionId id = FactSectionId::kDisplayDevices;
+  constexpr std::string_view kLabels[] = {"DDraw Status", "D3D Status", "AGP Status"};
+  const LabelId ids[] = {LabelOf(reading, kLabels[0]), LabelOf(reading, kLabels[1]),
+                         LabelOf(reading, kLabels[2])};
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const ObjectView device = reading.Object(id, i);
     std::string off;
-    for (const std::string_view label : {"DDraw Status", "D3D Status", "AGP Status"}) {
-      const std::string_view value = device.ValueOf(label);
+    for (size_t k = 0; k < std::size(kLabels); ++k) {
+      const std::string_view label = kLabels[k];
+      const std::string_view value = ValueOf(device, ids[k]);
       // A PCI Express card on Windows XP has no AGP to speak of: only an
       // AGP turned off counts.
       const bool is_off =
@@ -207,9 +227,14 @@ void BlueScreen(const Reading& reading, const FindingRule& rule, FindingList& fo
 
 void CrashInDisplayDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
   // The driver's files, read only when a crash names a module.
-  std::vector<std::pair<std::string, std::string>> files;  // file, card
+  std::vector<std::pair<std::string_view, std::string>> files;  // file, card
   bool files_read = false;
-  Tally crashes;  // "program\tmodule (card)"
+  struct Crash {
+    std::string program;
+    std::string what;  // "nvwgf2umx.dll (NVIDIA GeForce RTX 3070)"
+    size_t count = 0;
+  };
+  std::vector<Crash> crashes;  // in the order they first came
   for (const ErrorReportFields& report : ErrorReports(reading)) {
     if (report.kind != EventKind::kCrash) continue;
     const std::string_view module = Parameter(reading, report, "module");
@@ -217,27 +242,27 @@ void CrashInDisplayDriver(const Reading& reading, const FindingRule& rule, Findi
     if (!files_read) {
       files_read = true;
       const FactSectionId id = FactSectionId::kDisplayDevices;
+      const LabelId driver_name = LabelOf(reading, "Driver Name");
       for (size_t i = 0; i < reading.Objects(id); ++i) {
-        ForEachDriverFile(reading.Object(id, i), [&](std::string file) {
-          files.emplace_back(std::move(file), DeviceName(reading, id, i));
+        ForEachDriverFile(reading.Object(id, i), driver_name, [&](std::string_view file) {
+          files.emplace_back(file, DeviceName(reading, id, i));
         });
       }
     }
-    std::string lower(module);
-    for (char& c : lower) c = LowerAscii(c);
-    // A 32-bit driver's files are listed without ".dll" ("nvd3dum").
     const auto file = std::find_if(files.begin(), files.end(), [&](const auto& entry) {
-      return entry.first == lower || entry.first + ".dll" == lower;
+      return IsDriverFile(module, entry.first);
     });
     if (file == files.end()) continue;
     std::string_view program = Parameter(reading, report, "application");
     if (program.empty()) program = "a program";
-    crashes.Count(std::string(program) + "\t" + std::string(module) + " (" + file->second + ")");
+    const std::string what = std::string(module) + " (" + file->second + ")";
+    auto same = std::find_if(crashes.begin(), crashes.end(), [&](const Crash& crash) {
+      return crash.program == program && crash.what == what;
+    });
+    if (same == crashes.end()) same = crashes.insert(crashes.end(), {std::string(program), what});
+    ++same->count;
   }
-  for (const auto& [crash, count] : crashes.counts()) {
-    const size_t tab = crash.find('\t');
-    found.Add(rule, crash.substr(0, tab), crash.substr(tab + 1), count);
-  }
+  for (const Crash& crash : crashes) found.Add(rule, crash.program, crash.what, crash.count);
 }
 
 void ToolCrashedBefore(const Reading& reading, const FindingRule& rule, FindingList& found) {
@@ -280,6 +305,14 @@ void OldDisplayDriver(const Reading& reading, const FindingRule& rule, FindingLi
   }
 }
 
+// Digits with a point, as the reading made them ("205.9"), as the nearest
+// double; 0 for none.
+double NumberOf(std::string_view digits) {
+  double number = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return number;
+}
+
 // The drive letter of "Windows Dir" ("C:"), or empty.
 std::string_view WindowsDrive(const Reading& reading) {
   const std::string_view folder = SystemValue(reading, "Windows Dir");
@@ -293,21 +326,21 @@ void DiskNearlyFull(const Reading& reading, const FindingRule& rule, FindingList
   // Each drive's "Free Space" and "Total Space" in GB, in its row's order.
   if (drives.sizes.size() != 2 * reading.Objects(id)) return;
   const std::string_view windows = WindowsDrive(reading);
+  const LabelId letter = LabelOf(reading, "Drive");
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const Span free_text = drives.sizes[2 * i];
     const Span total_text = drives.sizes[2 * i + 1];
     if (free_text.empty() || total_text.empty()) continue;
-    // Digits with a point, as the reading made them: strtod reads them the
-    // same in every locale this program runs in (it sets none).
-    const double free = std::strtod(std::string(reading.Text(free_text)).c_str(), nullptr);
-    const double total = std::strtod(std::string(reading.Text(total_text)).c_str(), nullptr);
+    const double free = NumberOf(reading.Text(free_text));
+    const double total = NumberOf(reading.Text(total_text));
     if (!(total > 0)) continue;
     const ObjectView drive = reading.Object(id, i);
     const bool holds_windows =
-        !windows.empty() && EqualsIgnoringCase(drive.ValueOf("Drive"), windows);
+        !windows.empty() && EqualsIgnoringCase(ValueOf(drive, letter), windows);
     if (free * 10 < total || (holds_windows && free < 5)) {
-      found.Add(rule, DeviceName(reading, id, i),
-                OneLine(drive.ValueOf("Free Space")) + " of " + OneLine(drive.ValueOf("Total Space")));
+      found.Add(
+          rule, DeviceName(reading, id, i),
+          OneLine(drive.ValueOf("Free Space")) + " of " + OneLine(drive.ValueOf("Total Space")));
     }
   }
 }
@@ -343,9 +376,10 @@ int HighestFeatureLevel(std::string_view levels, std::string_view& written) {
 
 void LowFeatureLevel(const Reading& reading, const FindingRule& rule, FindingList& found) {
   const FactSectionId id = FactSectionId::kDisplayDevices;
+  const LabelId levels = LabelOf(reading, "Feature Levels");
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     std::string_view written;
-    const int highest = HighestFeatureLevel(reading.Object(id, i).ValueOf("Feature Levels"), written);
+    const int highest = HighestFeatureLevel(ValueOf(reading.Object(id, i), levels), written);
     if (highest >= 0 && highest < 1100) found.Add(rule, DeviceName(reading, id, i), written);
   }
 }
@@ -371,9 +405,10 @@ void RepeatedCrash(const Reading& reading, const FindingRule& rule, FindingList&
 }
 
 void UnsignedDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
+  const LabelId logo = LabelOf(reading, "WHQL Logo'd");
   for (const FactSectionId id : {FactSectionId::kDisplayDevices, FactSectionId::kSoundDevices}) {
     for (size_t i = 0; i < reading.Objects(id); ++i) {
-      if (reading.Object(id, i).ValueOf("WHQL Logo'd") == "No") {
+      if (ValueOf(reading.Object(id, i), logo) == "No") {
         found.Add(rule, DeviceName(reading, id, i));
       }
     }
@@ -387,16 +422,24 @@ bool SaysVirtualOrRemote(std::string_view text) {
 void VirtualDisplay(const Reading& reading, const FindingRule& rule, FindingList& found) {
   const std::string model = OneLine(SystemValue(reading, "System Model"));
   const FactSectionId id = FactSectionId::kDisplayDevices;
+  const LabelId card = LabelOf(reading, "Card name");
+  const LabelId maker = LabelOf(reading, "Manufacturer");
+  const LabelId driver_name = LabelOf(reading, "Driver Name");
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const ObjectView device = reading.Object(id, i);
-    bool user_mode = false;
-    ForEachDriverFile(device, [&](const std::string& file) { user_mode |= file == "wudfrd.sys"; });
+    const auto user_mode = [&] {
+      bool found_it = false;
+      ForEachDriverFile(device, driver_name, [&](std::string_view file) {
+        found_it |= EqualsIgnoringCase(file, "wudfrd.sys");
+      });
+      return found_it;
+    };
     std::string what;
-    if (SaysVirtualOrRemote(device.ValueOf("Card name"))) {
+    if (SaysVirtualOrRemote(ValueOf(device, card))) {
       what = "by its name";
-    } else if (SaysVirtualOrRemote(device.ValueOf("Manufacturer"))) {
+    } else if (SaysVirtualOrRemote(ValueOf(device, maker))) {
       what = "by its maker's name";
-    } else if (user_mode) {
+    } else if (user_mode()) {
       what = "by its driver, which runs in user mode (wudfrd.sys)";
     } else if (HasWordStart(model, "virtual")) {
       what = "System Model: " + model;
@@ -417,18 +460,19 @@ void HybridGraphics(const Reading& reading, const FindingRule& rule, FindingList
   const FactSectionId id = FactSectionId::kDisplayDevices;
   bool integrated = false;
   bool discrete = false;
+  const LabelId hybrid = LabelOf(reading, "Hybrid Graphics GPU");
+  const LabelId monitor_id = LabelOf(reading, "Monitor Id");
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const ObjectView device = reading.Object(id, i);
-    const std::string_view kind = device.ValueOf("Hybrid Graphics GPU");
+    const std::string_view kind = ValueOf(device, hybrid);
     if (kind != "Integrated" && kind != "Discrete") continue;
     (kind == "Integrated" ? integrated : discrete) = true;
     // A card driving two monitors is listed once for each.
     const std::string name = DeviceName(reading, id, i);
-    auto card = std::find_if(cards.begin(), cards.end(), [&](const Card& c) {
-      return c.name == name && c.kind == kind;
-    });
+    auto card = std::find_if(cards.begin(), cards.end(),
+                             [&](const Card& c) { return c.name == name && c.kind == kind; });
     if (card == cards.end()) card = cards.insert(cards.end(), {name, kind, {}});
-    const std::string monitor = OneLine(device.ValueOf("Monitor Id"));
+    const std::string monitor = OneLine(ValueOf(device, monitor_id));
     if (!monitor.empty() &&
         std::find(card->monitors.begin(), card->monitors.end(), monitor) == card->monitors.end()) {
       card->monitors.push_back(monitor);
@@ -497,8 +541,7 @@ constexpr FindingRow kRows[] = {
     {{"tool-found-problems", FindingLevel::kWarning,
       "a line of \"DxDiag Notes\" that is not \"No problems found.\" (the tool writes its "
       "notes in English in every language)",
-      "The DirectX Diagnostic Tool noted on its {about}: {what}",
-      "none: the tool's own words"},
+      "The DirectX Diagnostic Tool noted on its {about}: {what}", "none: the tool's own words"},
      ToolFoundProblems},
     {{"old-display-driver", FindingLevel::kWarning,
       "a display driver whose settled date is more than two years before the report's own "
@@ -528,8 +571,7 @@ constexpr FindingRow kRows[] = {
       "three: the report keeps the last ten error reports, and three of them for one program "
       "are a pattern, not chance"},
      RepeatedCrash},
-    {{"unsigned-driver", FindingLevel::kNote,
-      "a display or sound device with \"WHQL Logo'd: No\"",
+    {{"unsigned-driver", FindingLevel::kNote, "a display or sound device with \"WHQL Logo'd: No\"",
       "The driver of {about} is not signed by Microsoft (WHQL Logo'd: No); should the device "
       "misbehave, install a signed driver from its maker.",
       "none: the tool's own words"},
@@ -569,7 +611,9 @@ void FindingList::Add(const FindingRule& rule, std::string_view about, std::stri
   }
 }
 
-std::span<const FindingRow> FindingRows() { return kRows; }
+std::span<const FindingRow> FindingRows() {
+  return kRows;
+}
 
 const FindingRule* FindingRuleKeyed(std::string_view key) {
   for (const FindingRow& row : kRows) {
