@@ -149,9 +149,8 @@ std::string FoldedPart(const std::vector<ReportChange>& changes, size_t begin, s
 //   finding gone: warning disk-nearly-full: Drive C: has only 3.2 GB of 123.0 GB free; ...
 std::string FindingChangeLine(const ReportChange& change) {
   const bool added = change.kind == ChangeKind::kAdded;
-  return std::string(added ? "finding new: " : "finding gone: ") + std::string(change.level) +
-         " " + ValidUtf8(change.label) + ": " +
-         ValidUtf8(added ? change.new_value : change.old_value);
+  return std::string(added ? "finding new: " : "finding gone: ") + std::string(change.level) + " " +
+         ValidUtf8(change.label) + ": " + ValidUtf8(added ? change.new_value : change.old_value);
 }
 
 }  // namespace

@@ -175,11 +175,11 @@ void WriteNotes(const Reading& reading, SummaryLines& lines) {
 }  // namespace
 
 FactSectionSet SummarySections() {
-  return FactSectionSet::Of(
-             {FactSectionId::kSystem, FactSectionId::kNotes, FactSectionId::kDisplayDevices,
-              FactSectionId::kSoundDevices, FactSectionId::kSoundCaptureDevices,
-              FactSectionId::kDirectInputDevices, FactSectionId::kDrives,
-              FactSectionId::kErrorReports}) |
+  return FactSectionSet::Of({FactSectionId::kSystem, FactSectionId::kNotes,
+                             FactSectionId::kDisplayDevices, FactSectionId::kSoundDevices,
+                             FactSectionId::kSoundCaptureDevices,
+                             FactSectionId::kDirectInputDevices, FactSectionId::kDrives,
+                             FactSectionId::kErrorReports}) |
          FindingSections();
 }
 

@@ -26,7 +26,9 @@ Listing FoundIn(const Reading& reading) {
   return found;
 }
 
-Listing FoundIn(const std::string& bytes) { return FoundIn(InterpretReportBytes(bytes)); }
+Listing FoundIn(const std::string& bytes) {
+  return FoundIn(InterpretReportBytes(bytes));
+}
 
 std::string System(const std::string& lines) {
   return test::Section("System Information", "DirectX Version: DirectX 12\n" + lines);
@@ -39,8 +41,8 @@ std::string Diagnostics(const std::string& records) {
 }
 // An error report of an event and its parameters, "P1: x\nP4: y\n".
 std::string Record(int number, const std::string& event, const std::string& parameters) {
-  return "+++ WER" + std::to_string(number) + " +++:\nFault bucket 1, type 4\nEvent Name: " +
-         event + "\n" + parameters;
+  return "+++ WER" + std::to_string(number) +
+         " +++:\nFault bucket 1, type 4\nEvent Name: " + event + "\n" + parameters;
 }
 
 TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
@@ -57,7 +59,8 @@ TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
       {"Windows' basic render driver, in any case",
        Displays("Card name: microsoft basic render driver\n"),
        {"no-display-driver: microsoft basic render driver"}},
-      {"no card name and no driver", Displays("Card name: \nDriver Name: \nDriver Version: \n"),
+      {"no card name and no driver",
+       Displays("Card name: \nDriver Name: \nDriver Version: \n"),
        {"no-display-driver: display device 1"}},
       {"no card name but a driver", Displays("Card name: \nDriver Version: 1.0\n"), {}},
       {"a card of its maker", Displays("Card name: Card A\nDriver Name: a.dll\n"), {}},
@@ -65,10 +68,12 @@ TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
       {"Direct3D not available",
        Displays("Card name: Card A\nDDraw Status: Enabled\nD3D Status: Not Available\n"),
        {"acceleration-off: Card A"}},
-      {"AGP turned off", Displays("Card name: Card A\nAGP Status: Disabled\n"),
+      {"AGP turned off",
+       Displays("Card name: Card A\nAGP Status: Disabled\n"),
        {"acceleration-off: Card A"}},
       {"no AGP at all (a PCI Express card on Windows XP)",
-       Displays("Card name: Card A\nDDraw Status: Enabled\nAGP Status: Not Available\n"), {}},
+       Displays("Card name: Card A\nDDraw Status: Enabled\nAGP Status: Not Available\n"),
+       {}},
       {"all enabled",
        Displays("Card name: Card A\nDDraw Status: Enabled\nD3D Status: Enabled\n"
                 "AGP Status: Enabled\n"),
@@ -85,7 +90,8 @@ TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
                    Record(2, "BlueScreen", "P1: a0\n")),
        {"blue-screen: bug check a0", "blue-screen: bug check 18"}},
       {"a kernel event of a blue screen's code",
-       Diagnostics(Record(0, "LiveKernelEvent", "P1: a0\n")), {}},
+       Diagnostics(Record(0, "LiveKernelEvent", "P1: a0\n")),
+       {}},
 
       {"a crash in a file the card's driver lists",
        Displays("Card name: Card A\nDriver Name: C:\\Drivers\\nvldumdx.dll,"
@@ -112,20 +118,25 @@ TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
       {"the tool ran fine before", System("DxDiag Previously: Not crashed\n"), {}},
 
       {"the tool's notes name a problem",
-       test::Section("DxDiag Notes", "Display Tab 1: No problems found.\n"
-                                     "  Sound Tab 1: No sound card was found.\n"),
+       test::Section("DxDiag Notes",
+                     "Display Tab 1: No problems found.\n"
+                     "  Sound Tab 1: No sound card was found.\n"),
        {"tool-found-problems: Sound Tab 1"}},
       {"the tool found none",
-       test::Section("DxDiag Notes", "Display Tab 1: No problems found.\n"), {}},
+       test::Section("DxDiag Notes", "Display Tab 1: No problems found.\n"),
+       {}},
 
       {"a display driver two years and a day old",
-       System(when) + Displays("Card name: Card A\nDriver Date/Size: 23.09.2022 0:00:00, 1 bytes\n"),
+       System(when) +
+           Displays("Card name: Card A\nDriver Date/Size: 23.09.2022 0:00:00, 1 bytes\n"),
        {"old-display-driver: Card A"}},
       {"a display driver two years old to the day",
-       System(when) + Displays("Card name: Card A\nDriver Date/Size: 24.09.2022 0:00:00, 1 bytes\n"),
+       System(when) +
+           Displays("Card name: Card A\nDriver Date/Size: 24.09.2022 0:00:00, 1 bytes\n"),
        {}},
       {"an old driver, but no time of the report",
-       Displays("Card name: Card A\nDriver Date/Size: 23.09.2002 0:00:00, 1 bytes\n"), {}},
+       Displays("Card name: Card A\nDriver Date/Size: 23.09.2002 0:00:00, 1 bytes\n"),
+       {}},
       {"an old driver whose date is not settled",
        System(when) + Displays("Card name: Card A\nDriver Date/Size: 1/2/2002 0:00:00, 1 bytes\n"),
        {}},
@@ -146,7 +157,8 @@ TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
            test::Section("Disk & DVD/CD-ROM Drives",
                          "Drive: C:\nFree Space: 5120.0 MB\nTotal Space: 40.0 GB\n"),
        {}},
-      {"a drive without a size", test::Section("Disk & DVD/CD-ROM Drives", "Drive: F:\nModel: DVD\n"),
+      {"a drive without a size",
+       test::Section("Disk & DVD/CD-ROM Drives", "Drive: F:\nModel: DVD\n"),
        {}},
 
       {"feature levels below 11_0",
@@ -160,8 +172,8 @@ TEST(Findings, EachRuleFiresAndNotAtItsThreshold) {
 
       {"a program failing three times",
        Diagnostics(Record(0, "APPCRASH", "P1: Game.exe\n") + Record(1, "BEX64", "P1: Game.exe\n") +
-                   Record(2, "AppHangB1", "P1: Game.exe\n") + Record(3, "APPCRASH", "P1: Two.exe\n") +
-                   Record(4, "APPCRASH", "P1: Two.exe\n")),
+                   Record(2, "AppHangB1", "P1: Game.exe\n") +
+                   Record(3, "APPCRASH", "P1: Two.exe\n") + Record(4, "APPCRASH", "P1: Two.exe\n")),
        {"repeated-crash: Game.exe"}},
 
       {"unsigned display and sound drivers",
@@ -221,7 +233,9 @@ TEST(Findings, SaySentencesFilledInWithTheReportsWords) {
   for (const Finding& finding : reading.findings) says.emplace_back(reading.Text(finding.says));
   EXPECT_EQ(says,
             (Listing{"The display driver stopped responding and Windows reset it 3 times "
-                     "(LiveKernelEvent 141 \xC3\x97" "2, 117 \xC3\x97" "1); update the graphics "
+                     "(LiveKernelEvent 141 \xC3\x97"
+                     "2, 117 \xC3\x97"
+                     "1); update the graphics "
                      "driver, and should it go on, have the card's cooling and power supply "
                      "checked.",
                      "Drive C: has only 3.2 GB of 123.0 GB free; free some space on it, as "
@@ -237,14 +251,14 @@ TEST(Findings, SaySentencesFilledInWithTheReportsWords) {
 // The most severe first, whatever the order of the report; a card listed
 // once for each of its monitors is one card.
 TEST(Findings, MostSevereFirstAndEachSaidOnce) {
-  const Reading reading = InterpretReportBytes(
-      Displays("Card name: Card A\nWHQL Logo'd: No\nMonitor Id: A\n\n"
-               "Card name: Card A\nWHQL Logo'd: No\nMonitor Id: B\n\n"
-               "Card name: Microsoft Basic Display Adapter\n") +
-      test::Section("Disk & DVD/CD-ROM Drives", "Drive: D:\nFree Space: 1.0 GB\nTotal Space: 100 GB\n"));
-  EXPECT_EQ(FoundIn(reading),
-            (Listing{"no-display-driver: Microsoft Basic Display Adapter", "disk-nearly-full: D:",
-                     "unsigned-driver: Card A"}));
+  const Reading reading =
+      InterpretReportBytes(Displays("Card name: Card A\nWHQL Logo'd: No\nMonitor Id: A\n\n"
+                                    "Card name: Card A\nWHQL Logo'd: No\nMonitor Id: B\n\n"
+                                    "Card name: Microsoft Basic Display Adapter\n") +
+                           test::Section("Disk & DVD/CD-ROM Drives",
+                                         "Drive: D:\nFree Space: 1.0 GB\nTotal Space: 100 GB\n"));
+  EXPECT_EQ(FoundIn(reading), (Listing{"no-display-driver: Microsoft Basic Display Adapter",
+                                       "disk-nearly-full: D:", "unsigned-driver: Card A"}));
   for (size_t i = 1; i < FindingRows().size(); ++i) {
     EXPECT_LE(FindingRows()[i - 1].rule.level, FindingRows()[i].rule.level);
   }
@@ -267,13 +281,14 @@ TEST(Findings, OnlyWhereTheFactsAreReadAndTheSummaryReadsThem) {
   const FactSectionSet summary = SectionsShown(DumpFormat::kSummary);
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const FactSectionId id{static_cast<std::uint8_t>(s)};
-    if (FindingSections().Has(id)) EXPECT_TRUE(summary.Has(id)) << FactSection(id).key;
+    EXPECT_TRUE(!FindingSections().Has(id) || summary.Has(id)) << FactSection(id).key;
   }
 }
 
 // Every row of the table is documented, and nothing else is.
 TEST(Findings, DocsListEveryRowOfTheTable) {
-  const std::string docs = test::BytesOf(std::string(QUELMORA_FIXTURE_DIR) + "/../../docs/findings.md");
+  const std::string docs =
+      test::BytesOf(std::string(QUELMORA_FIXTURE_DIR) + "/../../docs/findings.md");
   ASSERT_FALSE(docs.empty());
   std::set<std::string> documented;
   for (size_t at = docs.find("\n| `"); at != std::string::npos; at = docs.find("\n| `", at + 1)) {
@@ -328,8 +343,8 @@ TEST(Findings, OnTheRealReports) {
         "unsigned-driver: \xD0\x94\xD0\xB8\xD0\xBD\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBA\xD0\xB8 "
         "(VB-Audio Virtual Cable)"}},
       {"19-win10-ansi1250-cs.txt",
-       {"tool-found-problems: Sound Tab 4", "disk-nearly-full: C:",
-        "unsigned-driver: Reproduktory (VB-Audio Virtual Cable)"}},
+       {"tool-found-problems: Sound Tab 4",
+        "disk-nearly-full: C:", "unsigned-driver: Reproduktory (VB-Audio Virtual Cable)"}},
       {"20-win10-ansi1258-vi.txt", {"hybrid-graphics: NVIDIA GeForce GTX 1060"}},
       {"21-win10-ansi1258-vi.txt", {"hybrid-graphics: NVIDIA GeForce GTX 1060"}},
       {"22-win10-gbk-zh.txt", {}},

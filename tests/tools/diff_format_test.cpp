@@ -193,8 +193,9 @@ TEST(DiffFindings, NewAndGoneFirst) {
       "DirectX Version: DirectX 12\n"
       "---------------\nDisplay Devices\n---------------\nCard name: Card A\n\n";
   auto drives = [](const char* free) {
-    return std::string("------------------------\nDisk & DVD/CD-ROM Drives\n"
-                       "------------------------\nDrive: D:\nFree Space: ") +
+    return std::string(
+               "------------------------\nDisk & DVD/CD-ROM Drives\n"
+               "------------------------\nDrive: D:\nFree Space: ") +
            free + "\nTotal Space: 100.0 GB\n\n";
   };
   auto resets = [](int count) {

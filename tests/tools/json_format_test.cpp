@@ -223,14 +223,15 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
       "\r\n"
       "  Card name: B\r\n");
   const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
-  EXPECT_NE(line.find(R"("audio_compressors":[],)"
-                      R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
-                      R"("notes":{"Input Tab":"No problems found."},)"
-                      R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
-                      R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
-                      R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
-                      R"("drives":[],"system_devices":[],"error_reports":[],"findings":[],"code_page")"),
-            std::string::npos)
+  EXPECT_NE(
+      line.find(R"("audio_compressors":[],)"
+                R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
+                R"("notes":{"Input Tab":"No problems found."},)"
+                R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
+                R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
+                R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
+                R"("drives":[],"system_devices":[],"error_reports":[],"findings":[],"code_page")"),
+      std::string::npos)
       << line;
 }
 
