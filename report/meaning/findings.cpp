@@ -1,7 +1,8 @@
 #include "report/meaning/findings.h"
 
 #include <algorithm>
-#include <charconv>
+#include <initializer_list>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 
@@ -53,8 +54,19 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
+// The parts one after another, in one string made once: the findings'
+// words are built of a few parts each.
+[[gnu::noinline]] std::string Cat(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string joined;
+  joined.reserve(size);
+  for (const std::string_view part : parts) joined.append(part);
+  return joined;
+}
+
 std::string Times(size_t count) {
-  return "\xC3\x97" + NumberText(count);  // "×3"
+  return Cat({"\xC3\x97", NumberText(count)});  // "×3"
 }
 
 std::string_view SystemValue(const Reading& reading, std::string_view label) {
@@ -70,7 +82,7 @@ std::string DeviceName(const Reading& reading, FactSectionId id, size_t index) {
   if (!name.empty()) return name;
   std::string place(row.key.substr(0, row.key.size() - 1));  // "display_device"
   std::replace(place.begin(), place.end(), '_', ' ');
-  return place + " " + NumberText(index + 1);
+  return Cat({place, " ", NumberText(index + 1)});
 }
 
 // A parameter of an error report by its name ("module"), trimmed; empty
@@ -108,8 +120,7 @@ class Tally {
     if (counts_.size() == 1) return counts_.front().first;
     std::string listed;
     for (const auto& [what, count] : counts_) {
-      if (!listed.empty()) listed += ", ";
-      listed += what + " " + Times(count);
+      listed.append(listed.empty() ? "" : ", ").append(what).append(" ").append(Times(count));
     }
     return listed;
   }
@@ -196,8 +207,7 @@ void AccelerationOff(const Reading& reading, const FindingRule& rule, FindingLis
       const bool is_off =
           value == "Disabled" || (value == "Not Available" && label != "AGP Status");
       if (!is_off) continue;
-      if (!off.empty()) off += ", ";
-      off += std::string(label) + " " + std::string(value);
+      off.append(off.empty() ? "" : ", ").append(label).append(" ").append(value);
     }
     if (!off.empty()) found.Add(rule, DeviceName(reading, id, i), off);
   }
@@ -211,7 +221,7 @@ void GpuReset(const Reading& reading, const FindingRule& rule, FindingList& foun
     if (code == "141" || code == "117") codes.Count(code);
   }
   if (codes.total() > 0) {
-    found.Add(rule, "display driver", "LiveKernelEvent " + codes.Listed(), codes.total());
+    found.Add(rule, "display driver", Cat({"LiveKernelEvent ", codes.Listed()}), codes.total());
   }
 }
 
@@ -221,7 +231,7 @@ void BlueScreen(const Reading& reading, const FindingRule& rule, FindingList& fo
     if (reading.Text(report.event) == "BlueScreen") codes.Count(Parameter(reading, report, "code"));
   }
   for (const auto& [code, count] : codes.counts()) {
-    found.Add(rule, code.empty() ? std::string("bug check") : "bug check " + code, {}, count);
+    found.Add(rule, code.empty() ? std::string("bug check") : Cat({"bug check ", code}), {}, count);
   }
 }
 
@@ -255,7 +265,7 @@ void CrashInDisplayDriver(const Reading& reading, const FindingRule& rule, Findi
     if (file == files.end()) continue;
     std::string_view program = Parameter(reading, report, "application");
     if (program.empty()) program = "a program";
-    const std::string what = std::string(module) + " (" + file->second + ")";
+    const std::string what = Cat({module, " (", file->second, ")"});
     auto same = std::find_if(crashes.begin(), crashes.end(), [&](const Crash& crash) {
       return crash.program == program && crash.what == what;
     });
@@ -305,12 +315,13 @@ void OldDisplayDriver(const Reading& reading, const FindingRule& rule, FindingLi
   }
 }
 
-// Digits with a point, as the reading made them ("205.9"), as the nearest
-// double; 0 for none.
+// Digits with a point, as the reading made them ("205.9": at most 15 of
+// them, sizes.h), as the nearest double; 0 for none. strtod reads them the
+// same in every locale this program runs in: it sets none.
 double NumberOf(std::string_view digits) {
-  double number = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  return number;
+  char text[24] = {};
+  digits.copy(text, std::min(digits.size(), sizeof text - 1));
+  return std::strtod(text, nullptr);
 }
 
 // The drive letter of "Windows Dir" ("C:"), or empty.
@@ -338,9 +349,9 @@ void DiskNearlyFull(const Reading& reading, const FindingRule& rule, FindingList
     const bool holds_windows =
         !windows.empty() && EqualsIgnoringCase(ValueOf(drive, letter), windows);
     if (free * 10 < total || (holds_windows && free < 5)) {
-      found.Add(
-          rule, DeviceName(reading, id, i),
-          OneLine(drive.ValueOf("Free Space")) + " of " + OneLine(drive.ValueOf("Total Space")));
+      found.Add(rule, DeviceName(reading, id, i),
+                Cat({OneLine(drive.ValueOf("Free Space")), " of ",
+                     OneLine(drive.ValueOf("Total Space"))}));
     }
   }
 }
@@ -442,7 +453,7 @@ void VirtualDisplay(const Reading& reading, const FindingRule& rule, FindingList
     } else if (user_mode()) {
       what = "by its driver, which runs in user mode (wudfrd.sys)";
     } else if (HasWordStart(model, "virtual")) {
-      what = "System Model: " + model;
+      what = Cat({"System Model: ", model});
     } else {
       continue;
     }
@@ -482,11 +493,14 @@ void HybridGraphics(const Reading& reading, const FindingRule& rule, FindingList
   std::string about;
   std::string what;
   for (const Card& card : cards) {
-    if (card.kind == "Discrete") about += (about.empty() ? "" : " and ") + card.name;
-    what += (what.empty() ? "" : " and ") + card.name +
-            (card.kind == "Integrated" ? " (integrated, drives " : " (discrete, drives ");
+    if (card.kind == "Discrete") about.append(about.empty() ? "" : " and ").append(card.name);
+    what.append(what.empty() ? "" : " and ")
+        .append(card.name)
+        .append(card.kind == "Integrated" ? " (integrated, drives " : " (discrete, drives ");
     if (card.monitors.empty()) what += "no monitor";
-    for (size_t m = 0; m < card.monitors.size(); ++m) what += (m ? ", " : "") + card.monitors[m];
+    for (size_t m = 0; m < card.monitors.size(); ++m) {
+      what.append(m ? ", " : "").append(card.monitors[m]);
+    }
     what += ")";
   }
   found.Add(rule, about, what);
@@ -643,7 +657,7 @@ std::string FillSentence(std::string_view says, std::string_view about, std::str
     } else if (name == "what") {
       sentence.append(what);
     } else if (name == "times") {
-      sentence.append(times == 1 ? std::string("once") : NumberText(times) + " times");
+      sentence.append(times == 1 ? std::string("once") : Cat({NumberText(times), " times"}));
     }
     at = close == std::string_view::npos ? says.size() : close + 1;
   }
