@@ -1,6 +1,8 @@
 #include "report/meaning/findings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <cstdlib>
 #include <tuple>
@@ -39,7 +41,7 @@ constexpr bool IsAsciiAlnum(char c) {
 // "virtual" in "SuperDisplay Virtual Adapter" and in "VirtualBox".
 bool HasWordStart(std::string_view text, std::string_view word) {
   for (size_t at = 0; at + word.size() <= text.size(); ++at) {
-    if (at > 0 && IsAsciiAlnum(text[at - 1])) continue;
+    if (LowerAscii(text[at]) != word.front() || (at > 0 && IsAsciiAlnum(text[at - 1]))) continue;
     if (EqualsIgnoringCase(text.substr(at, word.size()), word)) return true;
   }
   return false;
@@ -130,12 +132,12 @@ class Tally {
   size_t total_ = 0;
 };
 
-// The file names a display device lists as its driver's in "Driver Name"
-// ("nvldumdx.dll"), the paths' last parts, as written. (The numbered
-// repeats, a component driver's, name its package: "iigd_ext.inf".)
+// The file names of a display device's "Driver Name" ("nvldumdx.dll"),
+// the paths' last parts, as written. (Its numbered repeats, a component
+// driver's, name the driver's package: "iigd_ext.inf".)
 template <typename Each>
-void ForEachDriverFile(const ObjectView& device, LabelId driver_name, Each each) {
-  std::string_view rest = device.Find(driver_name).value_or(std::string_view());
+void ForEachDriverFile(std::string_view driver_name, Each each) {
+  std::string_view rest = driver_name;
   while (!rest.empty()) {
     const size_t comma = rest.find(',');
     std::string_view path = Trim(rest.substr(0, comma));
@@ -156,14 +158,75 @@ bool IsDriverFile(std::string_view module, std::string_view file) {
          EqualsIgnoringCase(module.substr(0, file.size()), file);
 }
 
-// A device's value of a label whose number was looked up once, trimmed.
-std::string_view ValueOf(const ObjectView& device, LabelId label) {
-  return Trim(device.Find(label).value_or(std::string_view()));
-}
+// The labels of a display device that the rules read.
+enum DisplayLabel : std::uint8_t {
+  kCard,
+  kMaker,
+  kDriverName,
+  kDriverVersion,
+  kDDrawStatus,
+  kD3DStatus,
+  kAgpStatus,
+  kFeatureLevels,
+  kLogo,
+  kHybrid,
+  kMonitor,
+  kDisplayLabelCount
+};
+constexpr std::string_view kDisplayLabels[kDisplayLabelCount] = {
+    "Card name",    "Manufacturer",        "Driver Name", "Driver Version",
+    "DDraw Status", "D3D Status",          "AGP Status",  "Feature Levels",
+    "WHQL Logo'd",  "Hybrid Graphics GPU", "Monitor Id"};
 
-LabelId LabelOf(const Reading& reading, std::string_view label) {
-  return reading.labels.Find(label, reading.text);
-}
+using DisplayValues = std::array<std::string_view, kDisplayLabelCount>;
+
+}  // namespace
+
+// What the checks read: the reading, and the values its display devices'
+// rules read, found in one pass over each device's facts (a device has a
+// hundred of them, and most rules are about display devices).
+class FindingFacts {
+ public:
+  explicit FindingFacts(const Reading& reading) : reading(reading) {
+    std::vector<std::int8_t> place(reading.labels.size(), -1);
+    for (size_t k = 0; k < kDisplayLabelCount; ++k) {
+      const LabelId label = reading.labels.Find(kDisplayLabels[k], reading.text);
+      if (label != kNoLabel) place[label] = static_cast<std::int8_t>(k);
+    }
+    const FactSectionId id = FactSectionId::kDisplayDevices;
+    displays_.resize(reading.Objects(id));
+    names_.reserve(displays_.size());
+    for (size_t i = 0; i < displays_.size(); ++i) {
+      const ObjectView device = reading.Object(id, i);
+      std::array<bool, kDisplayLabelCount> seen{};
+      for (size_t f = 0; f < device.size(); ++f) {
+        const std::int8_t k = place[device[f].label];
+        // The first, as ObjectView::ValueOf has it.
+        if (k < 0 || seen[static_cast<size_t>(k)]) continue;
+        seen[static_cast<size_t>(k)] = true;
+        displays_[i][static_cast<size_t>(k)] = Trim(device.Value(f));
+      }
+      std::string name = OneLine(displays_[i][kCard]);
+      names_.push_back(name.empty() ? Cat({"display device ", NumberText(i + 1)})
+                                    : std::move(name));
+    }
+  }
+
+  const Reading& reading;
+
+  size_t displays() const { return displays_.size(); }
+  std::string_view Display(size_t device, DisplayLabel label) const {
+    return displays_[device][label];
+  }
+  // Its name on one line, or its place ("display device 2") without one.
+  const std::string& DisplayName(size_t device) const { return names_[device]; }
+
+ private:
+  std::vector<DisplayValues> displays_;
+  std::vector<std::string> names_;
+};
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // The checks, one per row
@@ -172,48 +235,39 @@ constexpr std::string_view kBasicDisplayDrivers[] = {"Microsoft Basic Display Ad
                                                      "Microsoft Basic Render Driver",
                                                      "Standard VGA Graphics Adapter"};
 
-void NoDisplayDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  const FactSectionId id = FactSectionId::kDisplayDevices;
-  const LabelId card = LabelOf(reading, "Card name");
-  for (size_t i = 0; i < reading.Objects(id); ++i) {
-    const ObjectView device = reading.Object(id, i);
-    const std::string_view name = ValueOf(device, card);
+void NoDisplayDriver(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  for (size_t i = 0; i < facts.displays(); ++i) {
+    const std::string_view name = facts.Display(i, kCard);
     const bool basic =
         std::any_of(std::begin(kBasicDisplayDrivers), std::end(kBasicDisplayDrivers),
                     [&](std::string_view own) { return EqualsIgnoringCase(name, own); });
     if (basic) {
-      found.Add(rule, DeviceName(reading, id, i),
+      found.Add(rule, facts.DisplayName(i),
                 "Windows' own basic driver runs it instead of its maker's");
-    } else if (name.empty() && device.ValueOf("Driver Name").empty() &&
-               device.ValueOf("Driver Version").empty()) {
-      found.Add(rule, DeviceName(reading, id, i), "the report names no card and no driver for it");
+    } else if (name.empty() && facts.Display(i, kDriverName).empty() &&
+               facts.Display(i, kDriverVersion).empty()) {
+      found.Add(rule, facts.DisplayName(i), "the report names no card and no driver for it");
     }
   }
 }
 
-void AccelerationOff(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  const FactSectionId id = FactSectionId::kDisplayDevices;
-  constexpr std::string_view kLabels[] = {"DDraw Status", "D3D Status", "AGP Status"};
-  const LabelId ids[] = {LabelOf(reading, kLabels[0]), LabelOf(reading, kLabels[1]),
-                         LabelOf(reading, kLabels[2])};
-  for (size_t i = 0; i < reading.Objects(id); ++i) {
-    const ObjectView device = reading.Object(id, i);
+void AccelerationOff(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  for (size_t i = 0; i < facts.displays(); ++i) {
     std::string off;
-    for (size_t k = 0; k < std::size(kLabels); ++k) {
-      const std::string_view label = kLabels[k];
-      const std::string_view value = ValueOf(device, ids[k]);
+    for (const DisplayLabel label : {kDDrawStatus, kD3DStatus, kAgpStatus}) {
+      const std::string_view value = facts.Display(i, label);
       // A PCI Express card on Windows XP has no AGP to speak of: only an
       // AGP turned off counts.
-      const bool is_off =
-          value == "Disabled" || (value == "Not Available" && label != "AGP Status");
+      const bool is_off = value == "Disabled" || (value == "Not Available" && label != kAgpStatus);
       if (!is_off) continue;
-      off.append(off.empty() ? "" : ", ").append(label).append(" ").append(value);
+      off.append(off.empty() ? "" : ", ").append(kDisplayLabels[label]).append(" ").append(value);
     }
-    if (!off.empty()) found.Add(rule, DeviceName(reading, id, i), off);
+    if (!off.empty()) found.Add(rule, facts.DisplayName(i), off);
   }
 }
 
-void GpuReset(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void GpuReset(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   Tally codes;
   for (const ErrorReportFields& report : ErrorReports(reading)) {
     if (reading.Text(report.event) != "LiveKernelEvent") continue;
@@ -225,7 +279,8 @@ void GpuReset(const Reading& reading, const FindingRule& rule, FindingList& foun
   }
 }
 
-void BlueScreen(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void BlueScreen(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   Tally codes;
   for (const ErrorReportFields& report : ErrorReports(reading)) {
     if (reading.Text(report.event) == "BlueScreen") codes.Count(Parameter(reading, report, "code"));
@@ -235,37 +290,37 @@ void BlueScreen(const Reading& reading, const FindingRule& rule, FindingList& fo
   }
 }
 
-void CrashInDisplayDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  // The driver's files, read only when a crash names a module.
-  std::vector<std::pair<std::string_view, std::string>> files;  // file, card
-  bool files_read = false;
+void CrashInDisplayDriver(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   struct Crash {
     std::string program;
     std::string what;  // "nvwgf2umx.dll (NVIDIA GeForce RTX 3070)"
     size_t count = 0;
   };
   std::vector<Crash> crashes;  // in the order they first came
+  // Each display device's files, listed when a crash first names a module.
+  std::vector<std::pair<std::string_view, size_t>> files;
+  bool files_listed = false;
   for (const ErrorReportFields& report : ErrorReports(reading)) {
     if (report.kind != EventKind::kCrash) continue;
     const std::string_view module = Parameter(reading, report, "module");
     if (module.empty()) continue;
-    if (!files_read) {
-      files_read = true;
-      const FactSectionId id = FactSectionId::kDisplayDevices;
-      const LabelId driver_name = LabelOf(reading, "Driver Name");
-      for (size_t i = 0; i < reading.Objects(id); ++i) {
-        ForEachDriverFile(reading.Object(id, i), driver_name, [&](std::string_view file) {
-          files.emplace_back(file, DeviceName(reading, id, i));
-        });
+    if (!files_listed) {
+      files_listed = true;
+      for (size_t i = 0; i < facts.displays(); ++i) {
+        ForEachDriverFile(facts.Display(i, kDriverName),
+                          [&](std::string_view file) { files.emplace_back(file, i); });
       }
     }
+    // The first display device that lists the file.
     const auto file = std::find_if(files.begin(), files.end(), [&](const auto& entry) {
       return IsDriverFile(module, entry.first);
     });
     if (file == files.end()) continue;
+    const size_t card = file->second;
     std::string_view program = Parameter(reading, report, "application");
     if (program.empty()) program = "a program";
-    const std::string what = Cat({module, " (", file->second, ")"});
+    const std::string what = Cat({module, " (", facts.DisplayName(card), ")"});
     auto same = std::find_if(crashes.begin(), crashes.end(), [&](const Crash& crash) {
       return crash.program == program && crash.what == what;
     });
@@ -275,8 +330,8 @@ void CrashInDisplayDriver(const Reading& reading, const FindingRule& rule, Findi
   for (const Crash& crash : crashes) found.Add(rule, crash.program, crash.what, crash.count);
 }
 
-void ToolCrashedBefore(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  const std::string_view previously = SystemValue(reading, "DxDiag Previously");
+void ToolCrashedBefore(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const std::string_view previously = SystemValue(facts.reading, "DxDiag Previously");
   if (!StartsIgnoringCase(previously, "Crashed")) return;
   // "Crashed in DirectSound (stage 1) & DirectShow (stage 1). Re-running ..."
   std::string_view where = previously.substr(0, previously.find(". "));
@@ -286,7 +341,8 @@ void ToolCrashedBefore(const Reading& reading, const FindingRule& rule, FindingL
 
 constexpr std::string_view kNoProblems = "No problems found.";
 
-void ToolFoundProblems(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void ToolFoundProblems(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   if (reading.Objects(FactSectionId::kNotes) == 0) return;
   const ObjectView notes = reading.Object(FactSectionId::kNotes, 0);
   for (size_t i = 0; i < notes.size(); ++i) {
@@ -305,13 +361,14 @@ bool MoreThanTwoYearsBefore(CalendarDate date, CalendarDate reference) {
   return later(two_years_on) < later(reference);
 }
 
-void OldDisplayDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void OldDisplayDriver(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   if (!reading.report_time.known()) return;
-  const FactSectionId id = FactSectionId::kDisplayDevices;
-  const std::vector<CalendarDate>& dates = reading.Facts(id).driver_dates;
-  for (size_t i = 0; i < reading.Objects(id) && i < dates.size(); ++i) {
+  const std::vector<CalendarDate>& dates =
+      reading.Facts(FactSectionId::kDisplayDevices).driver_dates;
+  for (size_t i = 0; i < facts.displays() && i < dates.size(); ++i) {
     if (!dates[i].known() || !MoreThanTwoYearsBefore(dates[i], reading.report_time.date)) continue;
-    found.Add(rule, DeviceName(reading, id, i), IsoDate(dates[i]));
+    found.Add(rule, facts.DisplayName(i), IsoDate(dates[i]));
   }
 }
 
@@ -331,13 +388,13 @@ std::string_view WindowsDrive(const Reading& reading) {
   return folder.substr(0, 2);
 }
 
-void DiskNearlyFull(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void DiskNearlyFull(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   const FactSectionId id = FactSectionId::kDrives;
   const SectionFacts& drives = reading.Facts(id);
   // Each drive's "Free Space" and "Total Space" in GB, in its row's order.
   if (drives.sizes.size() != 2 * reading.Objects(id)) return;
   const std::string_view windows = WindowsDrive(reading);
-  const LabelId letter = LabelOf(reading, "Drive");
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const Span free_text = drives.sizes[2 * i];
     const Span total_text = drives.sizes[2 * i + 1];
@@ -347,7 +404,7 @@ void DiskNearlyFull(const Reading& reading, const FindingRule& rule, FindingList
     if (!(total > 0)) continue;
     const ObjectView drive = reading.Object(id, i);
     const bool holds_windows =
-        !windows.empty() && EqualsIgnoringCase(ValueOf(drive, letter), windows);
+        !windows.empty() && EqualsIgnoringCase(drive.ValueOf("Drive"), windows);
     if (free * 10 < total || (holds_windows && free < 5)) {
       found.Add(rule, DeviceName(reading, id, i),
                 Cat({OneLine(drive.ValueOf("Free Space")), " of ",
@@ -385,19 +442,18 @@ int HighestFeatureLevel(std::string_view levels, std::string_view& written) {
   return highest;
 }
 
-void LowFeatureLevel(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  const FactSectionId id = FactSectionId::kDisplayDevices;
-  const LabelId levels = LabelOf(reading, "Feature Levels");
-  for (size_t i = 0; i < reading.Objects(id); ++i) {
+void LowFeatureLevel(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  for (size_t i = 0; i < facts.displays(); ++i) {
     std::string_view written;
-    const int highest = HighestFeatureLevel(ValueOf(reading.Object(id, i), levels), written);
-    if (highest >= 0 && highest < 1100) found.Add(rule, DeviceName(reading, id, i), written);
+    const int highest = HighestFeatureLevel(facts.Display(i, kFeatureLevels), written);
+    if (highest >= 0 && highest < 1100) found.Add(rule, facts.DisplayName(i), written);
   }
 }
 
 constexpr size_t kRepeatedFailures = 3;
 
-void RepeatedCrash(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void RepeatedCrash(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const Reading& reading = facts.reading;
   std::vector<std::pair<std::string_view, Tally>> programs;
   for (const ErrorReportFields& report : ErrorReports(reading)) {
     if (report.kind != EventKind::kCrash && report.kind != EventKind::kHang) continue;
@@ -415,13 +471,16 @@ void RepeatedCrash(const Reading& reading, const FindingRule& rule, FindingList&
   }
 }
 
-void UnsignedDriver(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  const LabelId logo = LabelOf(reading, "WHQL Logo'd");
-  for (const FactSectionId id : {FactSectionId::kDisplayDevices, FactSectionId::kSoundDevices}) {
-    for (size_t i = 0; i < reading.Objects(id); ++i) {
-      if (ValueOf(reading.Object(id, i), logo) == "No") {
-        found.Add(rule, DeviceName(reading, id, i));
-      }
+void UnsignedDriver(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  for (size_t i = 0; i < facts.displays(); ++i) {
+    if (facts.Display(i, kLogo) == "No") found.Add(rule, facts.DisplayName(i));
+  }
+  const Reading& reading = facts.reading;
+  const FactSectionId id = FactSectionId::kSoundDevices;
+  const LabelId logo = reading.labels.Find(kDisplayLabels[kLogo], reading.text);
+  for (size_t i = 0; i < reading.Objects(id); ++i) {
+    if (Trim(reading.Object(id, i).Find(logo).value_or("")) == "No") {
+      found.Add(rule, DeviceName(reading, id, i));
     }
   }
 }
@@ -430,25 +489,20 @@ bool SaysVirtualOrRemote(std::string_view text) {
   return HasWordStart(text, "virtual") || HasWordStart(text, "remote");
 }
 
-void VirtualDisplay(const Reading& reading, const FindingRule& rule, FindingList& found) {
-  const std::string model = OneLine(SystemValue(reading, "System Model"));
-  const FactSectionId id = FactSectionId::kDisplayDevices;
-  const LabelId card = LabelOf(reading, "Card name");
-  const LabelId maker = LabelOf(reading, "Manufacturer");
-  const LabelId driver_name = LabelOf(reading, "Driver Name");
-  for (size_t i = 0; i < reading.Objects(id); ++i) {
-    const ObjectView device = reading.Object(id, i);
+void VirtualDisplay(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
+  const std::string model = OneLine(SystemValue(facts.reading, "System Model"));
+  for (size_t i = 0; i < facts.displays(); ++i) {
     const auto user_mode = [&] {
       bool found_it = false;
-      ForEachDriverFile(device, driver_name, [&](std::string_view file) {
+      ForEachDriverFile(facts.Display(i, kDriverName), [&](std::string_view file) {
         found_it |= EqualsIgnoringCase(file, "wudfrd.sys");
       });
       return found_it;
     };
     std::string what;
-    if (SaysVirtualOrRemote(ValueOf(device, card))) {
+    if (SaysVirtualOrRemote(facts.Display(i, kCard))) {
       what = "by its name";
-    } else if (SaysVirtualOrRemote(ValueOf(device, maker))) {
+    } else if (SaysVirtualOrRemote(facts.Display(i, kMaker))) {
       what = "by its maker's name";
     } else if (user_mode()) {
       what = "by its driver, which runs in user mode (wudfrd.sys)";
@@ -457,33 +511,29 @@ void VirtualDisplay(const Reading& reading, const FindingRule& rule, FindingList
     } else {
       continue;
     }
-    found.Add(rule, DeviceName(reading, id, i), what);
+    found.Add(rule, facts.DisplayName(i), what);
   }
 }
 
-void HybridGraphics(const Reading& reading, const FindingRule& rule, FindingList& found) {
+void HybridGraphics(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
   struct Card {
-    std::string name;
+    std::string_view name;
     std::string_view kind;  // "Integrated" or "Discrete"
     std::vector<std::string> monitors;
   };
   std::vector<Card> cards;
-  const FactSectionId id = FactSectionId::kDisplayDevices;
   bool integrated = false;
   bool discrete = false;
-  const LabelId hybrid = LabelOf(reading, "Hybrid Graphics GPU");
-  const LabelId monitor_id = LabelOf(reading, "Monitor Id");
-  for (size_t i = 0; i < reading.Objects(id); ++i) {
-    const ObjectView device = reading.Object(id, i);
-    const std::string_view kind = ValueOf(device, hybrid);
+  for (size_t i = 0; i < facts.displays(); ++i) {
+    const std::string_view kind = facts.Display(i, kHybrid);
     if (kind != "Integrated" && kind != "Discrete") continue;
     (kind == "Integrated" ? integrated : discrete) = true;
     // A card driving two monitors is listed once for each.
-    const std::string name = DeviceName(reading, id, i);
+    const std::string_view name = facts.DisplayName(i);
     auto card = std::find_if(cards.begin(), cards.end(),
                              [&](const Card& c) { return c.name == name && c.kind == kind; });
     if (card == cards.end()) card = cards.insert(cards.end(), {name, kind, {}});
-    const std::string monitor = OneLine(ValueOf(device, monitor_id));
+    const std::string monitor = OneLine(facts.Display(i, kMonitor));
     if (!monitor.empty() &&
         std::find(card->monitors.begin(), card->monitors.end(), monitor) == card->monitors.end()) {
       card->monitors.push_back(monitor);
@@ -667,7 +717,8 @@ std::string FillSentence(std::string_view says, std::string_view about, std::str
 std::vector<FoundFinding> FindFindings(const Reading& reading) {
   std::vector<FoundFinding> found;
   FindingList list(found);
-  for (const FindingRow& row : kRows) row.check(reading, row.rule, list);
+  const FindingFacts facts(reading);
+  for (const FindingRow& row : kRows) row.check(facts, row.rule, list);
   return found;
 }
 

@@ -43,7 +43,12 @@ class FindingList {
   std::vector<FoundFinding>& found_;
 };
 
-using FindingCheck = void (*)(const Reading& reading, const FindingRule& rule, FindingList& found);
+// What a check reads: the reading, and the values of its display devices
+// that the rules read, found once (findings.cpp).
+class FindingFacts;
+
+using FindingCheck = void (*)(const FindingFacts& facts, const FindingRule& rule,
+                              FindingList& found);
 
 // A row of the table: the rule as findings point to it, and its check.
 struct FindingRow {
