@@ -5,8 +5,8 @@ the same rules written here in Python. One report-dump process reads a whole
 batch of files (all of them, unless the command line would grow too long),
 so that under Wine the check costs one start of Wine, not one per file. The
 same process reads the batch again with --json, and the JSON Lines, parsed,
-must say what the text says, and hold the facts that an independent reading
-here finds. Files without a byte-order mark are read in the code page that
+must say what the text says, and hold the facts and the findings that an
+independent reading here finds. Files without a byte-order mark are read in the code page that
 report-dump chooses by default: UTF-8 when they are, else the one their
 "Language:" line names. One report is also read from standard input. With --native, a native report-dump reads the
 same batch and must print the same bytes. Without files, report-dump must
@@ -658,6 +658,221 @@ def report_time(facts):
     return f"{day}T{h:02d}:{mi:02d}:{sec:02d}"
 
 
+# The findings, found again here from the facts above: each rule as
+# docs/findings.md states it, and the sentence it says.
+FINDING_SENTENCES = {
+    "no-display-driver": ("problem", "{about}: {what}, so games and 3D programs cannot use the "
+                          "graphics card; install the graphics driver from the maker of the card "
+                          "or of the computer."),
+    "acceleration-off": ("problem", "{about} has DirectX acceleration off ({what}), so games and "
+                         "3D programs run slowly or not at all; install or repair the graphics "
+                         "driver, and check that acceleration is not turned off."),
+    "gpu-reset": ("problem", "The display driver stopped responding and Windows reset it {times} "
+                  "({what}); update the graphics driver, and should it go on, have the card's "
+                  "cooling and power supply checked."),
+    "blue-screen": ("problem", "Windows stopped with a blue screen ({about}) {times}; the memory "
+                    "dump that the error report names tells which driver caused it."),
+    "crash-in-display-driver": ("problem", "{about} crashed {times} in {what}, a file of the "
+                                "graphics driver; update or reinstall the graphics driver."),
+    "tool-crashed-before": ("warning", "The DirectX Diagnostic Tool crashed the last time it ran "
+                            "({what}), and may have left that part out of this report; run "
+                            "dxdiag /dontskip to have it read again."),
+    "tool-found-problems": ("warning", "The DirectX Diagnostic Tool noted on its {about}: {what}"),
+    "old-display-driver": ("warning", "{about} has a driver from {what}, more than two years "
+                           "before this report; install the current driver from the maker of the "
+                           "card or of the computer."),
+    "disk-nearly-full": ("warning", "Drive {about} has only {what} free; free some space on it, "
+                         "as Windows and programs need room to update and run."),
+    "low-feature-level": ("warning", "{about} supports DirectX feature levels up to {what} only, "
+                          "below the 11_0 that most games for DirectX 11 and 12 need."),
+    "repeated-crash": ("warning", "{about} crashed or stopped responding {times} ({what}); "
+                       "reinstall or update it, and should it go on, update the graphics driver."),
+    "unsigned-driver": ("note", "The driver of {about} is not signed by Microsoft (WHQL Logo'd: "
+                        "No); should the device misbehave, install a signed driver from its "
+                        "maker."),
+    "virtual-display": ("note", "{about} is a virtual or remote display ({what}), so a game shown "
+                        "on it may not run as on the graphics card itself."),
+    "hybrid-graphics": ("note", "This computer has integrated and discrete graphics: {what}; "
+                        "Windows' graphics settings choose which one runs each program."),
+}
+BASIC_DISPLAY_DRIVERS = ("microsoft basic display adapter", "microsoft basic render driver",
+                         "standard vga graphics adapter")
+ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+
+
+def ascii_lower(text):
+    return text.translate(ASCII_LOWER)
+
+
+def one_line(text):
+    return trim(text).replace("\n", " ").replace("\r", " ")
+
+
+def word_starts(text, word):
+    """Whether a word of `text` starts with `word`, in any ASCII case."""
+    low = ascii_lower(text)
+    return any(low.startswith(word, at) and (at == 0 or not (low[at - 1].isascii() and
+                                                               low[at - 1].isalnum()))
+               for at in range(len(low)))
+
+
+def listed(counts):
+    if len(counts) == 1:
+        return next(iter(counts))
+    return ", ".join(f"{what} \u00d7{n}" for what, n in counts.items())
+
+
+def device_names(devices, label, kind):
+    return [one_line(d.get(label, "")) or f"{kind} {i + 1}" for i, d in enumerate(devices)]
+
+
+def driver_files(device):
+    """The last parts of the paths of a display device's "Driver Name", in
+    lower case."""
+    files = []
+    for path in device.get("Driver Name", "").split(","):
+        name = re.split(r"[\\/]", trim(path))[-1]
+        if name not in ("", "<>", "Unknown", "n/a"):
+            files.append(ascii_lower(name))
+    return files
+
+
+def findings_of(facts, time):
+    """[{key, level, about, says}] of a report's facts with their own keys."""
+    found = []
+
+    def add(key, about, what="", times=0):
+        level, says = FINDING_SENTENCES[key]
+        says = says.replace("{about}", about).replace("{what}", what).replace(
+            "{times}", "once" if times == 1 else f"{times} times")
+        finding = {"key": key, "level": level, "about": about, "says": says}
+        if finding not in found:
+            found.append(finding)
+
+    displays, system = facts["display_devices"], facts["system"]
+    names = device_names(displays, "Card name", "display device")
+    records = [r for r in facts["error_reports"] if "event" in r]
+
+    def param(record, name):
+        return trim(record.get("parameters", {}).get(name, ""))
+
+    for device, name in zip(displays, names):
+        card = trim(device.get("Card name", ""))
+        if ascii_lower(card) in BASIC_DISPLAY_DRIVERS:
+            add("no-display-driver", name, "Windows' own basic driver runs it instead of its maker's")
+        elif not card and not trim(device.get("Driver Name", "")) and not trim(
+                device.get("Driver Version", "")):
+            add("no-display-driver", name, "the report names no card and no driver for it")
+    for device, name in zip(displays, names):
+        off = [f"{label} {trim(device.get(label, ''))}"
+               for label in ("DDraw Status", "D3D Status", "AGP Status")
+               if trim(device.get(label, "")) == "Disabled" or
+               (trim(device.get(label, "")) == "Not Available" and label != "AGP Status")]
+        if off:
+            add("acceleration-off", name, ", ".join(off))
+    resets = {}
+    for r in records:
+        if r["event"] == "LiveKernelEvent" and param(r, "code") in ("141", "117"):
+            resets[param(r, "code")] = resets.get(param(r, "code"), 0) + 1
+    if resets:
+        add("gpu-reset", "display driver", "LiveKernelEvent " + listed(resets), sum(resets.values()))
+    stops = {}
+    for r in records:
+        if r["event"] == "BlueScreen":
+            stops[param(r, "code")] = stops.get(param(r, "code"), 0) + 1
+    for code, n in stops.items():
+        add("blue-screen", f"bug check {code}" if code else "bug check", "", n)
+    files = [(f, name) for device, name in zip(displays, names) for f in driver_files(device)]
+    crashes = {}
+    for r in records:
+        module = param(r, "module")
+        if r["kind"] != "crash" or not module:
+            continue
+        low = ascii_lower(module)
+        card = next((n for f, n in files if f == low or f + ".dll" == low), None)
+        if card is not None:
+            what = (param(r, "application") or "a program", f"{module} ({card})")
+            crashes[what] = crashes.get(what, 0) + 1
+    for (program, what), n in crashes.items():
+        add("crash-in-display-driver", program, what, n)
+    previously = trim(system.get("DxDiag Previously", ""))
+    if ascii_lower(previously).startswith("crashed"):
+        where = previously.split(". ", 1)[0]
+        add("tool-crashed-before", "DirectX Diagnostic Tool",
+            one_line(where[:-1] if where.endswith(".") else where))
+    for label, value in facts["notes"].items():
+        if one_line(value) not in ("", "No problems found."):
+            add("tool-found-problems", one_line(label) or "DxDiag Notes", one_line(value))
+    if time:
+        now = tuple(int(x) for x in time[:10].split("-"))
+        for device, name in zip(displays, names):
+            if "driver_date" in device:
+                y, m, d = (int(x) for x in device["driver_date"].split("-"))
+                if (y + 2, m, d) < now:
+                    add("old-display-driver", name, device["driver_date"])
+    folder = trim(system.get("Windows Dir", ""))
+    windows = folder[:2] if len(folder) >= 2 and folder[1] == ":" and folder[0].isascii() and \
+        folder[0].isalnum() else ""
+    drive_names = device_names(facts["drives"], "Drive", "drive")
+    for drive, name in zip(facts["drives"], drive_names):
+        if "free_space_gb" not in drive or "total_space_gb" not in drive:
+            continue
+        free, total = drive["free_space_gb"], drive["total_space_gb"]
+        on_windows = windows and ascii_lower(trim(drive.get("Drive", ""))) == ascii_lower(windows)
+        if total > 0 and (free * 10 < total or (on_windows and free < 5)):
+            add("disk-nearly-full", name, one_line(drive.get("Free Space", "")) + " of " +
+                one_line(drive.get("Total Space", "")))
+    for device, name in zip(displays, names):
+        best, written = -1, ""
+        for level in trim(device.get("Feature Levels", "")).split(","):
+            m = re.fullmatch(r"(\d{1,2})[_.](\d{1,2})", trim(level))
+            if m and int(m.group(1)) * 100 + int(m.group(2)) > best:
+                best, written = int(m.group(1)) * 100 + int(m.group(2)), trim(level)
+        if 0 <= best < 1100:
+            add("low-feature-level", name, written)
+    programs = {}
+    for r in records:
+        if r["kind"] in ("crash", "hang") and param(r, "application"):
+            events = programs.setdefault(param(r, "application"), {})
+            events[trim(r["event"])] = events.get(trim(r["event"]), 0) + 1
+    for program, events in programs.items():
+        if sum(events.values()) >= 3:
+            add("repeated-crash", program, listed(events), sum(events.values()))
+    sounds = facts["sound_devices"]
+    for devices, kind_names in ((displays, names),
+                                (sounds, device_names(sounds, "Description", "sound device"))):
+        for device, name in zip(devices, kind_names):
+            if trim(device.get("WHQL Logo'd", "")) == "No":
+                add("unsigned-driver", name)
+    model = one_line(system.get("System Model", ""))
+    for device, name in zip(displays, names):
+        said = lambda label: (word_starts(trim(device.get(label, "")), "virtual") or
+                              word_starts(trim(device.get(label, "")), "remote"))
+        if said("Card name"):
+            add("virtual-display", name, "by its name")
+        elif said("Manufacturer"):
+            add("virtual-display", name, "by its maker's name")
+        elif "wudfrd.sys" in driver_files(device):
+            add("virtual-display", name, "by its driver, which runs in user mode (wudfrd.sys)")
+        elif word_starts(model, "virtual"):
+            add("virtual-display", name, "System Model: " + model)
+    cards = {}
+    for device, name in zip(displays, names):
+        kind = trim(device.get("Hybrid Graphics GPU", ""))
+        if kind in ("Integrated", "Discrete"):
+            monitors = cards.setdefault((name, kind), [])
+            monitor = one_line(device.get("Monitor Id", ""))
+            if monitor and monitor not in monitors:
+                monitors.append(monitor)
+    if {kind for _, kind in cards} == {"Integrated", "Discrete"}:
+        about = " and ".join(name for name, kind in cards if kind == "Discrete")
+        what = " and ".join(f"{name} ({kind.lower()}, drives {', '.join(m) or 'no monitor'})"
+                            for (name, kind), m in cards.items())
+        add("hybrid-graphics", about, what)
+    order = {"problem": 0, "warning": 1, "note": 2}
+    return sorted(found, key=lambda f: order[f["level"]])
+
+
 def line_kinds(lines):
     """Each line's kind: "title", "extra" (between a title and its closing
     dashes), "dashes", or "body"; and the titles as (line, title)."""
@@ -804,7 +1019,9 @@ def reference_dump(data):
             out.append(f"memo{s + 1}: {len(memo)}")
             out += memo
         report_facts = read_facts(report)
-        extra.append({"facts": with_own_keys(report_facts), "time": report_time(report_facts),
+        own = with_own_keys(report_facts)
+        time = report_time(report_facts)
+        extra.append({"facts": own, "time": time, "findings": findings_of(own, time),
                       "partial": partial or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
                       "report": partial is not None})
@@ -952,7 +1169,7 @@ def json_differences(names, texts, json_output, facts):
         keys = (["file", "result"] + ([] if ok else ["reason"]) +
                 (["partial"] if want["partial"] else []) + (["quoted"] if want["quoted"] else []) +
                 ["version"] + JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
-                (["code_page", "code_page_from"] if want["read_as"] else []))
+                ["findings"] + (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
             problems.append(f"JSON KEYS DIFFER: {name}: {list(record)}")
             continue
@@ -974,6 +1191,8 @@ def json_differences(names, texts, json_output, facts):
         got_facts = [(key, ordered(record[key])) for key in JSON_FACTS]
         if got_facts != want_facts:
             problems.append(f"JSON FACTS DIFFER: {name}")
+        if ordered(record["findings"]) != json_safe(want["findings"]):
+            problems.append(f"JSON FINDINGS DIFFER: {name}")
     return problems
 
 

@@ -144,9 +144,19 @@ std::string FoldedPart(const std::vector<ReportChange>& changes, size_t begin, s
   return line + " (--all shows them)";
 }
 
+// A finding new in the second report, or gone from it:
+//   finding new: problem gpu-reset: The display driver stopped responding ...
+//   finding gone: warning disk-nearly-full: Drive C: has only 3.2 GB of 123.0 GB free; ...
+std::string FindingChangeLine(const ReportChange& change) {
+  const bool added = change.kind == ChangeKind::kAdded;
+  return std::string(added ? "finding new: " : "finding gone: ") + std::string(change.level) + " " +
+         ValidUtf8(change.label) + ": " + ValidUtf8(added ? change.new_value : change.old_value);
+}
+
 }  // namespace
 
 std::string DiffLine(const ReportChange& change) {
+  if (change.part.kind == DiffPart::Kind::kFindings) return FindingChangeLine(change);
   return TextPart(change) + ": " + What(change);
 }
 
@@ -188,6 +198,32 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
   }
 }
 
+namespace {
+
+// {"part":"findings","key":...,"level":...,"about":...,"change":"added"|"removed",
+//  "new"|"old":<the sentence>,"text":...}
+void WriteFindingChange(JsonWriter& json, const ReportChange& change) {
+  const bool added = change.kind == ChangeKind::kAdded;
+  json.BeginObject();
+  json.Key("part");
+  json.String(DiffPartKey(change.part));
+  json.Key("key");
+  json.String(change.label);
+  json.Key("level");
+  json.String(change.level);
+  json.Key("about");
+  json.String(change.identity);
+  json.Key("change");
+  json.String(ChangeKindKey(change.kind));
+  json.Key(added ? "new" : "old");
+  json.String(added ? change.new_value : change.old_value);
+  json.Key("text");
+  json.String(DiffLine(change));
+  json.EndObject();
+}
+
+}  // namespace
+
 void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& new_side,
                     const std::vector<ReportChange>& changes) {
   {
@@ -208,6 +244,10 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
     json.Key("changes");
     json.BeginArray();
     for (const ReportChange& change : changes) {
+      if (change.part.kind == DiffPart::Kind::kFindings) {
+        WriteFindingChange(json, change);
+        continue;
+      }
       const bool list = change.part.kind == DiffPart::Kind::kList;
       const bool devices = change.part.IsDevices();
       const bool counted = devices && change.part.Section()->counted;

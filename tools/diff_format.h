@@ -12,6 +12,8 @@
 namespace quelmora {
 
 // One line per change, ended by LF, in the changes' order:
+//   finding new: problem gpu-reset: The display driver stopped responding ...
+//   finding gone: warning disk-nearly-full: Drive C: has only 3.2 GB of ...
 //   version: DirectX 11 -> DirectX 12
 //   system: Operating System: Windows 10 ... -> Windows 11 ...
 //   system: + Miracast: Available, with HDCP
@@ -41,7 +43,9 @@ struct DiffSide {
 
 // One object on one line, ended by LF:
 //   {"old":<path>,"new":<path>,["old_partial":...,]["new_partial":...,]
-//    "changes":[{"part":...,["device":...,
+//    "changes":[{"part":"findings","key":...,"level":...,"about":...,
+//    "change":"added"|"removed","new"|"old":<sentence>,"text":...},...,
+//    {"part":...,["device":...,
 //    ["identity":...,]]["label":...|"entry":...,]
 //    "change":"changed"|"added"|"removed"|"moved"|"count",
 //    ["old":...,]["new":...,]["old_count":N,"new_count":N,]"text":...},...]}

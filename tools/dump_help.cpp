@@ -28,10 +28,12 @@ constexpr std::string_view kDetails =
     "             each one's output follows \"file: <path as given>\".\n"
     "  --json     JSON Lines, one object per report: \"file\", \"result\", [\"reason\",]\n"
     "             [\"partial\",] \"version\", the five lists, the facts (\"system\",\n"
-    "             \"notes\", \"display_devices\", ...), \"code_page\" and why.\n"
-    "  --summary  a few lines per file: Windows, machine, processor, memory,\n"
-    "             DirectX, each display and sound device with its driver, and\n"
-    "             the problems the tool found.\n"
+    "             \"notes\", \"display_devices\", ...), \"findings\", \"code_page\" and why.\n"
+    "  --summary  a few lines per file: the findings (\"finding: problem ...\"),\n"
+    "             Windows, machine, processor, memory, DirectX, each display and\n"
+    "             sound device with its driver, and the problems the tool found.\n"
+    "A finding is what a desk would act on, found by a documented rule in the\n"
+    "report's own data: a problem, a warning or a note, with a sentence.\n"
     "A report that is not whole says why: \"partial: ...\". A file of several\n"
     "reports gives each (\"report: 2 of 2\"); a quoted one is read unquoted.\n"
     "Why a file gave no result: \"the file is missing\", \"the file cannot be read\",\n"
@@ -62,8 +64,9 @@ constexpr std::string_view kDetails =
     "whole or not at all (an old file a reader holds is tried again for 5 s); a\n"
     "link on the way is refused; a file that cannot be written stays as it was.\n"
     "\n"
-    "--diff prints what changed from OLD to NEW (--json: one object): the version,\n"
-    "labels, devices matched by monitor or id, list entries; --all: every label.\n";
+    "--diff prints what changed from OLD to NEW (--json: one object): the findings\n"
+    "new and gone, the version, labels, devices matched by monitor or id, list\n"
+    "entries; --all: every label.\n";
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 every file (or the check) had a version, 1 any did not (or a\n"

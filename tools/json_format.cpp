@@ -161,6 +161,26 @@ void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading,
   json.EndArray();
 }
 
+// What a desk would act on, the most severe first: an array of objects of
+// "key", "level", "about" and "says", always there.
+void WriteFindings(JsonWriter& json, const Reading& reading) {
+  json.Key("findings");
+  json.BeginArray();
+  for (const Finding& finding : reading.findings) {
+    json.BeginObject();
+    json.Key("key");
+    json.String(finding.key());
+    json.Key("level");
+    json.String(FindingLevelKey(finding.level()));
+    json.Key("about");
+    json.String(reading.Text(finding.about));
+    json.Key("says");
+    json.String(reading.Text(finding.says));
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 // The code page a text was read in, and why.
 void WriteReadAs(JsonWriter& json, const TextEncoding& read_as) {
   if (read_as.reason == CodePageReason::kNone) return;
@@ -241,6 +261,7 @@ void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, con
     json.Key("report_time");
     json.String(iso);
   }
+  WriteFindings(json, reading);
   WriteReadAs(json, reading.read_as);
   json.EndObject();
 }

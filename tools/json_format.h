@@ -26,7 +26,9 @@ struct JsonHead {
 //    "video_compressors":[...],"audio_compressors":[...],
 //    "system":{...},"notes":{...},"display_devices":[{...},...],
 //    "sound_devices":[...],"sound_capture_devices":[...],
-//    "directinput_devices":[...][,"code_page":...,"code_page_from":...]}
+//    "directinput_devices":[...],...[,"report_time":...],
+//    "findings":[{"key":...,"level":...,"about":...,"says":...},...]
+//    [,"code_page":...,"code_page_from":...]}
 // "report" only when the file holds more than one. The lists hold the
 // lines the window's five memos would show; the facts are objects of the
 // report's labels and values (docs/report-facts.md). A result that is not

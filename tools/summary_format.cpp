@@ -9,6 +9,8 @@
 #include "report/encoding/text_convert.h"
 #include "tools/dump_format.h"
 #include "tools/summary_crashes.h"
+#include "tools/summary_findings.h"
+#include "report/meaning/findings.h"
 
 namespace quelmora {
 
@@ -173,10 +175,12 @@ void WriteNotes(const Reading& reading, SummaryLines& lines) {
 }  // namespace
 
 FactSectionSet SummarySections() {
-  return FactSectionSet::Of(
-      {FactSectionId::kSystem, FactSectionId::kNotes, FactSectionId::kDisplayDevices,
-       FactSectionId::kSoundDevices, FactSectionId::kSoundCaptureDevices,
-       FactSectionId::kDirectInputDevices, FactSectionId::kDrives, FactSectionId::kErrorReports});
+  return FactSectionSet::Of({FactSectionId::kSystem, FactSectionId::kNotes,
+                             FactSectionId::kDisplayDevices, FactSectionId::kSoundDevices,
+                             FactSectionId::kSoundCaptureDevices,
+                             FactSectionId::kDirectInputDevices, FactSectionId::kDrives,
+                             FactSectionId::kErrorReports}) |
+         FindingSections();
 }
 
 void WriteSummary(const Reading& reading, std::string_view reason,
@@ -184,6 +188,7 @@ void WriteSummary(const Reading& reading, std::string_view reason,
   SummaryLines lines(write);
   if (!reading.ok()) lines.Line("error", std::string(reason));
   WriteVerdictLines(reading.verdict, write);
+  WriteFindingLines(reading, write);
   WriteSystem(reading, lines);
   WriteDevices(reading, lines);
   WriteControllers(reading, lines);

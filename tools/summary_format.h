@@ -15,6 +15,7 @@ namespace quelmora {
 //   error: <reason>              (no result)
 //   partial: <why>               (a report that is not whole)
 //   quoted: ...                  (a report quoted in a mail)
+//   finding: <level> <key>: <sentence>   (each finding, the most severe first)
 //   report: <the report's time>  (2024-09-24 07:59)
 //   windows:, machine:, processor:, memory:, directx:
 //   display: <card>; driver <version>, <date>; <mode>; <model, feature levels>
@@ -27,7 +28,8 @@ namespace quelmora {
 //   notes: no problems found     (when every note says so)
 // A value on several lines of the report is joined into one. `reason` is
 // why there is no result; empty when there is one.
-// The sections whose facts the summary shows: the others need not be read.
+// The sections whose facts the summary shows, those its findings are
+// found in among them: the others need not be read.
 FactSectionSet SummarySections();
 
 void WriteSummary(const Reading& reading, std::string_view reason,

@@ -9,6 +9,7 @@
 #include "report/base/text.h"
 #include "report/compare/device_refs.h"
 #include "report/compare/diff_matcher.h"
+#include "report/compare/finding_changes.h"
 #include "report/model/list_lines.h"
 
 namespace quelmora {
@@ -315,6 +316,8 @@ std::string_view DiffPartKey(DiffPart part) {
       return kFactSections[part.index]->key;
     case DiffPart::Kind::kList:
       return kListSections[part.index].key;
+    case DiffPart::Kind::kFindings:
+      return "findings";
   }
   return {};
 }
@@ -345,6 +348,7 @@ bool ChangesOnEveryRun(const ReportSection& section, std::string_view label) {
 std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
                                          bool all) {
   std::vector<ReportChange> changes;
+  AddFindingChanges(old_report, new_report, changes);
   Comparison comparison(all, changes);
   if (old_report.Version() != new_report.Version()) {
     ReportChange& change = comparison.Add(DiffPart::Version(), ChangeKind::kChanged);

@@ -14,14 +14,15 @@
 
 namespace quelmora {
 
-// A part of a report that is compared: the version, a section read as
-// facts (kFactSections), or one of the window's lists (kListSections).
-// Their changes come in that order.
+// A part of a report that is compared: its findings, the version, a
+// section read as facts (kFactSections), or one of the window's lists
+// (kListSections). Their changes come in that order.
 struct DiffPart {
-  enum class Kind : std::uint8_t { kVersion, kFacts, kList };
+  enum class Kind : std::uint8_t { kVersion, kFacts, kList, kFindings };
   Kind kind = Kind::kVersion;
   std::uint8_t index = 0;
 
+  static constexpr DiffPart Findings() { return {Kind::kFindings, 0}; }
   static constexpr DiffPart Version() { return {Kind::kVersion, 0}; }
   static constexpr DiffPart Facts(FactSectionId id) { return {Kind::kFacts, id.index}; }
   static constexpr DiffPart List(size_t list) {
@@ -39,8 +40,8 @@ struct DiffPart {
   }
 };
 
-// report-dump's JSON key of a part: "version", "system", "display_devices",
-// "directshow_filters", ...
+// report-dump's JSON key of a part: "findings", "version", "system",
+// "display_devices", "directshow_filters", ...
 std::string_view DiffPartKey(DiffPart part);
 
 enum class ChangeKind : std::uint8_t {
@@ -72,9 +73,11 @@ struct ReportChange {
   std::string_view identity_label;
   // Whether either report has more than one device of this name.
   bool named_alike = false;
-  // The label of a fact, or the name of a list's entry; empty for the
-  // version, and for a whole device.
+  // The label of a fact, the name of a list's entry, or a finding's key;
+  // empty for the version, and for a whole device.
   std::string label;
+  // A finding's level ("problem"); what it is about is its identity.
+  std::string_view level;
   // The value before and after; the one a removal or an addition lacks is
   // empty. A move: the card before and after.
   std::string old_value;

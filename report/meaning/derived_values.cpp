@@ -3,6 +3,7 @@
 #include <string>
 
 #include "report/meaning/error_reports.h"
+#include "report/meaning/findings.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
 
@@ -58,6 +59,8 @@ void DeriveValues(ReadingWriter& writer) {
       }
     }
   }
+  // What a desk would act on, from all of the above.
+  DeriveFindings(writer);
 }
 
 }  // namespace quelmora

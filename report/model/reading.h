@@ -17,6 +17,7 @@
 #include "report/encoding/decode.h"
 #include "report/model/block_list.h"
 #include "report/model/derived.h"
+#include "report/model/finding.h"
 #include "report/model/label_table.h"
 #include "report/model/section_table.h"
 #include "report/model/text_arena.h"
@@ -92,6 +93,10 @@ struct Reading {
   std::array<SectionFacts, kFactSectionCount> sections;
   // "Time of this report", where it reads as one.
   ReportTime report_time;
+  // What a desk would act on, found by the rules of report/meaning/findings.h
+  // when the report has ended, from the facts and what is derived of them:
+  // the most severe first, then in the table's order, then in report order.
+  std::vector<Finding> findings;
   // Whether the text holds a whole report, a part of one, or none.
   ReportVerdict verdict;
   // How the text was decoded; none for a file whose text was not read.

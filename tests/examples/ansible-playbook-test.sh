@@ -263,4 +263,18 @@ while IFS= read -r recipe; do
   [ ! -s "$work/recipe.err" ] || fail "docs/fleet.md: $recipe"$'\n'"$(cat "$work/recipe.err")"
   [ -s "$work/recipe.out" ] || fail "docs/fleet.md: $recipe printed nothing"
 done <"$work/recipes"
+# The findings' lines say what the one machine with findings has: its
+# problems, and a row of the CSV for each of its findings.
+recipe_with() { grep -F -e "$1" "$work/recipes" | head -n 1; }
+problems=$(recipe_with 'select(.level == "problem")')
+csv=$(recipe_with '"level", "key", "about", "says"')
+[ -n "$problems" ] && [ -n "$csv" ] || fail "docs/fleet.md lacks the jq lines for findings"
+got=$(cd "$work" && bash -o pipefail -c "$problems")
+[ "$got" = "lab-pc-02: no-display-driver (Microsoft Basic Display Adapter), gpu-reset (display driver)" ] ||
+  fail "the machines with a problem finding: $got"
+got=$(cd "$work" && bash -o pipefail -c "$csv")
+[ "$(wc -l <<<"$got")" = 6 ] && [ "$(sed -n 1p <<<"$got")" = '"machine","computer","level","key","about","says"' ] &&
+  [ "$(cut -d, -f1-5 <<<"$got" | sed -n 2,6p | tr '\n' ' ')" = \
+    '"lab-pc-02","LAB-PC-02","problem","no-display-driver","Microsoft Basic Display Adapter" "lab-pc-02","LAB-PC-02","problem","gpu-reset","display driver" "lab-pc-02","LAB-PC-02","warning","tool-found-problems","Sound Tab 1" "lab-pc-02","LAB-PC-02","warning","old-display-driver","Intel(R) HD Graphics 4000" "lab-pc-02","LAB-PC-02","warning","disk-nearly-full","C:" ' ] ||
+  fail "the findings' CSV:"$'\n'"$got"
 echo "ok: the playbook passes ansible-lint, gathers one line per machine, and every jq line of docs/fleet.md runs on it"

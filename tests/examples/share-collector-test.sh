@@ -56,7 +56,7 @@ for computer in LAB-PC-01 LAB-PC-02 LAB-PC-03; do
 done
 diff -u - "$work/refused.txt" <<'REFUSED' || fail "not every other entry refused with its reason"
 collect-share.py: LAB-PC-00.json: refused: not one JSON value (Unterminated string starting at: line 1 column 98 (char 97))
-collect-share.py: LAB-PC-05.json: refused: not one JSON value (Extra data: line 1 column 1111 (char 1110))
+collect-share.py: LAB-PC-05.json: refused: not one JSON value (Extra data: line 1 column 1125 (char 1124))
 collect-share.py: LAB-PC-06.json: refused: not a JSON object
 collect-share.py: LAB-PC-07.json: refused: its "computer" is LAB-PC-03, not LAB-PC-07
 collect-share.py: LAB-PC-08.json: refused: not UTF-8

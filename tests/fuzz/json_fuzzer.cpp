@@ -2,7 +2,8 @@
 // in the code page report-dump chooses, the first few taken as the file's
 // name as well, formatted as a JSON line. Aborts unless the line is one
 // valid JSON object, ended by LF alone, that reads back exactly as the name,
-// the result, the version, the five lists' lines and the facts, in UTF-8.
+// the result, the version, the five lists' lines, the facts and the
+// findings, in UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "report/encoding/text_convert.h"
 #include "report/load_report.h"
 #include "report/meaning/error_reports.h"
+#include "report/meaning/findings.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
 #include "report/model/list_lines.h"
@@ -285,6 +287,19 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
       add("report_time", String(iso));
     }
   }
+  // The findings, found again by the rules from the reading's facts: always
+  // there, the most severe first.
+  Value findings{Value::Kind::kArray, {}, {}, {}};
+  for (const quelmora::FoundFinding& found : quelmora::FindFindings(result)) {
+    Value finding{Value::Kind::kObject, {}, {}, {}};
+    finding.members.emplace_back("key", String(std::string(found.rule->key)));
+    finding.members.emplace_back("level",
+                                 String(std::string(quelmora::FindingLevelKey(found.rule->level))));
+    finding.members.emplace_back("about", Text(found.about));
+    finding.members.emplace_back("says", Text(found.says));
+    findings.items.push_back(std::move(finding));
+  }
+  add("findings", std::move(findings));
   // Bytes are read in a code page; a mark says UTF-8 or UTF-16.
   const quelmora::TextEncoding& read_as = result.read_as;
   if (read_as.reason != quelmora::CodePageReason::kNone) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/load_report.h"
 #include "tests/tools/tools_test_support.h"
 
 namespace quelmora {
@@ -183,6 +184,50 @@ TEST(DiffJson, OneObjectWithThePathsAndEveryChangeAndItsKind) {
            R"j({"part":"directshow_filters","entry":"Filter C","change":"added","new":"c.dll,3",)j"
            R"j("text":"directshow filters: + Filter C: c.dll,3"}]})j"
            "\n");
+}
+
+// The findings new in the second report and those gone from it come
+// first; one whose sentence alone changed (a count that grew) is neither.
+TEST(DiffFindings, NewAndGoneFirst) {
+  const std::string head =
+      "DirectX Version: DirectX 12\n"
+      "---------------\nDisplay Devices\n---------------\nCard name: Card A\n\n";
+  auto drives = [](const char* free) {
+    return std::string(
+               "------------------------\nDisk & DVD/CD-ROM Drives\n"
+               "------------------------\nDrive: D:\nFree Space: ") +
+           free + "\nTotal Space: 100.0 GB\n\n";
+  };
+  auto resets = [](int count) {
+    std::string records = "-----------\nDiagnostics\n-----------\n";
+    for (int i = 0; i < count; ++i) {
+      records += "+++ WER" + std::to_string(i) +
+                 " +++:\nFault bucket 1, type 5\nEvent Name: LiveKernelEvent\nP1: 141\n";
+    }
+    return records;
+  };
+  const Reading old_report = InterpretReportBytes(head + drives("1.0 GB") + resets(1));
+  const Reading new_report = InterpretReportBytes(
+      head + drives("50.0 GB") + resets(2) +
+      "+++ WER2 +++:\nFault bucket 2, type 4\nEvent Name: BlueScreen\nP1: a0\n");
+  const std::vector<ReportChange> changes = CompareReports(old_report, new_report);
+  const std::string text = Text(changes);
+  EXPECT_EQ(text.substr(0, text.find("error reports: ")),
+            "finding new: problem blue-screen: Windows stopped with a blue screen (bug check a0) "
+            "once; the memory dump that the error report names tells which driver caused it.\n"
+            "finding gone: warning disk-nearly-full: Drive D: has only 1.0 GB of 100.0 GB free; "
+            "free some space on it, as Windows and programs need room to update and run.\n");
+
+  std::string json;
+  AppendDiffJson(json, {"a.txt", ""}, {"b.txt", ""}, changes);
+  EXPECT_NE(json.find(R"({"part":"findings","key":"blue-screen","level":"problem",)"
+                      R"("about":"bug check a0","change":"added","new":"Windows stopped )"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"({"part":"findings","key":"disk-nearly-full","level":"warning",)"
+                      R"("about":"D:","change":"removed","old":"Drive D: has only 1.0 GB )"),
+            std::string::npos)
+      << json;
 }
 
 TEST(DiffCommand, ExitStatusAsDiffHasIt) {

@@ -51,7 +51,7 @@ const std::string kNoDevices = R"("directinput_devices":[])";
 const std::string kNoFactsBut = R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
                                 R"("sound_capture_devices":[],"video_capture_devices":[],)";
 const std::string kAfterDevices =
-    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[])";
+    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[],"findings":[])";
 const std::string kReadAsSystem =
     R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
 const std::string kNoFacts = kNoFactsBut + kNoDevices + kAfterDevices + kReadAsSystem;
@@ -223,14 +223,15 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
       "\r\n"
       "  Card name: B\r\n");
   const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
-  EXPECT_NE(line.find(R"("audio_compressors":[],)"
-                      R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
-                      R"("notes":{"Input Tab":"No problems found."},)"
-                      R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
-                      R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
-                      R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
-                      R"("drives":[],"system_devices":[],"error_reports":[],"code_page")"),
-            std::string::npos)
+  EXPECT_NE(
+      line.find(R"("audio_compressors":[],)"
+                R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
+                R"("notes":{"Input Tab":"No problems found."},)"
+                R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
+                R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
+                R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
+                R"("drives":[],"system_devices":[],"error_reports":[],"findings":[],"code_page")"),
+      std::string::npos)
       << line;
 }
 
@@ -252,6 +253,30 @@ TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
                       R"({"name":"Hub","depth":1,"depth #2":"007"}],)"
                       R"("drives":[{"Drive":"C:","Free Space":"007.5 GB","free_space_gb":7.5}])"),
             std::string::npos)
+      << line;
+}
+
+// What a desk would act on: after the report's time and before the code
+// page, the most severe first, each with its key, level, about and sentence.
+TEST(JsonLine, FindingsFollowTheReportsTimeTheMostSevereFirst) {
+  const Reading r = InterpretReportBytes(
+      "------------------\r\nSystem Information\r\n------------------\r\n"
+      "Time of this report: 9/24/2024, 07:59:11\r\n"
+      "\r\n---------------\r\nDisplay Devices\r\n---------------\r\n"
+      "  Card name: Cable \"TV\"\r\n  WHQL Logo'd: No\r\n"
+      "\r\n  Card name: Microsoft Basic Display Adapter\r\n");
+  const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
+  EXPECT_NE(
+      line.find(
+          R"("error_reports":[],"report_time":"2024-09-24T07:59:11","findings":[)"
+          R"({"key":"no-display-driver","level":"problem","about":"Microsoft Basic Display Adapter",)"
+          R"("says":"Microsoft Basic Display Adapter: Windows' own basic driver runs it instead of )"
+          R"(its maker's, so games and 3D programs cannot use the graphics card; install the )"
+          R"(graphics driver from the maker of the card or of the computer."},)"
+          R"({"key":"unsigned-driver","level":"note","about":"Cable \"TV\"","says":"The driver of )"
+          R"(Cable \"TV\" is not signed by Microsoft (WHQL Logo'd: No); should the device )"
+          R"(misbehave, install a signed driver from its maker."}],"code_page":)"),
+      std::string::npos)
       << line;
 }
 

@@ -89,6 +89,8 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
       {"notes that name a problem",
        std::string(kSystemPart) + kNotesWithAProblem + kDevices,
        {},
+       "finding: warning tool-found-problems: The DirectX Diagnostic Tool noted on its Sound "
+       "Tab 1: No sound card was found.\n"
        "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
        "machine: Maker Model 7\n"
        "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
@@ -144,6 +146,24 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
   }
 }
 
+// The findings open the summary, one line each, the most severe first,
+// after what the verdict says of the reading itself.
+TEST(Summary, OpensWithTheFindingsAfterTheVerdict) {
+  EXPECT_EQ(Summary(std::string(kVersionLine) +
+                    "---------------\nDisplay Devices\n---------------\n"
+                    "  Card name: Microsoft Basic Display Adapter\n  WHQL Logo'd: No\n"),
+            "partial: this looks like part of a report: it has no System Information\n"
+            "finding: problem no-display-driver: Microsoft Basic Display Adapter: Windows' own "
+            "basic driver runs it instead of its maker's, so games and 3D programs cannot use "
+            "the graphics card; install the graphics driver from the maker of the card or of the "
+            "computer.\n"
+            "finding: note unsigned-driver: The driver of Microsoft Basic Display Adapter is not "
+            "signed by Microsoft (WHQL Logo'd: No); should the device misbehave, install a signed "
+            "driver from its maker.\n"
+            "directx: DirectX 12\n"
+            "display: Microsoft Basic Display Adapter\n");
+}
+
 // What a desk asks next: when, the microphones, what the card can do, the
 // controllers, the disks and what crashed.
 TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
@@ -173,6 +193,9 @@ TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
       "+++ WER3 +++:\nbucket, type 0\nEvent Name: StoreAgentScanForUpdatesFailure0\n"
       "+++ WER9 +++:\nNo Data\n";
   EXPECT_EQ(Summary(report),
+            "finding: problem gpu-reset: The display driver stopped responding and Windows "
+            "reset it once (LiveKernelEvent 141); update the graphics driver, and should it go "
+            "on, have the card's cooling and power supply checked.\n"
             "report: 2024-09-24 07:59\n"
             "directx: DirectX 12\n"
             "display: Card A; WDDM 3.1, feature levels up to 12_2\n"

@@ -1,0 +1,20 @@
+// Which findings are new in the second of two reports, and which are gone
+// from it: the first changes a comparison gives.
+#pragma once
+
+#include <vector>
+
+#include "report/compare/report_diff.h"
+
+namespace quelmora {
+
+// Appends a change of the part "findings" for each finding that only one
+// of the reports has: added (new) in the new report's order, then removed
+// (gone) in the old one's. A finding is the same in both when its key and
+// what it is about are; its sentence may differ (a count that grew). The
+// change's label is the finding's key, its identity what it is about, its
+// level the finding's, and its value the sentence.
+void AddFindingChanges(const Reading& old_report, const Reading& new_report,
+                       std::vector<ReportChange>& changes);
+
+}  // namespace quelmora
