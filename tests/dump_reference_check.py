@@ -832,8 +832,11 @@ def findings_of(facts, time):
             add("low-feature-level", name, written)
     programs = {}
     for r in records:
-        if r["kind"] in ("crash", "hang") and param(r, "application"):
-            events = programs.setdefault(param(r, "application"), {})
+        # The program a crash or hang is about: its "application", or a
+        # Store app's package by its name (before the first "_").
+        program = param(r, "application") or param(r, "package").split("_")[0]
+        if r["kind"] in ("crash", "hang") and program:
+            events = programs.setdefault(program, {})
             events[trim(r["event"])] = events.get(trim(r["event"]), 0) + 1
     for program, events in programs.items():
         if sum(events.values()) >= 3:

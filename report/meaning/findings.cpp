@@ -457,7 +457,13 @@ void RepeatedCrash(const FindingFacts& facts, const FindingRule& rule, FindingLi
   std::vector<std::pair<std::string_view, Tally>> programs;
   for (const ErrorReportFields& report : ErrorReports(reading)) {
     if (report.kind != EventKind::kCrash && report.kind != EventKind::kHang) continue;
-    const std::string_view program = Parameter(reading, report, "application");
+    // What the report is about, where that is a program: the program, or
+    // a Store app's package (not a black screen's component).
+    if (Parameter(reading, report, "application").empty() &&
+        Parameter(reading, report, "package").empty()) {
+      continue;
+    }
+    const std::string_view program = Trim(reading.Text(report.subject));
     if (program.empty()) continue;
     auto it = std::find_if(programs.begin(), programs.end(),
                            [&](const auto& entry) { return entry.first == program; });
@@ -629,7 +635,8 @@ constexpr FindingRow kRows[] = {
       "11_0: the level that DirectX 11 games ask for"},
      LowFeatureLevel},
     {{"repeated-crash", FindingLevel::kWarning,
-      "one program (its \"application\") in three or more of the crash and hang error reports",
+      "one program (what a crash or hang report is about: its program, or a Store app's package) in "
+      "three or more of the crash and hang error reports",
       "{about} crashed or stopped responding {times} ({what}); reinstall or update it, and "
       "should it go on, update the graphics driver.",
       "three: the report keeps the last ten error reports, and three of them for one program "

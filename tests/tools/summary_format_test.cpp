@@ -232,6 +232,11 @@ TEST(Summary, CrashesByEventAndProgram) {
   EXPECT_EQ(Summary(std::string(kVersionLine) + diagnostics),
             "partial: this looks like part of a report: it has no System Information and no device "
             "section\n"
+            "finding: problem gpu-reset: The display driver stopped responding and Windows reset "
+            "it once (LiveKernelEvent 141); update the graphics driver, and should it go on, have "
+            "the card's cooling and power supply checked.\n"
+            "finding: problem blue-screen: Windows stopped with a blue screen (bug check a0) once; "
+            "the memory dump that the error report names tells which driver caused it.\n"
             "directx: DirectX 12\n"
             "crashes: AppHangB1 steam.exe \xC3\x97"
             "2; "
