@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "report/base/text.h"
 #include "report/text_scan/text_scan.h"
 
 namespace quelmora {
@@ -147,12 +148,8 @@ void JsonWriter::Key(std::string_view key) {
 void JsonWriter::Number(std::uint64_t number) {
   BeforeValue();
   char digits[20];
-  size_t at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  Put(std::string_view(digits + at, sizeof digits - at));
+  const char* start = DigitsEndingAt(digits + sizeof digits, number);
+  Put(std::string_view(start, static_cast<size_t>(digits + sizeof digits - start)));
 }
 
 void JsonWriter::Decimal(std::string_view number) {

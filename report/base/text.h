@@ -5,6 +5,7 @@
 // characters themselves.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,18 +38,24 @@ constexpr bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-// A number in decimal digits, appended to `out`.
-inline void AppendNumber(std::string& out, size_t number) {
-  char digits[20];
-  size_t at = sizeof digits;
+// The decimal digits of `number` (at most 20), written so that they end at
+// `end`; where they start.
+inline char* DigitsEndingAt(char* end, std::uint64_t number) {
   do {
-    digits[--at] = static_cast<char>('0' + number % 10);
+    *--end = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number != 0);
-  out.append(digits + at, sizeof digits - at);
+  return end;
 }
 
-inline std::string NumberText(size_t number) {
+// A number in decimal digits, appended to `out`.
+inline void AppendNumber(std::string& out, std::uint64_t number) {
+  char digits[20];
+  const char* start = DigitsEndingAt(digits + sizeof digits, number);
+  out.append(start, static_cast<size_t>(digits + sizeof digits - start));
+}
+
+inline std::string NumberText(std::uint64_t number) {
   std::string text;
   AppendNumber(text, number);
   return text;
