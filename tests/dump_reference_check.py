@@ -87,9 +87,11 @@ EVENTS = {
 # them; how the last ones end; and the section each generation reaches.
 REPORT_TITLES = [
     "System Information", "DxDiag Notes", "DirectX Debug Levels", "Display Devices",
-    "MCDM Devices", "Sound Devices", "Sound Capture Devices", "Video Capture Devices",
-    "DirectInput Devices", "USB Devices", "Gameport Devices", "PS/2 Devices",
-    "Disk & DVD/CD-ROM Drives", "System Devices", "DirectShow Filters",
+    "MCDM Devices", "Sound Devices", "Sound Capture Devices", "DirectMusic",
+    "Video Capture Devices", "DirectInput Devices", "USB Devices", "Gameport Devices",
+    "PS/2 Devices", "DirectPlay Service Providers", "DirectPlay Adapters",
+    "DirectPlay Voice Codecs", "DirectPlay Lobbyable Apps", "Disk & DVD/CD-ROM Drives",
+    "System Devices", "DirectX Components", "DirectShow Filters",
     "Preferred DirectShow Filters", "Media Foundation File Versions",
     "Media Foundation Transforms", "Media Foundation Enabled Hardware Categories",
     "Media Foundation Byte Stream Handlers", "Media Foundation Scheme Handlers",
@@ -101,9 +103,15 @@ SECTION_ENDS = {  # title: (a line that starts the last block, what a later line
     "EVR Power Information": ("PowerFlags:", ("Decode Power Usage:",)),
     "Diagnostics": ("+++ WER9 +++", ("No Data", "P10")),
 }
-GENERATIONS = {"6.00.": "DirectShow Filters", "6.01.": "EVR Power Information",
-               "6.02.": "EVR Power Information", "6.03.": "EVR Power Information",
-               "10.00.": "EVR Power Information"}
+# Per generation: the section every whole report reaches, the one most
+# write after it (a report without it may be cut), and whether the ends
+# above are the generation's (Windows XP's are not known).
+GENERATIONS = {"5.03.": ("DirectShow Filters", None, False),
+               "6.00.": ("DirectShow Filters", None, True),
+               "6.01.": ("EVR Power Information", None, True),
+               "6.02.": ("EVR Power Information", None, True),
+               "6.03.": ("EVR Power Information", "Diagnostics", True),
+               "10.00.": ("EVR Power Information", "Diagnostics", True)}
 SYSTEM_LABELS = {
     "Time of this report", "Machine name", "Operating System", "Language",
     "System Manufacturer", "System Model", "BIOS", "Processor", "Memory", "Page File",
@@ -584,8 +592,9 @@ def unquoted(lines, prefix):
 
 
 def partial_of(lines, unended):
-    """Why a report's lines are not a whole report ("" when they are), and
-    whether they are a report at all."""
+    """Why a report's lines are not a whole report ("" when they are), None
+    when they are no report at all, or ("", why) for a report that may be
+    cut."""
     kinds, titles = line_kinds(lines)
     body = [(i, trim(line)) for i, line in enumerate(lines)
             if kinds[i] == "body" and trim(line) != ""]
@@ -609,16 +618,22 @@ def partial_of(lines, unended):
     if not after:
         return f'the report ends with the title "{last}" and nothing below it'
     texts = [(i, trim(line)) for i, line in enumerate(lines) if trim(line) != ""]
+    # A title whose closing dashes never came: the lines with text end with
+    # dashes and a section's title below them.
+    if (len(texts) >= 2 and kinds[texts[-1][0]] == "body" and kinds[texts[-2][0]] == "dashes"
+            and texts[-1][1] in REPORT_TITLES):
+        return f'the report ends with the title "{texts[-1][1]}" and nothing below it'
     if texts and kinds[texts[-1][0]] == "dashes":
         return f'the report ends with a line of dashes after "{last}"; the next section is missing'
     version = next((trim(text.split(":", 1)[1]) for i, text in body
                     if ":" in text and trim(text.split(":", 1)[0]) == "DxDiag Version"), "")
-    for start, reached in GENERATIONS.items():
-        if version.startswith(start):
-            rows = [REPORT_TITLES.index(t) for t in names if t in REPORT_TITLES]
-            if not rows or max(rows) < REPORT_TITLES.index(reached):
-                return f'the report ends inside "{last}"; the sections after it are missing'
-            break
+    start = next((start for start in GENERATIONS if version.startswith(start)), None)
+    rows = [REPORT_TITLES.index(t) for t in names if t in REPORT_TITLES]
+    if start:
+        reached, usual, ends_known = GENERATIONS[start]
+        if not rows or max(rows) < REPORT_TITLES.index(reached):
+            return f'the report ends inside "{last}"; the sections after it are missing'
+    ended = True
     if last in SECTION_ENDS:
         block, ends = SECTION_ENDS[last]
         started = ended = False
@@ -627,10 +642,22 @@ def partial_of(lines, unended):
                 ended = True
             if text.startswith(block):
                 started = True
-        if not (started and ended):
-            return f'the report ends inside "{last}", before that section\'s end'
+        ended = started and ended
+    if not ended and (not start or ends_known):
+        return f'the report ends inside "{last}", before that section\'s end'
     if unended:
         return "the last line is cut: the file ends without a line end"
+    # Whole as far as the rules see; where they cannot see, it may be cut.
+    if not start:
+        if not version:
+            return ("", "it does not say which DxDiag wrote it, so its last section is not known")
+        return ("", "its DxDiag version is not one whose last section is known")
+    generation = start[:-1]
+    if usual and max(rows) < REPORT_TITLES.index(usual):
+        return ("", f'it ends without "{usual}", which most DxDiag {generation} reports write '
+                    f'after "{reached}"')
+    if not ended:
+        return ("", f'it ends inside "{last}", whose end in DxDiag {generation} reports is not known')
     return ""
 
 
@@ -664,11 +691,14 @@ def reference_dump(data):
         if not version:
             memos = [[] for _ in SECTIONS]
         partial = partial_of(report, unended and k == len(reports) - 1) if text else ""
+        partial, may_be_cut = partial if isinstance(partial, tuple) else (partial, "")
         if len(reports) > 1:
             out.append(f"report: {k + 1} of {len(reports)}")
         out.append("result: " + ("ok" if version else "error"))
         if partial:
             out.append("partial: " + partial)
+        if may_be_cut:
+            out.append("may be cut: " + may_be_cut)
         if prefix:
             out.append(f'quoted: every line started with "{prefix}"')
         out.append("version: " + version)
@@ -677,7 +707,7 @@ def reference_dump(data):
             out += memo
         report_facts = read_facts(report)
         extra.append({"facts": with_own_keys(report_facts), "time": report_time(report_facts),
-                      "partial": partial or None,
+                      "partial": partial or None, "may_be_cut": may_be_cut or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
                       "report": partial is not None})
     text_out = "".join(line + "\n" for line in out)
@@ -757,7 +787,7 @@ def batches(names, fixed_length):
         yield batch
 
 
-VERDICT_LINES = (b"partial: ", b"quoted: ")
+VERDICT_LINES = (b"partial: ", b"may be cut: ", b"quoted: ")
 
 
 def split_outputs(output):
@@ -783,7 +813,7 @@ def parse_dump(text):
     lines = text.decode("utf-8").split("\n")
     ok = lines[0] == "result: ok"
     i = 1
-    while lines[i].startswith(("partial: ", "quoted: ")):
+    while lines[i].startswith(("partial: ", "may be cut: ", "quoted: ")):
         i += 1
     version = lines[i][len("version: "):]
     lists, i = [], i + 1
@@ -822,7 +852,9 @@ def json_differences(names, texts, json_output, facts):
         ok, version, lists = parse_dump(texts[name])
         want = facts[name]
         keys = (["file", "result"] + ([] if ok else ["reason"]) +
-                (["partial"] if want["partial"] else []) + (["quoted"] if want["quoted"] else []) +
+                (["partial"] if want["partial"] else []) +
+                (["may_be_cut"] if want["may_be_cut"] else []) +
+                (["quoted"] if want["quoted"] else []) +
                 ["version"] + JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
                 (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
@@ -834,7 +866,8 @@ def json_differences(names, texts, json_output, facts):
             problems.append(f"JSON DIFFERS: {name}")
         if record.get("report_time") != want["time"]:
             problems.append(f"JSON REPORT TIME DIFFERS: {name}")
-        if record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]:
+        if (record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]
+                or record.get("may_be_cut") != want["may_be_cut"]):
             problems.append(f"JSON VERDICT DIFFERS: {name}")
         if want["read_as"] and [record["code_page"], record["code_page_from"]] != list(
                 want["read_as"]):

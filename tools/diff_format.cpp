@@ -205,6 +205,14 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
       json.Key("new_partial");
       json.String(new_side.partial);
     }
+    if (!old_side.may_be_cut.empty()) {
+      json.Key("old_may_be_cut");
+      json.String(old_side.may_be_cut);
+    }
+    if (!new_side.may_be_cut.empty()) {
+      json.Key("new_may_be_cut");
+      json.String(new_side.may_be_cut);
+    }
     json.Key("changes");
     json.BeginArray();
     for (const ReportChange& change : changes) {

@@ -32,15 +32,17 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
 // The line of one change, without its line end.
 std::string DiffLine(const ReportChange& change);
 
-// One of the two reports compared: its path as given (UTF-8), and why it is
-// not whole, when it is not.
+// One of the two reports compared: its path as given (UTF-8), why it is
+// not whole, when it is not, and why it may be cut, when it may.
 struct DiffSide {
   std::string path;
   std::string partial;
+  std::string may_be_cut;
 };
 
 // One object on one line, ended by LF:
 //   {"old":<path>,"new":<path>,["old_partial":...,]["new_partial":...,]
+//    ["old_may_be_cut":...,]["new_may_be_cut":...,]
 //    "changes":[{"part":...,["device":...,
 //    ["identity":...,]]["label":...|"entry":...,]
 //    "change":"changed"|"added"|"removed"|"moved"|"count",

@@ -221,6 +221,10 @@ void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, con
     json.Key("partial");
     json.String(reading.verdict.partial);
   }
+  if (!reading.verdict.may_be_cut.empty()) {
+    json.Key("may_be_cut");
+    json.String(reading.verdict.may_be_cut);
+  }
   if (!reading.verdict.quote_prefix.empty()) {
     json.Key("quoted");
     json.String(reading.verdict.quote_prefix);

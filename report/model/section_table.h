@@ -107,7 +107,8 @@ struct ReportSection {
 };
 
 // Every section a report may hold, in the order the diagnostic tool writes
-// them (Windows 11's; older generations write fewer, in the same order).
+// them (Windows 11's and Windows XP's together; each generation writes some
+// of them, in this order).
 inline constexpr ReportSection kReportSections[] = {
     {.title = "System Information",
      .key = "system",
@@ -141,6 +142,8 @@ inline constexpr ReportSection kReportSections[] = {
      .first_labels = {"Description", "Driver Version", "Date and Size", "Driver Date/Size",
                       "Default Sound Capture", "Default Voice Capture"},
      .date_labels = {"Date and Size", "Driver Date/Size"}},
+    // Windows XP's; later generations write none of them.
+    {.title = "DirectMusic"},
     {.title = "Video Capture Devices",
      .key = "video_capture_devices",
      .shape = SectionShape::kDevices,
@@ -164,6 +167,11 @@ inline constexpr ReportSection kReportSections[] = {
      .folded = true},
     {.title = "Gameport Devices"},
     {.title = "PS/2 Devices"},
+    // Windows XP's; later generations write none of them.
+    {.title = "DirectPlay Service Providers"},
+    {.title = "DirectPlay Adapters"},
+    {.title = "DirectPlay Voice Codecs"},
+    {.title = "DirectPlay Lobbyable Apps"},
     {.title = "Disk & DVD/CD-ROM Drives",
      .key = "drives",
      .shape = SectionShape::kDevices,
@@ -176,6 +184,8 @@ inline constexpr ReportSection kReportSections[] = {
      .name_label = "Name",
      .identity_labels = {"Device ID"},
      .folded = true},
+    // Windows XP's; later generations do not write it.
+    {.title = "DirectX Components"},
     {.title = "DirectShow Filters", .end = {"Audio Renderers:", {""}}},
     {.title = "Preferred DirectShow Filters"},
     {.title = "Media Foundation File Versions"},
@@ -208,20 +218,43 @@ constexpr size_t ReportSectionOf(std::string_view title) {
 
 // A generation of the diagnostic tool, told by the start of the report's
 // "DxDiag Version" line, and the section that every whole report of that
-// generation reaches. Only "Diagnostics" may follow it, and not always.
-// Windows 8 is bracketed by 7 and 8.1, which agree.
+// generation reaches. Windows 8 is bracketed by 7 and 8.1, which agree.
 struct ToolGeneration {
   std::string_view dxdiag_version;  // the value's start, "10.00."
   std::string_view last_section;
+  // The section that whole reports write after `last_section`, but that
+  // the real reports do not show every one of them writing: a report that
+  // ends without it may be cut. Empty: none.
+  std::string_view usually_after = {};
+  // Whether the sections' known ends (SectionEnd) are this generation's
+  // too; where they are not, a report that ends inside its last section
+  // without that end may be cut.
+  bool section_ends_known = true;
 };
 
 inline constexpr ToolGeneration kToolGenerations[] = {
-    {"6.00.", "DirectShow Filters"},      // Windows Vista
-    {"6.01.", "EVR Power Information"},   // Windows 7
-    {"6.02.", "EVR Power Information"},   // Windows 8
-    {"6.03.", "EVR Power Information"},   // Windows 8.1
-    {"10.00.", "EVR Power Information"},  // Windows 10 and 11
+    // Windows XP: the sections as DxDiag 5.03 writes them, "DirectShow
+    // Filters" the last; no whole report shows how it ends, or its dates.
+    {"5.03.", "DirectShow Filters", {}, false},
+    {"6.00.", "DirectShow Filters"},     // Windows Vista
+    {"6.01.", "EVR Power Information"},  // Windows 7
+    {"6.02.", "EVR Power Information"},  // Windows 8
+    // Windows 8.1: its one real report writes "Diagnostics" too.
+    {"6.03.", "EVR Power Information", "Diagnostics"},
+    // Windows 10 and 11: all whole real reports but one write "Diagnostics".
+    {"10.00.", "EVR Power Information", "Diagnostics"},
 };
+
+// The generation whose version a "DxDiag Version" value starts with; null
+// for none.
+constexpr const ToolGeneration* ToolGenerationOf(std::string_view dxdiag_version) {
+  for (const ToolGeneration& generation : kToolGenerations) {
+    if (dxdiag_version.substr(0, generation.dxdiag_version.size()) == generation.dxdiag_version) {
+      return &generation;
+    }
+  }
+  return nullptr;
+}
 
 constexpr size_t CountFactSections() {
   size_t count = 0;

@@ -204,6 +204,7 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
     add("reason", String(quelmora::DescribeLoadError(quelmora::ErrorOfReport(result))));
   }
   if (!result.verdict.partial.empty()) add("partial", String(result.verdict.partial));
+  if (!result.verdict.may_be_cut.empty()) add("may_be_cut", String(result.verdict.may_be_cut));
   if (!result.verdict.quote_prefix.empty()) add("quoted", Text(result.verdict.quote_prefix));
   add("version", Text(result.Version()));
   const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",

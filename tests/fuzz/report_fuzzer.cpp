@@ -122,9 +122,12 @@ void CheckResult(const quelmora::Reading& result) {
   Check(!HasLineBreakOrNul(version), "line break or NUL in the version");
   Check(IsAsDecoded(version), "the version not as decoded");
   // "result:" and "version:", and a line for each of the verdict's notes.
-  size_t expected_dump_lines =
-      2 + (result.verdict.whole() ? 0 : 1) + (result.verdict.quote_prefix.empty() ? 0 : 1);
+  size_t expected_dump_lines = 2 + (result.verdict.whole() ? 0 : 1) +
+                               (result.verdict.may_be_cut.empty() ? 0 : 1) +
+                               (result.verdict.quote_prefix.empty() ? 0 : 1);
   Check(result.verdict.partial.find('\n') == std::string::npos, "a reason on several lines");
+  Check(result.verdict.whole() || result.verdict.may_be_cut.empty(),
+        "a partial report that only may be cut");
   for (int s = 0; s < static_cast<int>(quelmora::kListCount); ++s) {
     const quelmora::ListLines list(result, static_cast<size_t>(s));
     size_t lines = 0;
