@@ -57,13 +57,23 @@ FACT_SECTIONS = [  # title, JSON key, one object per device ("usb": a tree, "wer
     ("System Devices", "system_devices", True),
     ("Diagnostics", "error_reports", "wer"),
 ]
-# Where a device's driver date is, and whether it is written in English.
+# Where a device's driver date is: its labels, whether it is written month
+# first in English whatever the tool, whether it stands in a driver file's
+# line ("path, version, date, size"), and the build below which DxDiag 10
+# writes it month first.
 DATE_LABELS = {
-    "display_devices": (["Driver Date/Size"], False),
-    "sound_devices": (["Date and Size", "Driver Date/Size"], False),
-    "sound_capture_devices": (["Date and Size", "Driver Date/Size"], False),
-    "video_capture_devices": (["DriverDateEnglish"], True),
+    "display_devices": (["Driver Date/Size"], False, False, 0),
+    "sound_devices": (["Date and Size", "Driver Date/Size"], False, False, 0),
+    "sound_capture_devices": (["Date and Size", "Driver Date/Size"], False, False, 19041),
+    "video_capture_devices": (["DriverDateEnglish"], True, False, 0),
+    "usb_devices": (["Driver"], True, True, 0),
+    "drives": (["Driver"], True, True, 0),
+    "system_devices": (["Driver"], True, True, 0),
 }
+# How each generation writes its driver dates: "month" first whatever the
+# locale, in the "locale", or not known (None).
+GENERATION_DATES = {"5.03.": None, "6.00.": "month", "6.01.": "month", "6.02.": "month",
+                    "6.03.": "month", "10.00.": "locale"}
 SIZE_LABELS = {"drives": ["Free Space", "Total Space"]}
 # The error reports' events: what kind, and their parameters' names.
 CRASH = ["application", "application_version", "application_timestamp", "module",
@@ -424,16 +434,39 @@ def read_facts(lines):
     return facts
 
 
+# The forms of a driver's date: an optional weekday (a word without
+# digits), then three numbers between one separator, spaces allowed after
+# it and a point after the last when it is a point; or a year, a month and a
+# day, each with its mark.
+DATE_START = re.compile(r"(?:[^\d\x00-\x20]+[\x00-\x20]+)?")
+PLAIN_DATE = re.compile(r"(\d{1,4})([/.-]) *(\d{1,4})\2 *(\d{1,4})")
+MARKED_DATE = re.compile("(\\d{1,4})[\u5e74\ub144] *(\\d{1,4})[\u6708\uc6d4] *(\\d{1,4})[\u65e5\uc77c]")
+DATE_END = re.compile(r"(?=[\x00-\x20,]|$)")
+
+
 def written_date(value):
     """(fields, digits, separator) of a value's first word, or None."""
-    m = re.match(r"\s*(\d{1,4})([/.-])(\d{1,4})\2(\d{1,4})(?=[\x00-\x20,]|$)", value)
-    if not m:
+    text = trim(value)
+    at = DATE_START.match(text).end()
+    m = MARKED_DATE.match(text, at)
+    marked = m is not None
+    if not marked:
+        m = PLAIN_DATE.match(text, at)
+        if not m:
+            return None
+    numbers = [m.group(1), m.group(2 if marked else 3), m.group(3 if marked else 4)]
+    separator = "" if marked else m.group(2)
+    end = m.end()
+    if separator == "." and text[end:end + 1] == ".":
+        end += 1
+    if not DATE_END.match(text, end):
         return None
-    digits = [len(m.group(1)), len(m.group(3)), len(m.group(4))]
-    if not ((digits[0] == 4 and digits[1] <= 2 and digits[2] <= 2) or
-            (digits[0] <= 2 and digits[1] <= 2 and digits[2] in (2, 4))):
+    digits = [len(n) for n in numbers]
+    year_first = digits[0] == 4 and digits[1] <= 2 and digits[2] <= 2
+    year_last = digits[0] <= 2 and digits[1] <= 2 and digits[2] in (2, 4)
+    if not (year_first or (year_last and not marked)):
         return None
-    return [int(m.group(1)), int(m.group(3)), int(m.group(4))], digits, m.group(2)
+    return [int(n) for n in numbers], digits, separator
 
 
 def iso_date(year, month, day):
@@ -451,36 +484,72 @@ def iso_of(date, day_first):
     return iso_date(year, fields[0], fields[1]) if not day_first else iso_date(year, fields[1], fields[0])
 
 
-def date_value(device, labels):
-    return next((device[label] for label in labels if label in device), "")
+def date_value(device, labels, in_file_line):
+    value = next((device[label] for label in labels if label in device), "")
+    if in_file_line:
+        parts = value.rsplit(",", 2)
+        return parts[1] if len(parts) == 3 else ""
+    return value
 
 
-def with_own_keys(facts):
+def tool_build(version):
+    m = re.match(r"[^.]*\.[^.]*\.(\d*)", version)
+    digits = m.group(1) if m else ""
+    return int(digits) if 0 < len(digits) <= 9 else 0
+
+
+def date_writings(facts):
+    """Each dated section's writing in this report: "month" first, in the
+    "locale" (whose order the sections written in it share), or its "own"."""
+    version = trim(facts["system"].get("DxDiag Version", ""))
+    generation = next((w for start, w in GENERATION_DATES.items() if version.startswith(start)),
+                      "unknown")
+    writings = {}
+    for key, (_, english, _, month_before) in DATE_LABELS.items():
+        if english or generation == "month":
+            writings[key] = "month"
+        elif generation == "locale":
+            build = tool_build(version)
+            writings[key] = "month" if build and build < month_before else "locale"
+        else:
+            writings[key] = "own"
+    return writings
+
+
+def with_own_keys(facts, time):
     """The facts with the keys report-dump adds of its own: driver dates
-    where the report settles them, sizes in GB, the error reports' keys."""
-    orders = {}
-    for key, (labels, english) in DATE_LABELS.items():
-        if english:
-            continue
+    where the report settles them (never after the report's own time),
+    sizes in GB, the error reports' keys."""
+    writings = date_writings(facts)
+    group = {key: ("locale" if w == "locale" else key) for key, w in writings.items()}
+    orders = {}  # (group, separator): the orders its dates show
+    for key, (labels, _, in_file_line, _) in DATE_LABELS.items():
         for device in facts[key]:
-            date = written_date(date_value(device, labels))
+            date = written_date(date_value(device, labels, in_file_line))
             if not date or date[1][0] == 4:
                 continue
-            seen = "day" if date[0][0] > 12 else "month" if date[0][1] > 12 else None
-            if seen:
-                orders.setdefault(date[2], set()).add(seen)
+            seen = orders.setdefault((group[key], date[2]),
+                                     {"month"} if writings[key] == "month" else set())
+            if date[0][0] > 12:
+                seen.add("day")
+            elif date[0][1] > 12:
+                seen.add("month")
+    report_day = time[:10] if time else ""
     out = dict(facts)
-    for key, (labels, english) in DATE_LABELS.items():
+    for key, (labels, _, in_file_line, _) in DATE_LABELS.items():
         devices = []
         for device in facts[key]:
             device = dict(device)
-            date = written_date(date_value(device, labels))
+            date = written_date(date_value(device, labels, in_file_line))
             iso = ""
-            if date and (date[1][0] == 4 or english):
+            if date and date[1][0] == 4:
                 iso = iso_of(date, False)
-            elif date and len(orders.get(date[2], ())) == 1:
-                iso = iso_of(date, "day" in orders[date[2]])
-            if iso:
+            elif date:
+                seen = orders.get((group[key], date[2]),
+                                  {"month"} if writings[key] == "month" else set())
+                if len(seen) == 1:
+                    iso = iso_of(date, "day" in seen)
+            if iso and (not report_day or iso <= report_day):
                 device["driver_date"] = iso
             devices.append(device)
         out[key] = devices
@@ -497,7 +566,7 @@ def with_own_keys(facts):
             devices.append(device)
         out[key] = devices
     out["usb_devices"] = [{k: (int(v) if k == "depth" else v) for k, v in d.items()}
-                          for d in facts["usb_devices"]]
+                          for d in out["usb_devices"]]
     out["error_reports"] = [error_report_keys(r) for r in facts["error_reports"]]
     return out
 
@@ -706,7 +775,8 @@ def reference_dump(data):
             out.append(f"memo{s + 1}: {len(memo)}")
             out += memo
         report_facts = read_facts(report)
-        extra.append({"facts": with_own_keys(report_facts), "time": report_time(report_facts),
+        time = report_time(report_facts)
+        extra.append({"facts": with_own_keys(report_facts, time), "time": time,
                       "partial": partial or None, "may_be_cut": may_be_cut or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
                       "report": partial is not None})

@@ -51,6 +51,15 @@ std::string OwnSizeKey(std::string_view label) {
   return key + "_gb";
 }
 
+// A device's driver date, where the report settles it.
+void WriteDriverDate(JsonWriter& json, const SectionFacts& section, size_t index) {
+  if (section.driver_dates.empty()) return;
+  if (const std::string date = IsoDate(section.driver_dates[index]); !date.empty()) {
+    json.Key("driver_date");
+    json.String(date);
+  }
+}
+
 // A device: its labels as the report writes them, then the keys of our own
 // that its section's row asks for.
 void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
@@ -59,12 +68,7 @@ void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, Fact
   const SectionFacts& section = reading.Facts(id);
   json.BeginObject();
   WriteFacts(json, keys, reading.Object(id, index));
-  if (!section.driver_dates.empty()) {
-    if (const std::string date = IsoDate(section.driver_dates[index]); !date.empty()) {
-      json.Key("driver_date");
-      json.String(date);
-    }
-  }
+  WriteDriverDate(json, section, index);
   size_t sizes = 0;
   while (sizes < row.size_labels.size() && !row.size_labels[sizes].empty()) ++sizes;
   for (size_t k = 0; k < sizes; ++k) {
@@ -76,7 +80,8 @@ void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, Fact
   json.EndObject();
 }
 
-// A device of the USB tree: its name, its depth as a number, its lines.
+// A device of the USB tree: its name, its depth as a number, its lines, its
+// driver's date.
 void WriteUsbDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
                     size_t index) {
   const ObjectView device = reading.Object(id, index);
@@ -92,6 +97,7 @@ void WriteUsbDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, F
     from = 1;
   }
   WriteFacts(json, keys, device, from);
+  WriteDriverDate(json, reading.Facts(id), index);
   json.EndObject();
 }
 

@@ -10,8 +10,6 @@ namespace quelmora {
 
 namespace {
 
-constexpr std::string_view kReportTimeLabel = "Time of this report";
-
 size_t CountOf(const Labels& labels) {
   size_t count = 0;
   while (count < labels.size() && !labels[count].empty()) ++count;

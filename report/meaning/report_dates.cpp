@@ -8,46 +8,99 @@ namespace {
 
 constexpr std::string_view kSeparators = "/.-";
 
+// The marks a locale writes after a year, a month and a day, year first
+// ("2024年8月14日", "2024년 8월 14일").
+constexpr std::string_view kMarks[3][2] = {
+    {"\xE5\xB9\xB4", "\xEB\x85\x84"},  // 年, 년
+    {"\xE6\x9C\x88", "\xEC\x9B\x94"},  // 月, 월
+    {"\xE6\x97\xA5", "\xEC\x9D\xBC"},  // 日, 일
+};
+
 // A date's three numbers as written, and how.
 struct WrittenDate {
   int fields[3] = {};
   int digits[3] = {};
-  char separator = 0;
+  char separator = 0;  // none for a date of marks
   bool ok = false;
   bool year_first() const { return digits[0] == 4; }
 };
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Where a date starts after a word without digits and the blanks after it
+// (a weekday, "Вс 26.01.2025"); 0 when the text starts otherwise.
+size_t AfterWeekday(std::string_view text) {
+  if (text.empty() || IsDigit(text[0])) return 0;
+  size_t at = 0;
+  for (; at < text.size() && !IsBlankChar(text[at]); ++at) {
+    if (IsDigit(text[at])) return 0;
+  }
+  if (at == text.size()) return 0;
+  while (at < text.size() && IsBlankChar(text[at])) ++at;
+  return at;
+}
+
+// The length of the mark of `field` at `at`, or 0.
+size_t MarkAt(std::string_view text, size_t at, int field) {
+  for (const std::string_view mark : kMarks[field]) {
+    if (text.substr(at, mark.size()) == mark) return mark.size();
+  }
+  return 0;
+}
+
+size_t SkipSpaces(std::string_view text, size_t at) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
 // The first word of a value ("20.11.2024" of "20.11.2024 7:00:00, 1790616
 // bytes"), read as three numbers of at most four digits between one kind of
-// separator.
-WrittenDate ReadDate(std::string_view value) {
+// separator. With `forms`, also as the locales write them beside that: a
+// weekday before it, spaces after each separator and a point after the
+// last number ("2024. 02. 20."), or a year, a month and a day each with
+// its mark.
+WrittenDate ReadDate(std::string_view value, bool forms) {
   WrittenDate date;
   const std::string_view text = Trim(value);
-  size_t at = 0;
+  size_t at = forms ? AfterWeekday(text) : 0;
+  bool marked = false;
   for (int f = 0; f < 3; ++f) {
-    if (f > 0) {
-      if (at >= text.size()) return date;
-      if (f == 1) {
-        if (kSeparators.find(text[at]) == std::string_view::npos) return date;
-        date.separator = text[at];
-      } else if (text[at] != date.separator) {
-        return date;
-      }
-      ++at;
-    }
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    while (at < text.size() && IsDigit(text[at])) {
       if (++date.digits[f] > 4) return date;
       date.fields[f] = date.fields[f] * 10 + (text[at] - '0');
       ++at;
     }
     if (date.digits[f] == 0) return date;
+    if (f == 0 && forms && MarkAt(text, at, 0) > 0) marked = true;
+    if (marked) {
+      const size_t mark = MarkAt(text, at, f);
+      if (mark == 0) return date;
+      at += mark;
+      if (f < 2) at = SkipSpaces(text, at);
+      continue;
+    }
+    if (f == 2) {
+      if (forms && date.separator == '.' && at < text.size() && text[at] == '.') ++at;
+      break;
+    }
+    if (at >= text.size()) return date;
+    if (f == 0) {
+      if (kSeparators.find(text[at]) == std::string_view::npos) return date;
+      date.separator = text[at];
+    } else if (text[at] != date.separator) {
+      return date;
+    }
+    ++at;
+    if (forms) at = SkipSpaces(text, at);
   }
   // The date is a word of its own.
   if (at < text.size() && !IsBlankChar(text[at]) && text[at] != ',') return date;
   const bool year_first = date.digits[0] == 4 && date.digits[1] <= 2 && date.digits[2] <= 2;
   const bool year_last =
       date.digits[0] <= 2 && date.digits[1] <= 2 && (date.digits[2] == 4 || date.digits[2] == 2);
-  date.ok = year_first || year_last;
+  date.ok = year_first || (year_last && !marked);
   return date;
 }
 
@@ -74,11 +127,29 @@ CalendarDate IsoOf(const WrittenDate& date, bool day_first) {
                    : Iso(year, date.fields[0], date.fields[1]);
 }
 
-// The value of the first of a section's date labels that a device has.
-std::string_view DateValue(const ReportSection& section, const ObjectView& device) {
+bool After(CalendarDate date, CalendarDate other) {
+  if (date.year != other.year) return date.year > other.year;
+  if (date.month != other.month) return date.month > other.month;
+  return date.day > other.day;
+}
+
+// The date of a driver file's line, "path, version (language), date time,
+// size bytes" (or without its version): the part before the size.
+std::string_view FileLineDate(std::string_view value) {
+  const size_t last = value.rfind(',');
+  if (last == std::string_view::npos || last == 0) return {};
+  const size_t before = value.rfind(',', last - 1);
+  if (before == std::string_view::npos) return {};
+  return value.substr(before + 1, last - before - 1);
+}
+
+// The date of the first of a section's date labels that a device has.
+std::string_view DateText(const ReportSection& section, const ObjectView& device) {
   for (const std::string_view label : section.date_labels) {
     if (label.empty()) break;
-    if (const auto value = device.Find(label)) return *value;
+    if (const auto value = device.Find(label)) {
+      return section.date_in_file_line ? FileLineDate(*value) : *value;
+    }
   }
   return {};
 }
@@ -90,7 +161,7 @@ ReportTime ReadReportTime(std::string_view value) {
   const std::string_view text = Trim(value);
   const size_t comma = text.find(',');
   if (comma == std::string_view::npos) return {};
-  const WrittenDate date = ReadDate(text.substr(0, comma));
+  const WrittenDate date = ReadDate(text.substr(0, comma), false);
   if (!date.ok || date.year_first() || date.separator != '/' || date.digits[2] != 4) return {};
   const CalendarDate day = IsoOf(date, false);
   const std::string_view time = Trim(text.substr(comma + 1));
@@ -119,17 +190,42 @@ size_t DriverDates::ShapeIndex(char separator) {
   return kSeparators.find(separator);
 }
 
-DriverDates::DriverDates(const Reading& reading) {
-  // Every locale date of the report, by its shape: which of its first two
-  // numbers ever goes above 12.
+DriverDates::DriverDates(const Reading& reading) : report_day_(reading.report_time.date) {
+  // The tool that wrote the report says how each section writes its dates.
+  std::string_view version;
+  if (reading.Objects(FactSectionId::kSystem) > 0) {
+    version = reading.Object(FactSectionId::kSystem, 0).ValueOf(kDxDiagVersionLabel);
+  }
+  const ToolGeneration* generation = ToolGenerationOf(version);
+  const std::uint32_t build = ToolBuildOf(version);
+  // Every date of the report whose year is last, by the orders it follows
+  // and its shape: which of its first two numbers ever goes above 12.
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const ReportSection& section = *kFactSections[s];
-    if (section.date_labels.front().empty() || section.dates_in_english) continue;
+    orders_of_[s] = static_cast<std::uint8_t>(s);
+    if (section.date_labels.front().empty()) continue;
+    bool month_first = section.dates_in_english;
+    if (!month_first && generation) {
+      switch (generation->dates) {
+        case GenerationDates::kUnknown:
+          break;
+        case GenerationDates::kMonthFirst:
+          month_first = true;
+          break;
+        case GenerationDates::kLocale:
+          month_first = build != 0 && build < section.month_first_before_build;
+          if (!month_first) orders_of_[s] = kLocale;
+          break;
+      }
+    }
+    Orders& orders = orders_[orders_of_[s]];
+    // Written month first: unless a date of its own says otherwise.
+    if (month_first) orders.fill(Order::kMonthFirst);
     const FactSectionId id{static_cast<std::uint8_t>(s)};
     for (size_t i = 0; i < reading.Objects(id); ++i) {
-      const WrittenDate date = ReadDate(DateValue(section, reading.Object(id, i)));
+      const WrittenDate date = ReadDate(DateText(section, reading.Object(id, i)), true);
       if (!date.ok || date.year_first()) continue;
-      Order& order = year_last_[ShapeIndex(date.separator)];
+      Order& order = orders[ShapeIndex(date.separator)];
       const Order seen = date.fields[0] > 12   ? Order::kDayFirst
                          : date.fields[1] > 12 ? Order::kMonthFirst
                                                : Order::kUnknown;
@@ -142,20 +238,27 @@ DriverDates::DriverDates(const Reading& reading) {
 CalendarDate DriverDates::Of(FactSectionId id, const ObjectView& device) const {
   const ReportSection& section = FactSection(id);
   if (section.date_labels.front().empty()) return {};
-  const WrittenDate date = ReadDate(DateValue(section, device));
+  const WrittenDate date = ReadDate(DateText(section, device), true);
   if (!date.ok) return {};
-  if (date.year_first()) return IsoOf(date, false);
-  if (section.dates_in_english) return IsoOf(date, false);
-  switch (year_last_[ShapeIndex(date.separator)]) {
-    case Order::kDayFirst:
-      return IsoOf(date, true);
-    case Order::kMonthFirst:
-      return IsoOf(date, false);
-    case Order::kUnknown:
-    case Order::kConflict:
-      break;
+  CalendarDate day;
+  if (date.year_first()) {
+    day = IsoOf(date, false);
+  } else {
+    switch (orders_[orders_of_[id.index]][ShapeIndex(date.separator)]) {
+      case Order::kDayFirst:
+        day = IsoOf(date, true);
+        break;
+      case Order::kMonthFirst:
+        day = IsoOf(date, false);
+        break;
+      case Order::kUnknown:
+      case Order::kConflict:
+        break;
+    }
   }
-  return {};
+  // A driver is never dated after the report that lists it.
+  if (report_day_.known() && After(day, report_day_)) return {};
+  return day;
 }
 
 }  // namespace quelmora

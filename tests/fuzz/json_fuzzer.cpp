@@ -254,6 +254,9 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
                                 {{quelmora::ValidUtf8(device.Label(0)), Text(device.Value(0))},
                                  {"depth", Number(depth)}});
         }
+        if (const std::string date = quelmora::IsoDate(dates.Of(id, device)); !date.empty()) {
+          object.members.emplace_back("driver_date", String(date));
+        }
       } else if (row.shape == quelmora::SectionShape::kErrorReports) {
         object = ErrorReportValue(result, device);
       } else {

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,12 @@ void CheckFacts(const quelmora::Reading& reading) {
     }
     if (row.shape == quelmora::SectionShape::kErrorReports) {
       Check(section.error_reports.size() == objects, "an error report without its keys");
+    }
+    for (const quelmora::CalendarDate date : section.driver_dates) {
+      const quelmora::CalendarDate day = reading.report_time.date;
+      Check(!date.known() || !day.known() ||
+                std::tie(date.year, date.month, date.day) <= std::tie(day.year, day.month, day.day),
+            "a driver dated after its report");
     }
     for (size_t i = 0; i < objects; ++i) {
       const quelmora::ObjectView object = reading.Object(id, i);
