@@ -55,6 +55,7 @@ FACT_SECTIONS = [  # title, JSON key, one object per device ("usb": a tree, "wer
     ("USB Devices", "usb_devices", "usb"),
     ("Disk & DVD/CD-ROM Drives", "drives", True),
     ("System Devices", "system_devices", True),
+    ("DirectShow Filters", "directshow_categories", "categories"),
     ("Diagnostics", "error_reports", "wer"),
 ]
 # Where a device's driver date is: its labels, whether it is written month
@@ -396,6 +397,36 @@ def read_error_reports(body):
     return objects
 
 
+def read_categories(body):
+    """DirectShow's categories: a heading that ends with a colon and has no
+    comma, then its entries, one a line, a name and fields split at commas;
+    an indented line continues a name that has no fields yet."""
+    categories, raw, open_name = [], [], False
+    for line in body:
+        text = trim(line)
+        if not text:
+            open_name = False
+            continue
+        if "," not in text and text.endswith(":"):
+            categories.append({"category": trim(text[:-1]), "entries": []})
+            raw.append([])
+            open_name = False
+            continue
+        if not categories:
+            categories.append({"category": "", "entries": []})
+            raw.append([])
+        if open_name and ord(line[0]) <= 32:
+            raw[-1][-1] += "\n" + text
+        else:
+            raw[-1].append(text)
+        open_name = "," not in text
+    for category, entries in zip(categories, raw):
+        for entry in entries:
+            name, *fields = entry.split(",")
+            category["entries"].append({"name": name, "fields": fields})
+    return categories
+
+
 def read_facts(lines):
     facts = {key: ({} if not devices else []) for _, key, devices in FACT_SECTIONS}
     by_title = {title: (key, devices) for title, key, devices in FACT_SECTIONS}
@@ -408,6 +439,9 @@ def read_facts(lines):
             continue
         if devices == "wer":
             facts[key] += read_error_reports(body)
+            continue
+        if devices == "categories":
+            facts[key] += read_categories(body)
             continue
         objects = facts[key] if devices else None
         obj = None if devices else facts[key]

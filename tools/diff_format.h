@@ -21,6 +21,7 @@ namespace quelmora {
 //   sound device "Speakers (USB Audio)": added
 //   directinput device "USB Receiver" (Vendor/Product ID 0x046D, 0xC52B): ×12 -> ×5
 //   directshow filters: - Filter Gamma: gamma.dll,2.5
+//   directshow category "Video Capture Sources": + OBS Virtual Camera: 0x00200000,0,1,obs.dll,1.0
 // "+" marks what only the new report has, "-" what only the old one had.
 // Unless `all`, a device's labels that its section does not show first are
 // counted in one line, and those of a device whose monitor moved follow
@@ -44,7 +45,7 @@ struct DiffSide {
 //   {"old":<path>,"new":<path>,["old_partial":...,]["new_partial":...,]
 //    ["old_may_be_cut":...,]["new_may_be_cut":...,]
 //    "changes":[{"part":...,["device":...,
-//    ["identity":...,]]["label":...|"entry":...,]
+//    ["identity":...,]]["category":...,]["label":...|"entry":...,]
 //    "change":"changed"|"added"|"removed"|"moved"|"count",
 //    ["old":...,]["new":...,]["old_count":N,"new_count":N,]"text":...},...]}
 // Every change, whatever the text would fold; "text" is its line. The

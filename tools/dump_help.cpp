@@ -27,7 +27,8 @@ constexpr std::string_view kDetails =
     "             each one's output follows \"file: <path as given>\".\n"
     "  --json     JSON Lines, one object per report: \"file\", \"result\", [\"reason\",]\n"
     "             [\"partial\" | \"may_be_cut\",] \"version\", the five lists, the facts\n"
-    "             (\"system\", \"notes\", \"display_devices\", ...), \"code_page\" and why.\n"
+    "             (\"system\", \"notes\", \"display_devices\", ..., \"directshow_categories\",\n"
+    "             \"error_reports\"), \"code_page\" and why.\n"
     "  --summary  a few lines per file: Windows, machine, processor, memory,\n"
     "             DirectX, each display and sound device with its driver, and\n"
     "             the problems the tool found.\n"
@@ -57,7 +58,8 @@ constexpr std::string_view kDetails =
     "link on the way is refused; a file that cannot be written stays as it was.\n"
     "\n"
     "--diff prints what changed from OLD to NEW (--json: one object): the version,\n"
-    "labels, devices matched by monitor or id, list entries; --all: every label.\n";
+    "labels, devices matched by monitor or id, list entries, DirectShow's categories\n"
+    "entry by entry; --all: every label and entry.\n";
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 every file (or the check) had a version, 1 any did not (or a\n"

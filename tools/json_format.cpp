@@ -138,6 +138,40 @@ void WriteErrorReport(JsonWriter& json, LabelKeys& keys, const Reading& reading,
   json.EndObject();
 }
 
+// The categories of a section of them, in report order, each its heading
+// and its entries: a name, and the fields after it split at their commas.
+void WriteCategories(JsonWriter& json, const Reading& reading, FactSectionId id) {
+  const SectionFacts& section = reading.Facts(id);
+  for (size_t c = 0; c < section.categories.size(); ++c) {
+    const EntryCategory& category = section.categories[c];
+    json.BeginObject();
+    json.Key("category");
+    json.String(reading.Text(category.heading));
+    json.Key("entries");
+    json.BeginArray();
+    for (std::uint32_t e = category.first; e < category.first + category.count; ++e) {
+      const ListEntry& entry = section.entries[e];
+      json.BeginObject();
+      json.Key("name");
+      json.String(reading.Text(entry.name()));
+      json.Key("fields");
+      json.BeginArray();
+      if (entry.has_fields()) {
+        std::string_view fields = reading.Text(entry.fields());
+        for (size_t comma; (comma = fields.find(',')) != std::string_view::npos;
+             fields.remove_prefix(comma + 1)) {
+          json.String(fields.substr(0, comma));
+        }
+        json.String(fields);
+      }
+      json.EndArray();
+      json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+  }
+}
+
 void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id) {
   const ReportSection& section = FactSection(id);
   json.Key(section.key);
@@ -149,6 +183,7 @@ void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading,
     return;
   }
   json.BeginArray();
+  if (section.shape == SectionShape::kCategories) WriteCategories(json, reading, id);
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     switch (section.shape) {
       case SectionShape::kUsbTree:
@@ -160,6 +195,7 @@ void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading,
       case SectionShape::kNone:
       case SectionShape::kObject:
       case SectionShape::kDevices:
+      case SectionShape::kCategories:
         WriteDevice(json, keys, reading, id, i);
         break;
     }

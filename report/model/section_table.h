@@ -60,6 +60,8 @@ enum class SectionShape : std::uint8_t {
   kUsbTree,       // a tree of devices drawn with "+-+" and "| " (report/meaning/usb_tree.h)
   kErrorReports,  // "+++ WER0 +++" and the lines of each error report
                   // (report/meaning/error_reports.h)
+  kCategories,    // headings that end with a colon, each over its entries of
+                  // "name,field,..." (report/meaning/categories.h)
 };
 
 // Labels of a device, by the report's own names; unused places are empty.
@@ -204,7 +206,13 @@ inline constexpr ReportSection kReportSections[] = {
      .folded = true},
     // Windows XP's; later generations do not write it.
     {.title = "DirectX Components"},
-    {.title = "DirectShow Filters", .end = {"Audio Renderers:", {""}}},
+    // Categories of filters ("Video Capture Sources:", in the machine's
+    // language where it has one), the first of them the window's list.
+    {.title = "DirectShow Filters",
+     .key = "directshow_categories",
+     .shape = SectionShape::kCategories,
+     .folded = true,
+     .end = {"Audio Renderers:", {""}}},
     {.title = "Preferred DirectShow Filters"},
     {.title = "Media Foundation File Versions"},
     {.title = "Media Foundation Transforms"},
@@ -338,6 +346,7 @@ struct FactSectionId {
   static const FactSectionId kUsbDevices;
   static const FactSectionId kDrives;
   static const FactSectionId kSystemDevices;
+  static const FactSectionId kDirectShowCategories;
   static const FactSectionId kErrorReports;
 
   constexpr bool operator==(const FactSectionId&) const = default;
@@ -363,6 +372,8 @@ inline constexpr FactSectionId FactSectionId::kDirectInputDevices =
 inline constexpr FactSectionId FactSectionId::kUsbDevices = FactSectionKeyed("usb_devices");
 inline constexpr FactSectionId FactSectionId::kDrives = FactSectionKeyed("drives");
 inline constexpr FactSectionId FactSectionId::kSystemDevices = FactSectionKeyed("system_devices");
+inline constexpr FactSectionId FactSectionId::kDirectShowCategories =
+    FactSectionKeyed("directshow_categories");
 inline constexpr FactSectionId FactSectionId::kErrorReports = FactSectionKeyed("error_reports");
 
 constexpr const ReportSection& FactSection(FactSectionId id) {

@@ -96,6 +96,28 @@ void CheckFacts(const quelmora::Reading& reading) {
                 std::tie(date.year, date.month, date.day) <= std::tie(day.year, day.month, day.day),
             "a driver dated after its report");
     }
+    if (row.shape == quelmora::SectionShape::kCategories) {
+      Check(objects == 0, "objects in a section of categories");
+      size_t entries = 0;
+      for (size_t c = 0; c < section.categories.size(); ++c) {
+        const quelmora::EntryCategory& category = section.categories[c];
+        Check(category.first == entries, "a category's entries not after the last one's");
+        entries += category.count;
+        const std::string_view heading = reading.Text(category.heading);
+        Check(!HasLineBreakOrNul(heading) && IsTrimmed(heading), "a heading not as read");
+      }
+      Check(entries == section.entries.size(), "entries outside every category");
+      for (size_t e = 0; e < section.entries.size(); ++e) {
+        const std::string_view line = reading.Text(section.entries[e].line);
+        Check(!line.empty() && IsAsDecoded(line), "an entry not as read");
+        Check(section.entries[e].comma == quelmora::ListEntry::kNoComma
+                  ? line.find(',') == std::string_view::npos
+                  : line.find(',') == section.entries[e].comma,
+              "an entry's first comma elsewhere");
+      }
+    } else {
+      Check(section.categories.empty() && section.entries.empty(), "categories in another section");
+    }
     for (size_t i = 0; i < objects; ++i) {
       const quelmora::ObjectView object = reading.Object(id, i);
       Check(!object.empty(), "an object without facts");

@@ -50,8 +50,9 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlsOnly) {
 const std::string kNoDevices = R"("directinput_devices":[])";
 const std::string kNoFactsBut = R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
                                 R"("sound_capture_devices":[],"video_capture_devices":[],)";
+const std::string kBeforeCategories = R"(,"usb_devices":[],"drives":[],"system_devices":[],)";
 const std::string kAfterDevices =
-    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[])";
+    kBeforeCategories + R"("directshow_categories":[],"error_reports":[])";
 const std::string kReadAsSystem =
     R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
 const std::string kNoFacts = kNoFactsBut + kNoDevices + kAfterDevices + kReadAsSystem;
@@ -229,7 +230,8 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
                       R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
                       R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
                       R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
-                      R"("drives":[],"system_devices":[],"error_reports":[],"code_page")"),
+                      R"("drives":[],"system_devices":[],"directshow_categories":[],)"
+                      R"("error_reports":[],"code_page")"),
             std::string::npos)
       << line;
 }
@@ -309,6 +311,21 @@ TEST(JsonLine, LoneSurrogateBecomesTheReplacementCharacter) {
             std::string::npos);
 }
 
+// The sample report's categories of DirectShow filters, in its order: each
+// entry its name and its fields, an entry without fields an empty list.
+const std::string kSampleCategories =
+    kBeforeCategories +
+    R"j("directshow_categories":[{"category":"Group One","entries":[)j"
+    R"j({"name":"Filter Alpha","fields":["0x20","1","1","alpha.dll","1.00.0001"]},)j"
+    R"j({"name":"Filter Beta","fields":["0x60","2","0","beta.dll",""]}]},)j"
+    R"j({"category":"Group Two","entries":[)j"
+    R"j({"name":"Filter Gamma","fields":["0x80","0","1","gamma.dll","2.5"]}]},)j"
+    R"j({"category":"Video Compressors","entries":[)j"
+    R"j({"name":"Codec Video A","fields":["vida.dll","1.2"]},)j"
+    R"j({"name":"Codec Video B","fields":[]}]},)j"
+    R"j({"category":"Audio Compressors","entries":[{"name":"Codec Audio A","fields":["auda.dll"]}]}],)j"
+    R"j("error_reports":[])j";
+
 // What report-dump --json prints for fixtures (the missing one in the
 // middle), whole line by whole line, and its exit status.
 TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
@@ -342,7 +359,7 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
       kNoFactsBut +
       R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
       R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
-      kAfterDevices;
+      kSampleCategories;
   const std::string nothing =
       R"("version":"","debug_levels":[],"input_devices":[],"directshow_filters":[],)"
       R"("video_compressors":[],"audio_compressors":[],)";
@@ -354,7 +371,7 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
           kFragment + nothing + kNoFactsBut +
           R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
           R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
-          kAfterDevices + kReadAsSystem,
+          kSampleCategories + kReadAsSystem,
       R"({"file":"sample-report-utf16le.txt","result":"ok",)" + kFragment + sample +
           R"(,"code_page":"utf-16","code_page_from":"byte_order_mark"})",
   };
