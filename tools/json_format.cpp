@@ -140,31 +140,28 @@ void WriteErrorReport(JsonWriter& json, LabelKeys& keys, const Reading& reading,
 
 // The categories of a section of them, in report order, each its heading
 // and its entries: a name, and the fields after it split at their commas.
+// A report lists a few hundred entries: their keys are written as written.
 void WriteCategories(JsonWriter& json, const Reading& reading, FactSectionId id) {
   const SectionFacts& section = reading.Facts(id);
   for (size_t c = 0; c < section.categories.size(); ++c) {
     const EntryCategory& category = section.categories[c];
     json.BeginObject();
-    json.Key("category");
+    json.WrittenKey(R"("category":)");
     json.String(reading.Text(category.heading));
-    json.Key("entries");
+    json.WrittenKey(R"("entries":)");
     json.BeginArray();
     for (std::uint32_t e = category.first; e < category.first + category.count; ++e) {
       const ListEntry& entry = section.entries[e];
       json.BeginObject();
-      json.Key("name");
+      json.WrittenKey(R"("name":)");
       json.String(reading.Text(entry.name()));
-      json.Key("fields");
-      json.BeginArray();
+      json.WrittenKey(R"("fields":)");
       if (entry.has_fields()) {
-        std::string_view fields = reading.Text(entry.fields());
-        for (size_t comma; (comma = fields.find(',')) != std::string_view::npos;
-             fields.remove_prefix(comma + 1)) {
-          json.String(fields.substr(0, comma));
-        }
-        json.String(fields);
+        json.StringsSplitAt(reading.Text(entry.fields()), ',');
+      } else {
+        json.BeginArray();
+        json.EndArray();
       }
-      json.EndArray();
       json.EndObject();
     }
     json.EndArray();

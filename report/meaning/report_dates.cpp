@@ -1,5 +1,8 @@
 #include "report/meaning/report_dates.h"
 
+#include <optional>
+#include <tuple>
+
 #include "report/base/text.h"
 
 namespace quelmora {
@@ -143,15 +146,44 @@ std::string_view FileLineDate(std::string_view value) {
   return value.substr(before + 1, last - before - 1);
 }
 
-// The date of the first of a section's date labels that a device has.
+// The date of the first of a section's date labels that a device has, the
+// labels by their names or, read for many devices, by their numbers.
+std::string_view DateOf(const ReportSection& section, std::optional<std::string_view> value) {
+  if (!value) return {};
+  return section.date_in_file_line ? FileLineDate(*value) : *value;
+}
+
 std::string_view DateText(const ReportSection& section, const ObjectView& device) {
   for (const std::string_view label : section.date_labels) {
     if (label.empty()) break;
-    if (const auto value = device.Find(label)) {
-      return section.date_in_file_line ? FileLineDate(*value) : *value;
-    }
+    if (const auto value = device.Find(label)) return DateOf(section, value);
   }
   return {};
+}
+
+std::string_view DateText(const ReportSection& section, const ObjectView& device,
+                          const std::array<LabelId, std::tuple_size_v<Labels>>& labels) {
+  for (const LabelId label : labels) {
+    if (label == kNoLabel) continue;
+    if (const auto value = device.Find(label)) return DateOf(section, value);
+  }
+  return {};
+}
+
+// A date as its order reads it; none after the report's own day.
+CalendarDate Settled(const WrittenDate& date, DateOrder order, CalendarDate report_day) {
+  if (!date.ok) return {};
+  CalendarDate day;
+  if (date.year_first()) {
+    day = IsoOf(date, false);
+  } else if (order == DateOrder::kDayFirst) {
+    day = IsoOf(date, true);
+  } else if (order == DateOrder::kMonthFirst) {
+    day = IsoOf(date, false);
+  }
+  // A driver is never dated after the report that lists it.
+  if (report_day.known() && After(day, report_day)) return {};
+  return day;
 }
 
 }  // namespace
@@ -186,10 +218,6 @@ ReportTime ReadReportTime(std::string_view value) {
           static_cast<std::uint8_t>(parts[2])};
 }
 
-size_t DriverDates::ShapeIndex(char separator) {
-  return kSeparators.find(separator);
-}
-
 DriverDates::DriverDates(const Reading& reading) : report_day_(reading.report_time.date) {
   // The tool that wrote the report says how each section writes its dates.
   std::string_view version;
@@ -198,8 +226,10 @@ DriverDates::DriverDates(const Reading& reading) : report_day_(reading.report_ti
   }
   const ToolGeneration* generation = ToolGenerationOf(version);
   const std::uint32_t build = ToolBuildOf(version);
-  // Every date of the report whose year is last, by the orders it follows
-  // and its shape: which of its first two numbers ever goes above 12.
+  // Every date of the report, read once; of those whose year is last, by
+  // the orders they follow and their shape: which of the first two numbers
+  // ever goes above 12.
+  std::array<std::vector<WrittenDate>, kFactSectionCount> written;
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const ReportSection& section = *kFactSections[s];
     orders_of_[s] = static_cast<std::uint8_t>(s);
@@ -220,45 +250,48 @@ DriverDates::DriverDates(const Reading& reading) : report_day_(reading.report_ti
     }
     Orders& orders = orders_[orders_of_[s]];
     // Written month first: unless a date of its own says otherwise.
-    if (month_first) orders.fill(Order::kMonthFirst);
+    if (month_first) orders.fill(DateOrder::kMonthFirst);
+    std::array<LabelId, std::tuple_size_v<Labels>> labels;
+    for (size_t k = 0; k < labels.size(); ++k) {
+      labels[k] = section.date_labels[k].empty()
+                      ? kNoLabel
+                      : reading.labels.Find(section.date_labels[k], reading.text);
+    }
     const FactSectionId id{static_cast<std::uint8_t>(s)};
+    written[s].reserve(reading.Objects(id));
     for (size_t i = 0; i < reading.Objects(id); ++i) {
-      const WrittenDate date = ReadDate(DateText(section, reading.Object(id, i)), true);
+      const WrittenDate date = ReadDate(DateText(section, reading.Object(id, i), labels), true);
+      written[s].push_back(date);
       if (!date.ok || date.year_first()) continue;
-      Order& order = orders[ShapeIndex(date.separator)];
-      const Order seen = date.fields[0] > 12   ? Order::kDayFirst
-                         : date.fields[1] > 12 ? Order::kMonthFirst
-                                               : Order::kUnknown;
-      if (seen == Order::kUnknown || order == seen) continue;
-      order = order == Order::kUnknown ? seen : Order::kConflict;
+      DateOrder& order = orders[kSeparators.find(date.separator)];
+      const DateOrder seen = date.fields[0] > 12   ? DateOrder::kDayFirst
+                             : date.fields[1] > 12 ? DateOrder::kMonthFirst
+                                                   : DateOrder::kUnknown;
+      if (seen == DateOrder::kUnknown || order == seen) continue;
+      order = order == DateOrder::kUnknown ? seen : DateOrder::kConflict;
     }
   }
+  // Then each date by the orders its report settled.
+  for (size_t s = 0; s < kFactSectionCount; ++s) {
+    const FactSectionId id{static_cast<std::uint8_t>(s)};
+    dates_[s].reserve(written[s].size());
+    for (const WrittenDate& date : written[s]) {
+      dates_[s].push_back(Settled(date, OrderOf(id, date.separator), report_day_));
+    }
+  }
+}
+
+DateOrder DriverDates::OrderOf(FactSectionId id, char separator) const {
+  const size_t shape = kSeparators.find(separator);
+  return shape == std::string_view::npos ? DateOrder::kUnknown
+                                         : orders_[orders_of_[id.index]][shape];
 }
 
 CalendarDate DriverDates::Of(FactSectionId id, const ObjectView& device) const {
   const ReportSection& section = FactSection(id);
   if (section.date_labels.front().empty()) return {};
   const WrittenDate date = ReadDate(DateText(section, device), true);
-  if (!date.ok) return {};
-  CalendarDate day;
-  if (date.year_first()) {
-    day = IsoOf(date, false);
-  } else {
-    switch (orders_[orders_of_[id.index]][ShapeIndex(date.separator)]) {
-      case Order::kDayFirst:
-        day = IsoOf(date, true);
-        break;
-      case Order::kMonthFirst:
-        day = IsoOf(date, false);
-        break;
-      case Order::kUnknown:
-      case Order::kConflict:
-        break;
-    }
-  }
-  // A driver is never dated after the report that lists it.
-  if (report_day_.known() && After(day, report_day_)) return {};
-  return day;
+  return Settled(date, OrderOf(id, date.separator), report_day_);
 }
 
 }  // namespace quelmora

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "report/model/reading.h"
 
@@ -28,6 +30,9 @@ inline constexpr std::string_view kDxDiagVersionLabel = "DxDiag Version";
 // time.
 ReportTime ReadReportTime(std::string_view value);
 
+// How the dates of one shape (a separator, the year last) are ordered.
+enum class DateOrder : std::uint8_t { kUnknown, kDayFirst, kMonthFirst, kConflict };
+
 // The driver dates of one report, their order settled once for all of it.
 class DriverDates {
  public:
@@ -35,14 +40,16 @@ class DriverDates {
 
   // A device's driver date, from the first of its section's date labels it
   // has; none when it has none, its order is not settled, or it is after
-  // the report's own time (the reading's report_time, derived first).
+  // the report's own time (the reading's report_time, derived first). The
+  // device's date is read again.
   CalendarDate Of(FactSectionId section, const ObjectView& device) const;
+  // The driver dates of a section's objects, in order, as Of gives them,
+  // each read once; taken, they are no longer here.
+  std::vector<CalendarDate> Take(FactSectionId section) { return std::move(dates_[section.index]); }
 
  private:
-  // How the dates of one shape (a separator, the year last) are ordered.
-  enum class Order : std::uint8_t { kUnknown, kDayFirst, kMonthFirst, kConflict };
-  using Orders = std::array<Order, 3>;  // by separator: '/', '.', '-'
-  static size_t ShapeIndex(char separator);
+  using Orders = std::array<DateOrder, 3>;  // by separator: '/', '.', '-'
+  DateOrder OrderOf(FactSectionId section, char separator) const;
 
   // Which orders a section's dates follow: its own (kFactSectionCount and
   // beyond are no section's), or those of the locale, shared by every
@@ -51,6 +58,7 @@ class DriverDates {
   std::array<std::uint8_t, kFactSectionCount> orders_of_{};
   std::array<Orders, kFactSectionCount + 1> orders_{};
   CalendarDate report_day_;
+  std::array<std::vector<CalendarDate>, kFactSectionCount> dates_;
 };
 
 }  // namespace quelmora

@@ -64,13 +64,13 @@ void VerdictReader::OnTitle(std::string_view title) {
 
 void VerdictReader::OnLine(std::string_view text, LineKind kind) {
   // A title right after its opening dashes, whose closing dashes never
-  // came: the text was cut inside the title's lines.
-  const bool after_dashes = ends_with_dashes_;
-  ends_with_dashes_ = kind == LineKind::kDashes;
-  unclosed_title_.clear();
-  if (kind == LineKind::kBody && after_dashes && ReportSectionOf(text) < kReportSectionCount) {
-    unclosed_title_.assign(text);
+  // came: the text was cut inside the title's lines. Most lines follow no
+  // dashes, and nothing is looked up for them.
+  if (ends_with_dashes_ || unclosed_row_ != kReportSectionCount) {
+    unclosed_row_ =
+        ends_with_dashes_ && kind == LineKind::kBody ? ReportSectionOf(text) : kReportSectionCount;
   }
+  ends_with_dashes_ = kind == LineKind::kDashes;
   if (kind != LineKind::kBody) return;
   body_after_title_ = true;
   if (!system_line_ || dxdiag_version_.empty()) {
@@ -113,8 +113,9 @@ std::string VerdictReader::Partial(const Reading& reading, bool unended_last_lin
   if (!body_after_title_) {
     return "the report ends with the title " + Quoted(last_title_) + " and nothing below it";
   }
-  if (!unclosed_title_.empty()) {
-    return "the report ends with the title " + Quoted(unclosed_title_) + " and nothing below it";
+  if (unclosed_row_ < kReportSectionCount) {
+    return "the report ends with the title " + Quoted(kReportSections[unclosed_row_].title) +
+           " and nothing below it";
   }
   if (ends_with_dashes_) {
     return "the report ends with a line of dashes after " + Quoted(last_title_) +

@@ -40,7 +40,9 @@ class VerdictReader {
   size_t furthest_row_ = 0;                // the furthest row of any known title, plus one
   bool body_after_title_ = false;          // a line with text below the last title
   bool ends_with_dashes_ = false;          // the last line with text is a line of dashes
-  std::string unclosed_title_;  // the last line with text: a title right after dashes, unclosed
+  // The last line with text: the title of this row right after dashes,
+  // never closed (kReportSectionCount: it is not).
+  size_t unclosed_row_ = kReportSectionCount;
   // The end of the last section, when its rows says how it ends.
   bool end_block_ = false;
   bool end_line_ = false;

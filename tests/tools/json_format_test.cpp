@@ -167,6 +167,52 @@ TEST(JsonWriter, CommasBetweenMembersAndItemsOnly) {
   EXPECT_EQ(out, R"(before {"a":[],"b":["x",{},12,false],"c":"y"})");
 }
 
+// A text split at a separator into an array of strings, each escaped as
+// any: one run, and for a long text a piece at a time; the array a value
+// among others.
+TEST(JsonWriter, StringsSplitAtASeparator) {
+  auto split = [](std::string_view text) {
+    std::string out;
+    {
+      JsonWriter json(out);
+      json.BeginArray();
+      json.String("before");
+      json.StringsSplitAt(text, ',');
+      json.String("after");
+      json.EndArray();
+    }
+    return out;
+  };
+  auto expected = [](std::string_view text) {
+    std::string out = R"(["before",[)";
+    size_t from = 0;
+    for (size_t at; (at = text.find(',', from)) != std::string_view::npos; from = at + 1) {
+      out += JsonString(text.substr(from, at - from)) + ",";
+    }
+    return out + JsonString(text.substr(from)) + R"(],"after"])";
+  };
+  std::string surrogate = "a";
+  AppendWtf8(std::u16string{0xDC00}, surrogate);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"fields", "0x00800800,1,1,WMADMOD.DLL,10.00.19041.0746"},
+      {"one", "alone"},
+      {"empty", ""},
+      {"empty ones", ",,a,,"},
+      {"escapes beside separators", "\"q\",\\,\n\x01,end"},
+      {"a lone surrogate", surrogate + ",b"},
+      {"long", std::string(3000, 'x') + "," + std::string(100, ',') + std::string(2000, '"')},
+      {"many separators", std::string(2048, ',')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(split(c.text), expected(c.text));
+  }
+  EXPECT_EQ(split("a,b"), R"(["before",["a","b"],"after"])");
+}
+
 TEST(JsonWriter, ALineOfManyPiecesIsDrainedWholeAndInOrder) {
   // A line far longer than the buffer, with a string longer than a piece
   // and names written once: what reaches the drain is the line.
