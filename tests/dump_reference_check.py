@@ -55,15 +55,26 @@ FACT_SECTIONS = [  # title, JSON key, one object per device ("usb": a tree, "wer
     ("USB Devices", "usb_devices", "usb"),
     ("Disk & DVD/CD-ROM Drives", "drives", True),
     ("System Devices", "system_devices", True),
+    ("DirectShow Filters", "directshow_categories", "categories"),
     ("Diagnostics", "error_reports", "wer"),
 ]
-# Where a device's driver date is, and whether it is written in English.
+# Where a device's driver date is: its labels, whether it is written month
+# first in English whatever the tool, whether it stands in a driver file's
+# line ("path, version, date, size"), and the build below which DxDiag 10
+# writes it month first.
 DATE_LABELS = {
-    "display_devices": (["Driver Date/Size"], False),
-    "sound_devices": (["Date and Size", "Driver Date/Size"], False),
-    "sound_capture_devices": (["Date and Size", "Driver Date/Size"], False),
-    "video_capture_devices": (["DriverDateEnglish"], True),
+    "display_devices": (["Driver Date/Size"], False, False, 0),
+    "sound_devices": (["Date and Size", "Driver Date/Size"], False, False, 0),
+    "sound_capture_devices": (["Date and Size", "Driver Date/Size"], False, False, 19041),
+    "video_capture_devices": (["DriverDateEnglish"], True, False, 0),
+    "usb_devices": (["Driver"], True, True, 0),
+    "drives": (["Driver"], True, True, 0),
+    "system_devices": (["Driver"], True, True, 0),
 }
+# How each generation writes its driver dates: "month" first whatever the
+# locale, in the "locale", or not known (None).
+GENERATION_DATES = {"5.03.": None, "6.00.": "month", "6.01.": "month", "6.02.": "month",
+                    "6.03.": "month", "10.00.": "locale"}
 SIZE_LABELS = {"drives": ["Free Space", "Total Space"]}
 # The error reports' events: what kind, and their parameters' names.
 CRASH = ["application", "application_version", "application_timestamp", "module",
@@ -153,9 +164,11 @@ AFTER_TYPE = "[\x00-\x20\u200e\u200f\u061c\u202a-\u202e\u2066-\u2069]*"
 # them; how the last ones end; and the section each generation reaches.
 REPORT_TITLES = [
     "System Information", "DxDiag Notes", "DirectX Debug Levels", "Display Devices",
-    "MCDM Devices", "Sound Devices", "Sound Capture Devices", "Video Capture Devices",
-    "DirectInput Devices", "USB Devices", "Gameport Devices", "PS/2 Devices",
-    "Disk & DVD/CD-ROM Drives", "System Devices", "DirectShow Filters",
+    "MCDM Devices", "Sound Devices", "Sound Capture Devices", "DirectMusic",
+    "Video Capture Devices", "DirectInput Devices", "USB Devices", "Gameport Devices",
+    "PS/2 Devices", "DirectPlay Service Providers", "DirectPlay Adapters",
+    "DirectPlay Voice Codecs", "DirectPlay Lobbyable Apps", "Disk & DVD/CD-ROM Drives",
+    "System Devices", "DirectX Components", "DirectShow Filters",
     "Preferred DirectShow Filters", "Media Foundation File Versions",
     "Media Foundation Transforms", "Media Foundation Enabled Hardware Categories",
     "Media Foundation Byte Stream Handlers", "Media Foundation Scheme Handlers",
@@ -167,9 +180,15 @@ SECTION_ENDS = {  # title: (a line that starts the last block, what a later line
     "EVR Power Information": ("PowerFlags:", ("Decode Power Usage:",)),
     "Diagnostics": ("+++ WER9 +++", ("No Data", "P10")),
 }
-GENERATIONS = {"6.00.": "DirectShow Filters", "6.01.": "EVR Power Information",
-               "6.02.": "EVR Power Information", "6.03.": "EVR Power Information",
-               "10.00.": "EVR Power Information"}
+# Per generation: the section every whole report reaches, the one most
+# write after it (a report without it may be cut), and whether the ends
+# above are the generation's (Windows XP's are not known).
+GENERATIONS = {"5.03.": ("DirectShow Filters", None, False),
+               "6.00.": ("DirectShow Filters", None, True),
+               "6.01.": ("EVR Power Information", None, True),
+               "6.02.": ("EVR Power Information", None, True),
+               "6.03.": ("EVR Power Information", "Diagnostics", True),
+               "10.00.": ("EVR Power Information", "Diagnostics", True)}
 SYSTEM_LABELS = {
     "Time of this report", "Machine name", "Operating System", "Language",
     "System Manufacturer", "System Model", "BIOS", "Processor", "Memory", "Page File",
@@ -504,6 +523,36 @@ def read_error_reports(body):
     return objects
 
 
+def read_categories(body):
+    """DirectShow's categories: a heading that ends with a colon and has no
+    comma, then its entries, one a line, a name and fields split at commas;
+    an indented line continues a name that has no fields yet."""
+    categories, raw, open_name = [], [], False
+    for line in body:
+        text = trim(line)
+        if not text:
+            open_name = False
+            continue
+        if "," not in text and text.endswith(":"):
+            categories.append({"category": trim(text[:-1]), "entries": []})
+            raw.append([])
+            open_name = False
+            continue
+        if not categories:
+            categories.append({"category": "", "entries": []})
+            raw.append([])
+        if open_name and ord(line[0]) <= 32:
+            raw[-1][-1] += "\n" + text
+        else:
+            raw[-1].append(text)
+        open_name = "," not in text
+    for category, entries in zip(categories, raw):
+        for entry in entries:
+            name, *fields = entry.split(",")
+            category["entries"].append({"name": name, "fields": fields})
+    return categories
+
+
 def read_facts(lines):
     facts = {key: ({} if not devices else []) for _, key, devices in FACT_SECTIONS}
     by_title = {title: (key, devices) for title, key, devices in FACT_SECTIONS}
@@ -516,6 +565,9 @@ def read_facts(lines):
             continue
         if devices == "wer":
             facts[key] += read_error_reports(body)
+            continue
+        if devices == "categories":
+            facts[key] += read_categories(body)
             continue
         objects = facts[key] if devices else None
         obj = None if devices else facts[key]
@@ -542,16 +594,39 @@ def read_facts(lines):
     return facts
 
 
+# The forms of a driver's date: an optional weekday (a word without
+# digits), then three numbers between one separator, spaces allowed after
+# it and a point after the last when it is a point; or a year, a month and a
+# day, each with its mark.
+DATE_START = re.compile(r"(?:[^\d\x00-\x20]+[\x00-\x20]+)?")
+PLAIN_DATE = re.compile(r"(\d{1,4})([/.-]) *(\d{1,4})\2 *(\d{1,4})")
+MARKED_DATE = re.compile("(\\d{1,4})[\u5e74\ub144] *(\\d{1,4})[\u6708\uc6d4] *(\\d{1,4})[\u65e5\uc77c]")
+DATE_END = re.compile(r"(?=[\x00-\x20,]|$)")
+
+
 def written_date(value):
     """(fields, digits, separator) of a value's first word, or None."""
-    m = re.match(r"\s*(\d{1,4})([/.-])(\d{1,4})\2(\d{1,4})(?=[\x00-\x20,]|$)", value)
-    if not m:
+    text = trim(value)
+    at = DATE_START.match(text).end()
+    m = MARKED_DATE.match(text, at)
+    marked = m is not None
+    if not marked:
+        m = PLAIN_DATE.match(text, at)
+        if not m:
+            return None
+    numbers = [m.group(1), m.group(2 if marked else 3), m.group(3 if marked else 4)]
+    separator = "" if marked else m.group(2)
+    end = m.end()
+    if separator == "." and text[end:end + 1] == ".":
+        end += 1
+    if not DATE_END.match(text, end):
         return None
-    digits = [len(m.group(1)), len(m.group(3)), len(m.group(4))]
-    if not ((digits[0] == 4 and digits[1] <= 2 and digits[2] <= 2) or
-            (digits[0] <= 2 and digits[1] <= 2 and digits[2] in (2, 4))):
+    digits = [len(n) for n in numbers]
+    year_first = digits[0] == 4 and digits[1] <= 2 and digits[2] <= 2
+    year_last = digits[0] <= 2 and digits[1] <= 2 and digits[2] in (2, 4)
+    if not (year_first or (year_last and not marked)):
         return None
-    return [int(m.group(1)), int(m.group(3)), int(m.group(4))], digits, m.group(2)
+    return [int(n) for n in numbers], digits, separator
 
 
 def iso_date(year, month, day):
@@ -569,36 +644,72 @@ def iso_of(date, day_first):
     return iso_date(year, fields[0], fields[1]) if not day_first else iso_date(year, fields[1], fields[0])
 
 
-def date_value(device, labels):
-    return next((device[label] for label in labels if label in device), "")
+def date_value(device, labels, in_file_line):
+    value = next((device[label] for label in labels if label in device), "")
+    if in_file_line:
+        parts = value.rsplit(",", 2)
+        return parts[1] if len(parts) == 3 else ""
+    return value
 
 
-def with_own_keys(facts):
+def tool_build(version):
+    m = re.match(r"[^.]*\.[^.]*\.(\d*)", version)
+    digits = m.group(1) if m else ""
+    return int(digits) if 0 < len(digits) <= 9 else 0
+
+
+def date_writings(facts):
+    """Each dated section's writing in this report: "month" first, in the
+    "locale" (whose order the sections written in it share), or its "own"."""
+    version = trim(facts["system"].get("DxDiag Version", ""))
+    generation = next((w for start, w in GENERATION_DATES.items() if version.startswith(start)),
+                      "unknown")
+    writings = {}
+    for key, (_, english, _, month_before) in DATE_LABELS.items():
+        if english or generation == "month":
+            writings[key] = "month"
+        elif generation == "locale":
+            build = tool_build(version)
+            writings[key] = "month" if build and build < month_before else "locale"
+        else:
+            writings[key] = "own"
+    return writings
+
+
+def with_own_keys(facts, time):
     """The facts with the keys report-dump adds of its own: driver dates
-    where the report settles them, sizes in GB, the error reports' keys."""
-    orders = {}
-    for key, (labels, english) in DATE_LABELS.items():
-        if english:
-            continue
+    where the report settles them (never after the report's own time),
+    sizes in GB, the error reports' keys."""
+    writings = date_writings(facts)
+    group = {key: ("locale" if w == "locale" else key) for key, w in writings.items()}
+    orders = {}  # (group, separator): the orders its dates show
+    for key, (labels, _, in_file_line, _) in DATE_LABELS.items():
         for device in facts[key]:
-            date = written_date(date_value(device, labels))
+            date = written_date(date_value(device, labels, in_file_line))
             if not date or date[1][0] == 4:
                 continue
-            seen = "day" if date[0][0] > 12 else "month" if date[0][1] > 12 else None
-            if seen:
-                orders.setdefault(date[2], set()).add(seen)
+            seen = orders.setdefault((group[key], date[2]),
+                                     {"month"} if writings[key] == "month" else set())
+            if date[0][0] > 12:
+                seen.add("day")
+            elif date[0][1] > 12:
+                seen.add("month")
+    report_day = time[:10] if time else ""
     out = dict(facts)
-    for key, (labels, english) in DATE_LABELS.items():
+    for key, (labels, _, in_file_line, _) in DATE_LABELS.items():
         devices = []
         for device in facts[key]:
             device = dict(device)
-            date = written_date(date_value(device, labels))
+            date = written_date(date_value(device, labels, in_file_line))
             iso = ""
-            if date and (date[1][0] == 4 or english):
+            if date and date[1][0] == 4:
                 iso = iso_of(date, False)
-            elif date and len(orders.get(date[2], ())) == 1:
-                iso = iso_of(date, "day" in orders[date[2]])
-            if iso:
+            elif date:
+                seen = orders.get((group[key], date[2]),
+                                  {"month"} if writings[key] == "month" else set())
+                if len(seen) == 1:
+                    iso = iso_of(date, "day" in seen)
+            if iso and (not report_day or iso <= report_day):
                 device["driver_date"] = iso
             devices.append(device)
         out[key] = devices
@@ -615,7 +726,7 @@ def with_own_keys(facts):
             devices.append(device)
         out[key] = devices
     out["usb_devices"] = [{k: (int(v) if k == "depth" else v) for k, v in d.items()}
-                          for d in facts["usb_devices"]]
+                          for d in out["usb_devices"]]
     out["error_reports"] = [error_report_keys(r) for r in facts["error_reports"]]
     return out
 
@@ -930,8 +1041,9 @@ def unquoted(lines, prefix):
 
 
 def partial_of(lines, unended):
-    """Why a report's lines are not a whole report ("" when they are), and
-    whether they are a report at all."""
+    """Why a report's lines are not a whole report ("" when they are), None
+    when they are no report at all, or ("", why) for a report that may be
+    cut."""
     kinds, titles = line_kinds(lines)
     body = [(i, trim(line)) for i, line in enumerate(lines)
             if kinds[i] == "body" and trim(line) != ""]
@@ -955,16 +1067,22 @@ def partial_of(lines, unended):
     if not after:
         return f'the report ends with the title "{last}" and nothing below it'
     texts = [(i, trim(line)) for i, line in enumerate(lines) if trim(line) != ""]
+    # A title whose closing dashes never came: the lines with text end with
+    # dashes and a section's title below them.
+    if (len(texts) >= 2 and kinds[texts[-1][0]] == "body" and kinds[texts[-2][0]] == "dashes"
+            and texts[-1][1] in REPORT_TITLES):
+        return f'the report ends with the title "{texts[-1][1]}" and nothing below it'
     if texts and kinds[texts[-1][0]] == "dashes":
         return f'the report ends with a line of dashes after "{last}"; the next section is missing'
     version = next((trim(text.split(":", 1)[1]) for i, text in body
                     if ":" in text and trim(text.split(":", 1)[0]) == "DxDiag Version"), "")
-    for start, reached in GENERATIONS.items():
-        if version.startswith(start):
-            rows = [REPORT_TITLES.index(t) for t in names if t in REPORT_TITLES]
-            if not rows or max(rows) < REPORT_TITLES.index(reached):
-                return f'the report ends inside "{last}"; the sections after it are missing'
-            break
+    start = next((start for start in GENERATIONS if version.startswith(start)), None)
+    rows = [REPORT_TITLES.index(t) for t in names if t in REPORT_TITLES]
+    if start:
+        reached, usual, ends_known = GENERATIONS[start]
+        if not rows or max(rows) < REPORT_TITLES.index(reached):
+            return f'the report ends inside "{last}"; the sections after it are missing'
+    ended = True
     if last in SECTION_ENDS:
         block, ends = SECTION_ENDS[last]
         started = ended = False
@@ -973,10 +1091,22 @@ def partial_of(lines, unended):
                 ended = True
             if text.startswith(block):
                 started = True
-        if not (started and ended):
-            return f'the report ends inside "{last}", before that section\'s end'
+        ended = started and ended
+    if not ended and (not start or ends_known):
+        return f'the report ends inside "{last}", before that section\'s end'
     if unended:
         return "the last line is cut: the file ends without a line end"
+    # Whole as far as the rules see; where they cannot see, it may be cut.
+    if not start:
+        if not version:
+            return ("", "it does not say which DxDiag wrote it, so its last section is not known")
+        return ("", "its DxDiag version is not one whose last section is known")
+    generation = start[:-1]
+    if usual and max(rows) < REPORT_TITLES.index(usual):
+        return ("", f'it ends without "{usual}", which most DxDiag {generation} reports write '
+                    f'after "{reached}"')
+    if not ended:
+        return ("", f'it ends inside "{last}", whose end in DxDiag {generation} reports is not known')
     return ""
 
 
@@ -1010,11 +1140,14 @@ def reference_dump(data):
         if not version:
             memos = [[] for _ in SECTIONS]
         partial = partial_of(report, unended and k == len(reports) - 1) if text else ""
+        partial, may_be_cut = partial if isinstance(partial, tuple) else (partial, "")
         if len(reports) > 1:
             out.append(f"report: {k + 1} of {len(reports)}")
         out.append("result: " + ("ok" if version else "error"))
         if partial:
             out.append("partial: " + partial)
+        if may_be_cut:
+            out.append("may be cut: " + may_be_cut)
         if prefix:
             out.append(f'quoted: every line started with "{prefix}"')
         out.append("version: " + version)
@@ -1022,10 +1155,10 @@ def reference_dump(data):
             out.append(f"memo{s + 1}: {len(memo)}")
             out += memo
         report_facts = read_facts(report)
-        own = with_own_keys(report_facts)
         time = report_time(report_facts)
+        own = with_own_keys(report_facts, time)
         extra.append({"facts": own, "time": time, "findings": findings_of(own, time),
-                      "partial": partial or None,
+                      "partial": partial or None, "may_be_cut": may_be_cut or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
                       "report": partial is not None})
     text_out = "".join(line + "\n" for line in out)
@@ -1105,7 +1238,7 @@ def batches(names, fixed_length):
         yield batch
 
 
-VERDICT_LINES = (b"partial: ", b"quoted: ")
+VERDICT_LINES = (b"partial: ", b"may be cut: ", b"quoted: ")
 
 
 def split_outputs(output):
@@ -1131,7 +1264,7 @@ def parse_dump(text):
     lines = text.decode("utf-8").split("\n")
     ok = lines[0] == "result: ok"
     i = 1
-    while lines[i].startswith(("partial: ", "quoted: ")):
+    while lines[i].startswith(("partial: ", "may be cut: ", "quoted: ")):
         i += 1
     version = lines[i][len("version: "):]
     lists, i = [], i + 1
@@ -1170,7 +1303,9 @@ def json_differences(names, texts, json_output, facts):
         ok, version, lists = parse_dump(texts[name])
         want = facts[name]
         keys = (["file", "result"] + ([] if ok else ["reason"]) +
-                (["partial"] if want["partial"] else []) + (["quoted"] if want["quoted"] else []) +
+                (["partial"] if want["partial"] else []) +
+                (["may_be_cut"] if want["may_be_cut"] else []) +
+                (["quoted"] if want["quoted"] else []) +
                 ["version"] + JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
                 ["findings"] + (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
@@ -1182,7 +1317,8 @@ def json_differences(names, texts, json_output, facts):
             problems.append(f"JSON DIFFERS: {name}")
         if record.get("report_time") != want["time"]:
             problems.append(f"JSON REPORT TIME DIFFERS: {name}")
-        if record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]:
+        if (record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]
+                or record.get("may_be_cut") != want["may_be_cut"]):
             problems.append(f"JSON VERDICT DIFFERS: {name}")
         if want["read_as"] and [record["code_page"], record["code_page_from"]] != list(
                 want["read_as"]):

@@ -10,15 +10,19 @@ namespace quelmora {
 
 namespace {
 
-// A value on one line: the report's own line breaks become spaces, and an
-// empty value says so.
-std::string Shown(std::string_view value) {
-  if (value.empty()) return "(empty)";
+// Text on one line: the report's own line breaks become spaces.
+std::string OneLine(std::string_view value) {
   std::string text = ValidUtf8(value);
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
   return text;
+}
+
+// A value on one line, and an empty value says so.
+std::string Shown(std::string_view value) {
+  if (value.empty()) return "(empty)";
+  return OneLine(value);
 }
 
 std::string Times(size_t count) {
@@ -31,6 +35,11 @@ std::string Times(size_t count) {
 std::string TextPart(const ReportChange& change) {
   std::string name(DiffPartKey(change.part));
   std::replace(name.begin(), name.end(), '_', ' ');
+  if (change.part.IsCategories()) {
+    // "directshow categories": "directshow category "Video Capture Sources""
+    name.resize(name.size() - 3);
+    return name + "y \"" + OneLine(change.category) + "\"";
+  }
   if (!change.part.IsDevices()) return name;
   name.pop_back();  // "display devices": "display device"
   name += " \"" + ValidUtf8(change.device) + "\"";
@@ -65,7 +74,10 @@ std::string What(const ReportChange& change) {
   std::string line;
   if (change.kind == ChangeKind::kAdded) line += "+ ";
   if (change.kind == ChangeKind::kRemoved) line += "- ";
-  if (!change.label.empty()) line += ValidUtf8(change.label);
+  // An entry's name the tool wrote on two lines is one line's.
+  if (!change.label.empty()) {
+    line += change.part.IsCategories() ? OneLine(change.label) : ValidUtf8(change.label);
+  }
   switch (change.kind) {
     case ChangeKind::kChanged:
       if (!change.label.empty()) line += ": ";
@@ -92,10 +104,44 @@ std::string PartName(DiffPart part) {
   return name;
 }
 
+// The entries added, removed and changed of each category, in one line:
+// "Video Capture Sources" 1 added; "Audio Renderers" 2 removed.
+std::string FoldedCategories(const std::vector<ReportChange>& changes, size_t begin, size_t end) {
+  struct Counts {
+    std::string_view category;
+    size_t added = 0, removed = 0, changed = 0;
+  };
+  std::vector<Counts> categories;
+  for (size_t i = begin; i < end; ++i) {
+    if (categories.empty() || categories.back().category != changes[i].category) {
+      categories.push_back({changes[i].category});
+    }
+    Counts& counts = categories.back();
+    (changes[i].kind == ChangeKind::kAdded     ? counts.added
+     : changes[i].kind == ChangeKind::kRemoved ? counts.removed
+                                               : counts.changed)++;
+  }
+  std::string line;
+  for (const Counts& counts : categories) {
+    if (!line.empty()) line += "; ";
+    line += "\"" + OneLine(counts.category) + "\"";
+    const char* separator = " ";
+    for (const auto& [count, what] :
+         {std::pair{counts.added, "added"}, std::pair{counts.removed, "removed"},
+          std::pair{counts.changed, "changed"}}) {
+      if (count == 0) continue;
+      line += separator + std::to_string(count) + " " + what;
+      separator = ", ";
+    }
+  }
+  return line + " (--all shows them)";
+}
+
 // The changes [begin, end) of one part in one line: the error reports new
 // in the second report, those alike counted, the most first; or how many
 // devices were added, removed and changed.
 std::string FoldedPart(const std::vector<ReportChange>& changes, size_t begin, size_t end) {
+  if (changes[begin].part.IsCategories()) return FoldedCategories(changes, begin, end);
   if (changes[begin].part.Section()->shape == SectionShape::kErrorReports) {
     std::vector<std::pair<std::string_view, size_t>> groups;
     size_t count = 0;
@@ -241,6 +287,14 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
       json.Key("new_partial");
       json.String(new_side.partial);
     }
+    if (!old_side.may_be_cut.empty()) {
+      json.Key("old_may_be_cut");
+      json.String(old_side.may_be_cut);
+    }
+    if (!new_side.may_be_cut.empty()) {
+      json.Key("new_may_be_cut");
+      json.String(new_side.may_be_cut);
+    }
     json.Key("changes");
     json.BeginArray();
     for (const ReportChange& change : changes) {
@@ -248,7 +302,7 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
         WriteFindingChange(json, change);
         continue;
       }
-      const bool list = change.part.kind == DiffPart::Kind::kList;
+      const bool list = change.part.kind == DiffPart::Kind::kList || change.part.IsCategories();
       const bool devices = change.part.IsDevices();
       const bool counted = devices && change.part.Section()->counted;
       json.BeginObject();
@@ -261,6 +315,10 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
           json.Key("identity");
           json.String(change.identity);
         }
+      }
+      if (change.part.IsCategories()) {
+        json.Key("category");
+        json.String(change.category);
       }
       if (!change.label.empty() || list) {
         json.Key(list ? "entry" : "label");

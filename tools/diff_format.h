@@ -23,6 +23,7 @@ namespace quelmora {
 //   sound device "Speakers (USB Audio)": added
 //   directinput device "USB Receiver" (Vendor/Product ID 0x046D, 0xC52B): ×12 -> ×5
 //   directshow filters: - Filter Gamma: gamma.dll,2.5
+//   directshow category "Video Capture Sources": + OBS Virtual Camera: 0x00200000,0,1,obs.dll,1.0
 // "+" marks what only the new report has, "-" what only the old one had.
 // Unless `all`, a device's labels that its section does not show first are
 // counted in one line, and those of a device whose monitor moved follow
@@ -34,19 +35,21 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
 // The line of one change, without its line end.
 std::string DiffLine(const ReportChange& change);
 
-// One of the two reports compared: its path as given (UTF-8), and why it is
-// not whole, when it is not.
+// One of the two reports compared: its path as given (UTF-8), why it is
+// not whole, when it is not, and why it may be cut, when it may.
 struct DiffSide {
   std::string path;
   std::string partial;
+  std::string may_be_cut;
 };
 
 // One object on one line, ended by LF:
 //   {"old":<path>,"new":<path>,["old_partial":...,]["new_partial":...,]
+//    ["old_may_be_cut":...,]["new_may_be_cut":...,]
 //    "changes":[{"part":"findings","key":...,"level":...,"about":...,
 //    "change":"added"|"removed","new"|"old":<sentence>,"text":...},...,
 //    {"part":...,["device":...,
-//    ["identity":...,]]["label":...|"entry":...,]
+//    ["identity":...,]]["category":...,]["label":...|"entry":...,]
 //    "change":"changed"|"added"|"removed"|"moved"|"count",
 //    ["old":...,]["new":...,]["old_count":N,"new_count":N,]"text":...},...]}
 // Every change, whatever the text would fold; "text" is its line. The

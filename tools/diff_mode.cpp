@@ -38,8 +38,10 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   const std::vector<ReportChange> changes = CompareReports(readings[0], readings[1], request.all);
   MakePrinter(request.format,
               [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); })
-      ->Changes({request.inputs[0].shown, readings[0].verdict.partial},
-                {request.inputs[1].shown, readings[1].verdict.partial}, changes, request.all);
+      ->Changes(
+          {request.inputs[0].shown, readings[0].verdict.partial, readings[0].verdict.may_be_cut},
+          {request.inputs[1].shown, readings[1].verdict.partial, readings[1].verdict.may_be_cut},
+          changes, request.all);
   std::fflush(out);
   return changes.empty() ? 0 : 1;
 }

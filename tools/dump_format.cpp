@@ -10,6 +10,7 @@ namespace quelmora {
 void WriteVerdictLines(const ReportVerdict& verdict,
                        const std::function<void(std::string_view)>& write) {
   if (!verdict.whole()) write("partial: " + verdict.partial + "\n");
+  if (!verdict.may_be_cut.empty()) write("may be cut: " + verdict.may_be_cut + "\n");
   if (!verdict.quote_prefix.empty()) {
     write("quoted: every line started with \"" + verdict.quote_prefix + "\"\n");
   }

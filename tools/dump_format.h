@@ -9,8 +9,9 @@
 
 namespace quelmora {
 
-// "result: ok|error", then "partial: <why>" for a report that is not whole
-// and "quoted: ..." for one that was quoted, "version: ...", then
+// "result: ok|error", then "partial: <why>" for a report that is not whole,
+// "may be cut: <why>" for one the rules cannot call whole, and "quoted:
+// ..." for one that was quoted, "version: ...", then
 // "memoN: <count>" and that many lines for each list, every line ended by
 // LF; handed over a few dozen kilobytes at a time, so that a large result
 // is never held twice.

@@ -27,15 +27,17 @@ constexpr std::string_view kDetails =
     "             list \"memoN: <count>\" and that many lines; with several files,\n"
     "             each one's output follows \"file: <path as given>\".\n"
     "  --json     JSON Lines, one object per report: \"file\", \"result\", [\"reason\",]\n"
-    "             [\"partial\",] \"version\", the five lists, the facts (\"system\",\n"
-    "             \"notes\", \"display_devices\", ...), \"findings\", \"code_page\" and why.\n"
+    "             [\"partial\" | \"may_be_cut\",] \"version\", the five lists, the facts\n"
+    "             (\"system\", \"notes\", \"display_devices\", ..., \"directshow_categories\",\n"
+    "             \"error_reports\"), \"findings\", \"code_page\" and why.\n"
     "  --summary  a few lines per file: the findings (\"finding: problem ...\"),\n"
     "             Windows, machine, processor, memory, DirectX, each display and\n"
     "             sound device with its driver, and the problems the tool found.\n"
     "A finding is what a desk would act on, found by a documented rule in the\n"
     "report's own data: a problem, a warning or a note, with a sentence.\n"
-    "A report that is not whole says why: \"partial: ...\". A file of several\n"
-    "reports gives each (\"report: 2 of 2\"); a quoted one is read unquoted.\n"
+    "A report that is not whole says why: \"partial: ...\"; one that the rules\n"
+    "cannot call whole, \"may be cut: ...\". A file of several reports gives each\n"
+    "(\"report: 2 of 2\"); a quoted one is read unquoted.\n"
     "Why a file gave no result: \"the file is missing\", \"the file cannot be read\",\n"
     "\"the file holds no text\", \"the report has no version line\" or \"the file is\n"
     "not a report\", then more.\n"
@@ -66,7 +68,7 @@ constexpr std::string_view kDetails =
     "\n"
     "--diff prints what changed from OLD to NEW (--json: one object): the findings\n"
     "new and gone, the version, labels, devices matched by monitor or id, list\n"
-    "entries; --all: every label.\n";
+    "entries, DirectShow's categories entry by entry; --all: every label and entry.\n";
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 every file (or the check) had a version, 1 any did not (or a\n"

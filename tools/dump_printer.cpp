@@ -37,6 +37,11 @@ class TextPrinter : public DumpPrinter {
     for (const DiffSide* side : {&old_side, &new_side}) {
       if (!side->partial.empty()) write_("partial: " + side->path + ": " + side->partial + "\n");
     }
+    for (const DiffSide* side : {&old_side, &new_side}) {
+      if (!side->may_be_cut.empty()) {
+        write_("may be cut: " + side->path + ": " + side->may_be_cut + "\n");
+      }
+    }
     WriteDiffText(changes, all, write_);
   }
 
@@ -96,8 +101,8 @@ class JsonPrinter final : public DumpPrinter {
   void Changes(const DiffSide& old_side, const DiffSide& new_side,
                const std::vector<ReportChange>& changes, bool) override {
     std::string line;
-    AppendDiffJson(line, {ValidatedUtf8(old_side.path), old_side.partial},
-                   {ValidatedUtf8(new_side.path), new_side.partial}, changes);
+    AppendDiffJson(line, {ValidatedUtf8(old_side.path), old_side.partial, old_side.may_be_cut},
+                   {ValidatedUtf8(new_side.path), new_side.partial, new_side.may_be_cut}, changes);
     write_(line);
   }
 

@@ -51,6 +51,15 @@ std::string OwnSizeKey(std::string_view label) {
   return key + "_gb";
 }
 
+// A device's driver date, where the report settles it.
+void WriteDriverDate(JsonWriter& json, const SectionFacts& section, size_t index) {
+  if (section.driver_dates.empty()) return;
+  if (const std::string date = IsoDate(section.driver_dates[index]); !date.empty()) {
+    json.Key("driver_date");
+    json.String(date);
+  }
+}
+
 // A device: its labels as the report writes them, then the keys of our own
 // that its section's row asks for.
 void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
@@ -59,12 +68,7 @@ void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, Fact
   const SectionFacts& section = reading.Facts(id);
   json.BeginObject();
   WriteFacts(json, keys, reading.Object(id, index));
-  if (!section.driver_dates.empty()) {
-    if (const std::string date = IsoDate(section.driver_dates[index]); !date.empty()) {
-      json.Key("driver_date");
-      json.String(date);
-    }
-  }
+  WriteDriverDate(json, section, index);
   size_t sizes = 0;
   while (sizes < row.size_labels.size() && !row.size_labels[sizes].empty()) ++sizes;
   for (size_t k = 0; k < sizes; ++k) {
@@ -76,7 +80,8 @@ void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, Fact
   json.EndObject();
 }
 
-// A device of the USB tree: its name, its depth as a number, its lines.
+// A device of the USB tree: its name, its depth as a number, its lines, its
+// driver's date.
 void WriteUsbDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
                     size_t index) {
   const ObjectView device = reading.Object(id, index);
@@ -92,6 +97,7 @@ void WriteUsbDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, F
     from = 1;
   }
   WriteFacts(json, keys, device, from);
+  WriteDriverDate(json, reading.Facts(id), index);
   json.EndObject();
 }
 
@@ -132,6 +138,37 @@ void WriteErrorReport(JsonWriter& json, LabelKeys& keys, const Reading& reading,
   json.EndObject();
 }
 
+// The categories of a section of them, in report order, each its heading
+// and its entries: a name, and the fields after it split at their commas.
+// A report lists a few hundred entries: their keys are written as written.
+void WriteCategories(JsonWriter& json, const Reading& reading, FactSectionId id) {
+  const SectionFacts& section = reading.Facts(id);
+  for (size_t c = 0; c < section.categories.size(); ++c) {
+    const EntryCategory& category = section.categories[c];
+    json.BeginObject();
+    json.WrittenKey(R"("category":)");
+    json.String(reading.Text(category.heading));
+    json.WrittenKey(R"("entries":)");
+    json.BeginArray();
+    for (std::uint32_t e = category.first; e < category.first + category.count; ++e) {
+      const ListEntry& entry = section.entries[e];
+      json.BeginObject();
+      json.WrittenKey(R"("name":)");
+      json.String(reading.Text(entry.name()));
+      json.WrittenKey(R"("fields":)");
+      if (entry.has_fields()) {
+        json.StringsSplitAt(reading.Text(entry.fields()), ',');
+      } else {
+        json.BeginArray();
+        json.EndArray();
+      }
+      json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+  }
+}
+
 void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id) {
   const ReportSection& section = FactSection(id);
   json.Key(section.key);
@@ -143,6 +180,7 @@ void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading,
     return;
   }
   json.BeginArray();
+  if (section.shape == SectionShape::kCategories) WriteCategories(json, reading, id);
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     switch (section.shape) {
       case SectionShape::kUsbTree:
@@ -154,6 +192,7 @@ void WriteFactSection(JsonWriter& json, LabelKeys& keys, const Reading& reading,
       case SectionShape::kNone:
       case SectionShape::kObject:
       case SectionShape::kDevices:
+      case SectionShape::kCategories:
         WriteDevice(json, keys, reading, id, i);
         break;
     }
@@ -240,6 +279,10 @@ void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, con
   if (!reading.verdict.whole()) {
     json.Key("partial");
     json.String(reading.verdict.partial);
+  }
+  if (!reading.verdict.may_be_cut.empty()) {
+    json.Key("may_be_cut");
+    json.String(reading.verdict.may_be_cut);
   }
   if (!reading.verdict.quote_prefix.empty()) {
     json.Key("quoted");

@@ -145,6 +145,55 @@ void JsonWriter::Key(std::string_view key) {
   after_key_ = true;
 }
 
+void JsonWriter::StringsSplitAt(std::string_view text, char separator) {
+  BeforeValue();
+  if (text.size() > kPieceBytes) {
+    // A long one a piece at a time, as any long string.
+    Put('[');
+    for (size_t at; (at = text.find(separator)) != std::string_view::npos;
+         text.remove_prefix(at + 1)) {
+      PutString(text.substr(0, at));
+      Put(',');
+    }
+    PutString(text);
+    Put(']');
+    AfterValue();
+    return;
+  }
+  // Most: the whole text escaped at once, as one string, far enough along
+  // the room; then moved to its place a run at a time, each separator (a
+  // character JSON takes as it is, which no escape writes) opened out into
+  // the end of one string and the start of the next. What is moved never
+  // catches up with what is still to move: each separator adds two bytes,
+  // and the text is placed two bytes a byte along.
+  const size_t slack = 2 * text.size();
+  char* const to = Room(kMostPerByte * text.size() + slack + 4);
+  char* const escaped = to + 2 + slack;
+  size_t end = text.size();
+  const size_t run = TextScan::CopyJsonPlain(text.data(), end, escaped);
+  const size_t size = run == end ? run : run + Escape(text, run, end, escaped + run);
+  to[0] = '[';
+  to[1] = '"';
+  char* into = to + 2;
+  const char* from = escaped;
+  const char* const stop = escaped + size;
+  for (const void* found;
+       (found = std::memchr(from, separator, static_cast<size_t>(stop - from)));) {
+    const char* const at = static_cast<const char*>(found);
+    std::memmove(into, from, static_cast<size_t>(at - from));
+    into += at - from;
+    std::memcpy(into, "\",\"", 3);
+    into += 3;
+    from = at + 1;
+  }
+  std::memmove(into, from, static_cast<size_t>(stop - from));
+  into += stop - from;
+  into[0] = '"';
+  into[1] = ']';
+  used_ += static_cast<size_t>(into + 2 - to);
+  AfterValue();
+}
+
 void JsonWriter::Number(std::uint64_t number) {
   BeforeValue();
   char digits[20];

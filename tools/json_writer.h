@@ -56,6 +56,9 @@ class JsonWriter {
     PutString(text);
     AfterValue();
   }
+  // An array of the pieces of `text` between each `separator`, each a
+  // string ("a,,b": ["a","","b"]), written in one go.
+  void StringsSplitAt(std::string_view text, char separator);
   void Number(std::uint64_t number);
   // A number already written as JSON writes one ("205.9").
   void Decimal(std::string_view number);

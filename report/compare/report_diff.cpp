@@ -61,6 +61,43 @@ std::vector<Entry> EntriesOf(const Reading& reading, size_t list) {
   return entries;
 }
 
+// The categories of a section of them, each its heading and its entries as
+// a comparison sees them (its fields as written), those of one heading
+// together; but for the categories that the window's lists show, whose
+// entries those lists compare: the first (the list of the section's own
+// title, "DirectShow Filters:"), and those a list's title names ("Video
+// Compressors:", "Audio Compressors:").
+using CategoryEntries = std::vector<std::pair<std::string_view, std::vector<Entry>>>;
+
+bool ComparedAsList(std::string_view heading) {
+  for (const ListSection& list : kListSections) {
+    const std::string_view title = list.rule.title;
+    if (!title.empty() && title.back() == ':' && heading == title.substr(0, title.size() - 1)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+CategoryEntries CategoriesOf(const Reading& reading, FactSectionId id) {
+  CategoryEntries categories;
+  const SectionFacts& section = reading.Facts(id);
+  for (size_t c = 0; c < section.categories.size(); ++c) {
+    const EntryCategory& category = section.categories[c];
+    const std::string_view heading = reading.Text(category.heading);
+    if (c == 0 || ComparedAsList(heading)) continue;
+    auto found = std::find_if(categories.begin(), categories.end(),
+                              [&](const auto& seen) { return seen.first == heading; });
+    if (found == categories.end()) found = categories.insert(categories.end(), {heading, {}});
+    for (std::uint32_t e = category.first; e < category.first + category.count; ++e) {
+      const ListEntry& entry = section.entries[e];
+      found->second.push_back(
+          {reading.Text(entry.name()), std::string(reading.Text(entry.fields()))});
+    }
+  }
+  return categories;
+}
+
 bool IsFirstLabel(const ReportSection& section, std::string_view label) {
   if (section.first_labels.front().empty()) return true;
   for (const std::string_view first : section.first_labels) {
@@ -251,12 +288,36 @@ class Comparison {
     }
   }
 
+  void List(size_t s, const Reading& old_report, const Reading& new_report) {
+    Entries(DiffPart::List(s), {}, EntriesOf(old_report, s), EntriesOf(new_report, s));
+  }
+
+  // Each category by its heading, the new report's first, then those only
+  // the old one has: its entries as a list's.
+  void Categories(FactSectionId id, const Reading& old_report, const Reading& new_report) {
+    const CategoryEntries old_categories = CategoriesOf(old_report, id);
+    const CategoryEntries new_categories = CategoriesOf(new_report, id);
+    static const std::vector<Entry> kNone;
+    auto entries_of = [](const CategoryEntries& categories, std::string_view heading) {
+      const auto found =
+          std::find_if(categories.begin(), categories.end(),
+                       [&](const auto& category) { return category.first == heading; });
+      return found == categories.end() ? &kNone : &found->second;
+    };
+    const DiffPart part = DiffPart::Facts(id);
+    for (const auto& [heading, entries] : new_categories) {
+      Entries(part, heading, *entries_of(old_categories, heading), entries);
+    }
+    for (const auto& [heading, entries] : old_categories) {
+      if (entries_of(new_categories, heading) == &kNone) Entries(part, heading, entries, kNone);
+    }
+  }
+
+ private:
   // Entries by name, an entry unchanged in every field matched with its
   // twin first; an entry of both sides whose fields differ is one change.
-  void List(size_t s, const Reading& old_report, const Reading& new_report) {
-    const DiffPart part = DiffPart::List(s);
-    const std::vector<Entry> old_entries = EntriesOf(old_report, s);
-    const std::vector<Entry> new_entries = EntriesOf(new_report, s);
+  void Entries(DiffPart part, std::string_view category, const std::vector<Entry>& old_entries,
+               const std::vector<Entry>& new_entries) {
     auto keys = [](const std::vector<Entry>& entries) {
       std::vector<MatchKey> keys;
       keys.reserve(entries.size());
@@ -271,10 +332,12 @@ class Comparison {
       const auto pair = paired.find(j);
       if (pair == paired.end()) {
         ReportChange& change = Add(part, ChangeKind::kAdded);
+        change.category = category;
         change.label = entry.name;
         change.new_value = entry.rest;
       } else if (old_entries[pair->second].rest != entry.rest) {
         ReportChange& change = Add(part, ChangeKind::kChanged);
+        change.category = category;
         change.label = entry.name;
         change.old_value = old_entries[pair->second].rest;
         change.new_value = entry.rest;
@@ -282,12 +345,12 @@ class Comparison {
     }
     for (const size_t i : matching.only_old) {
       ReportChange& change = Add(part, ChangeKind::kRemoved);
+      change.category = category;
       change.label = old_entries[i].name;
       change.old_value = old_entries[i].rest;
     }
   }
 
- private:
   // A report's lines, read loosely: a report that could not write its
   // language's letters is still the same.
   static std::string RecordKey(const ObjectView& record) {
@@ -365,6 +428,9 @@ std::vector<ReportChange> CompareReports(const Reading& old_report, const Readin
       case SectionShape::kErrorReports:
         comparison.ErrorReports(id, old_report, new_report);
         break;
+      case SectionShape::kCategories:
+        comparison.Categories(id, old_report, new_report);
+        break;
       case SectionShape::kNone:
       case SectionShape::kObject:
         comparison.ObjectSection(id, old_report, new_report);
@@ -373,7 +439,10 @@ std::vector<ReportChange> CompareReports(const Reading& old_report, const Readin
   }
   for (size_t s = 0; s < kListCount; ++s) {
     // A list whose section is read as devices is compared as its devices.
-    if (FactSectionOf(kListSections[s].rule.title) != kFactSectionCount) continue;
+    const size_t facts = FactSectionOf(kListSections[s].rule.title);
+    if (facts != kFactSectionCount && kFactSections[facts]->shape == SectionShape::kDevices) {
+      continue;
+    }
     comparison.List(s, old_report, new_report);
   }
   return changes;

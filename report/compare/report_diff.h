@@ -38,6 +38,7 @@ struct DiffPart {
     return Section() && (Section()->shape == SectionShape::kDevices ||
                          Section()->shape == SectionShape::kUsbTree);
   }
+  bool IsCategories() const { return Section() && Section()->shape == SectionShape::kCategories; }
 };
 
 // report-dump's JSON key of a part: "findings", "version", "system",
@@ -73,6 +74,9 @@ struct ReportChange {
   std::string_view identity_label;
   // Whether either report has more than one device of this name.
   bool named_alike = false;
+  // The category of an entry of a section of categories ("Video Capture
+  // Sources").
+  std::string category;
   // The label of a fact, the name of a list's entry, or a finding's key;
   // empty for the version, and for a whole device.
   std::string label;
@@ -95,9 +99,10 @@ struct ReportChange {
 bool ChangesOnEveryRun(const ReportSection& section, std::string_view label);
 
 // The changes from `old_report` to `new_report`, grouped by part in the
-// order above, and within a part in report order: the new report's order,
-// then what only the old report had, in its order. `all` keeps the labels
-// that change on every run.
+// order above (a section of categories compared entry by entry within each
+// category, but for those a window's list compares already), and within a part in report order: the
+// new report's order, then what only the old report had, in its order. `all` keeps the labels that
+// change on every run.
 std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
                                          bool all = false);
 

@@ -11,8 +11,6 @@ namespace quelmora {
 
 namespace {
 
-constexpr std::string_view kReportTimeLabel = "Time of this report";
-
 size_t CountOf(const Labels& labels) {
   size_t count = 0;
   while (count < labels.size() && !labels[count].empty()) ++count;
@@ -28,17 +26,14 @@ void DeriveValues(ReadingWriter& writer) {
       reading.report_time = ReadReportTime(*time);
     }
   }
-  const DriverDates dates(reading);
+  DriverDates dates(reading);
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const FactSectionId id{static_cast<std::uint8_t>(s)};
     const ReportSection& row = FactSection(id);
     SectionFacts& section = writer.Facts(id);
     const size_t objects = section.objects.size();
     if (!row.date_labels.front().empty()) {
-      section.driver_dates.reserve(objects);
-      for (size_t i = 0; i < objects; ++i) {
-        section.driver_dates.push_back(dates.Of(id, reading.Object(id, i)));
-      }
+      section.driver_dates = dates.Take(id);
     }
     if (const size_t sizes = CountOf(row.size_labels); sizes > 0) {
       section.sizes.reserve(objects * sizes);

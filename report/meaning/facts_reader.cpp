@@ -30,6 +30,7 @@ void FactsReader::StartSection(std::string_view title, ReadingWriter& writer, Fa
   colon_above_ = 0;
   usb_.Reset();
   error_reports_.Reset();
+  categories_.Reset();
 }
 
 // In a device section a run of non-blank lines is one device; in the
@@ -42,6 +43,8 @@ void FactsReader::BodyLine(std::string_view line, std::string_view trimmed, Read
       return usb_.Line(line, id, writer);
     case SectionShape::kErrorReports:
       return error_reports_.Line(trimmed, id, writer);
+    case SectionShape::kCategories:
+      return categories_.Line(line, trimmed, id, writer);
     case SectionShape::kNone:
     case SectionShape::kObject:
     case SectionShape::kDevices:

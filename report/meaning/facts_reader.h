@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "report/meaning/categories.h"
 #include "report/meaning/error_reports.h"
 #include "report/meaning/usb_tree.h"
 #include "report/model/reading_writer.h"
@@ -32,9 +33,10 @@ class FactsReader {
  private:
   FactSectionId Id() const { return {static_cast<std::uint8_t>(section_)}; }
 
-  // The readers of the two sections of shapes of their own.
+  // The readers of the sections of shapes of their own.
   UsbTreeReader usb_;
   ErrorReportReader error_reports_;
+  CategoriesReader categories_;
   // The section whose body is being read (kFactSectionCount: none of
   // them), and what its last labelled line leaves for the next.
   size_t section_ = kFactSectionCount;

@@ -44,6 +44,13 @@ std::string Quoted(std::string_view title) {
   return quoted;
 }
 
+// "10.00" of "10.00.".
+std::string_view GenerationName(const ToolGeneration& generation) {
+  std::string_view name = generation.dxdiag_version;
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  return name;
+}
+
 }  // namespace
 
 void VerdictReader::OnTitle(std::string_view title) {
@@ -59,6 +66,13 @@ void VerdictReader::OnTitle(std::string_view title) {
 }
 
 void VerdictReader::OnLine(std::string_view text, LineKind kind) {
+  // A title right after its opening dashes, whose closing dashes never
+  // came: the text was cut inside the title's lines. Most lines follow no
+  // dashes, and nothing is looked up for them.
+  if (ends_with_dashes_ || unclosed_row_ != kReportSectionCount) {
+    unclosed_row_ =
+        ends_with_dashes_ && kind == LineKind::kBody ? ReportSectionOf(text) : kReportSectionCount;
+  }
   ends_with_dashes_ = kind == LineKind::kDashes;
   if (kind != LineKind::kBody) return;
   body_after_title_ = true;
@@ -102,23 +116,52 @@ std::string VerdictReader::Partial(const Reading& reading, bool unended_last_lin
   if (!body_after_title_) {
     return "the report ends with the title " + Quoted(last_title_) + " and nothing below it";
   }
+  if (unclosed_row_ < kReportSectionCount) {
+    return "the report ends with the title " + Quoted(kReportSections[unclosed_row_].title) +
+           " and nothing below it";
+  }
   if (ends_with_dashes_) {
     return "the report ends with a line of dashes after " + Quoted(last_title_) +
            "; the next section is missing";
   }
-  for (const ToolGeneration& generation : kToolGenerations) {
-    if (!StartsWith(dxdiag_version_, generation.dxdiag_version)) continue;
-    if (furthest_row_ <= ReportSectionOf(generation.last_section)) {
-      return "the report ends inside " + Quoted(last_title_) +
-             "; the sections after it are missing";
-    }
-    break;
+  const ToolGeneration* generation = ToolGenerationOf(dxdiag_version_);
+  if (generation && furthest_row_ <= ReportSectionOf(generation->last_section)) {
+    return "the report ends inside " + Quoted(last_title_) + "; the sections after it are missing";
   }
-  if (last_row_ < kReportSectionCount && kReportSections[last_row_].end.known() &&
-      !(end_block_ && end_line_)) {
+  if ((!generation || generation->section_ends_known) && EndsInsideKnownEnd()) {
     return "the report ends inside " + Quoted(last_title_) + ", before that section's end";
   }
   if (unended_last_line) return "the last line is cut: the file ends without a line end";
+  return {};
+}
+
+bool VerdictReader::EndsInsideKnownEnd() const {
+  return last_row_ < kReportSectionCount && kReportSections[last_row_].end.known() &&
+         !(end_block_ && end_line_);
+}
+
+// A report that no rule calls partial, where the rules cannot tell that it
+// is whole: the generation's last section is not known, whole reports of
+// the generation do not all write the section it lacks, or how its last
+// section ends is not known for the generation.
+std::string VerdictReader::MayBeCut() const {
+  const ToolGeneration* generation = ToolGenerationOf(dxdiag_version_);
+  if (!generation) {
+    if (dxdiag_version_.empty()) {
+      return "it does not say which DxDiag wrote it, so its last section is not known";
+    }
+    return "its DxDiag version is not one whose last section is known";
+  }
+  if (!generation->usually_after.empty() &&
+      furthest_row_ <= ReportSectionOf(generation->usually_after)) {
+    return "it ends without " + Quoted(generation->usually_after) + ", which most DxDiag " +
+           std::string(GenerationName(*generation)) + " reports write after " +
+           Quoted(generation->last_section);
+  }
+  if (!generation->section_ends_known && EndsInsideKnownEnd()) {
+    return "it ends inside " + Quoted(last_title_) + ", whose end in DxDiag " +
+           std::string(GenerationName(*generation)) + " reports is not known";
+  }
   return {};
 }
 
@@ -126,6 +169,7 @@ ReportVerdict VerdictReader::Finish(const Reading& reading, bool unended_last_li
   ReportVerdict verdict;
   verdict.is_report = titles_ > 0 || system_line_;
   if (verdict.is_report) verdict.partial = Partial(reading, unended_last_line);
+  if (verdict.is_report && verdict.partial.empty()) verdict.may_be_cut = MayBeCut();
   return verdict;
 }
 

@@ -29,6 +29,10 @@ class VerdictReader {
 
  private:
   std::string Partial(const Reading& reading, bool unended_last_line) const;
+  std::string MayBeCut() const;
+  // The last title is of a section whose end is known, and that end has
+  // not come.
+  bool EndsInsideKnownEnd() const;
 
   size_t titles_ = 0;
   std::string last_title_;
@@ -36,6 +40,9 @@ class VerdictReader {
   size_t furthest_row_ = 0;                // the furthest row of any known title, plus one
   bool body_after_title_ = false;          // a line with text below the last title
   bool ends_with_dashes_ = false;          // the last line with text is a line of dashes
+  // The last line with text: the title of this row right after dashes,
+  // never closed (kReportSectionCount: it is not).
+  size_t unclosed_row_ = kReportSectionCount;
   // The end of the last section, when its rows says how it ends.
   bool end_block_ = false;
   bool end_line_ = false;

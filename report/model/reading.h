@@ -40,6 +40,29 @@ struct ObjectRange {
   std::uint32_t count = 0;
 };
 
+// An entry of a numbered list: the line as captured and tidied, its name
+// before the first comma and its fields after it.
+struct ListEntry {
+  static constexpr std::uint32_t kNoComma = UINT32_MAX;
+  Span line;
+  std::uint32_t comma = kNoComma;  // where the first comma is in the line
+
+  bool has_fields() const { return comma != kNoComma; }
+  Span name() const { return has_fields() ? Span{line.at, comma} : line; }
+  Span fields() const {
+    return has_fields() ? Span{line.at + comma + 1, line.size - comma - 1} : Span{};
+  }
+};
+
+// A category of a section of categories ("Video Capture Sources" of
+// "DirectShow Filters"): its heading without its colon, and its entries,
+// `count` of the section's entries from `first`.
+struct EntryCategory {
+  Span heading;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+
 // A section read as facts: whether the report had it (even with nothing in
 // it), its objects, and what the reading derived from each of them, where
 // its row in the section table asks for it.
@@ -57,20 +80,10 @@ struct SectionFacts {
   static constexpr std::uint64_t kNoUsbDepth = UINT64_MAX;
   BlockList<std::uint64_t> usb_depths;
   std::vector<ErrorReportFields> error_reports;
-};
-
-// An entry of a numbered list: the line as captured and tidied, its name
-// before the first comma and its fields after it.
-struct ListEntry {
-  static constexpr std::uint32_t kNoComma = UINT32_MAX;
-  Span line;
-  std::uint32_t comma = kNoComma;  // where the first comma is in the line
-
-  bool has_fields() const { return comma != kNoComma; }
-  Span name() const { return has_fields() ? Span{line.at, comma} : line; }
-  Span fields() const {
-    return has_fields() ? Span{line.at + comma + 1, line.size - comma - 1} : Span{};
-  }
+  // A section of categories: its categories in report order, and their
+  // entries, one a line, as written (a name, then fields after commas).
+  BlockList<EntryCategory> categories;
+  BlockList<ListEntry> entries;
 };
 
 // One of the window's lists: its lines as captured (the debug levels, the

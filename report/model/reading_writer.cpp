@@ -94,6 +94,37 @@ void ReadingWriter::ContinueFact(std::string_view more, Joined joined) {
   values_.Extend(value, more);
 }
 
+void ReadingWriter::BeginCategory(FactSectionId id, std::string_view heading) {
+  SectionFacts& section = Facts(id);
+  section.categories.push_back(
+      {fixed_.Append(heading), static_cast<std::uint32_t>(section.entries.size()), 0});
+}
+
+// An entry's text is a value's, so that a line that continues its name
+// extends it where it lies.
+void ReadingWriter::AddCategoryEntry(FactSectionId id, std::string_view entry) {
+  SectionFacts& section = Facts(id);
+  if (section.categories.empty()) BeginCategory(id, {});
+  const size_t comma = entry.find(',');
+  section.entries.push_back({values_.Append(entry), comma == std::string_view::npos
+                                                        ? ListEntry::kNoComma
+                                                        : static_cast<std::uint32_t>(comma)});
+  ++section.categories.back().count;
+  last_fact_ = nullptr;
+}
+
+void ReadingWriter::ContinueCategoryEntry(FactSectionId id, std::string_view more) {
+  ListEntry& entry = Facts(id).entries.back();
+  const std::uint32_t before = entry.line.size + 1;
+  values_.Extend(entry.line, "\n");
+  values_.Extend(entry.line, more);
+  if (!entry.has_fields()) {
+    if (const size_t comma = more.find(','); comma != std::string_view::npos) {
+      entry.comma = before + static_cast<std::uint32_t>(comma);
+    }
+  }
+}
+
 void ReadingWriter::AddListLine(size_t list, std::string_view line) {
   reading_.lists[list].lines.push_back(fixed_.Append(line));
 }

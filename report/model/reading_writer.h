@@ -43,6 +43,14 @@ class ReadingWriter {
   enum class Joined : std::uint8_t { kAlways, kNotAfterNothing };
   void ContinueFact(std::string_view more, Joined joined = Joined::kAlways);
 
+  // A section of categories: a category begins at its heading; an entry
+  // goes into the category begun last (one without a heading, when none
+  // was); a line may continue the name of the entry added last, after a
+  // line feed.
+  void BeginCategory(FactSectionId id, std::string_view heading);
+  void AddCategoryEntry(FactSectionId id, std::string_view entry);
+  void ContinueCategoryEntry(FactSectionId id, std::string_view more);
+
   // The window's lists: a line of a list kept as lines ("" for an empty
   // line), an entry of a numbered one.
   void AddListLine(size_t list, std::string_view line);

@@ -60,6 +60,8 @@ enum class SectionShape : std::uint8_t {
   kUsbTree,       // a tree of devices drawn with "+-+" and "| " (report/meaning/usb_tree.h)
   kErrorReports,  // "+++ WER0 +++" and the lines of each error report
                   // (report/meaning/error_reports.h)
+  kCategories,    // headings that end with a colon, each over its entries of
+                  // "name,field,..." (report/meaning/categories.h)
 };
 
 // Labels of a device, by the report's own names; unused places are empty.
@@ -95,6 +97,14 @@ struct ReportSection {
   // written in the machine's locale, or in English when `dates_in_english`.
   Labels date_labels = {};
   bool dates_in_english = false;
+  // The date is not at the value's start but in a driver file's line,
+  // "path, version (language), date time, size bytes": the part before
+  // its size.
+  bool date_in_file_line = false;
+  // The tool writes these dates month first, whatever the locale, when its
+  // build (the third number of "DxDiag Version") is below this one, in a
+  // generation that writes its other dates in the locale.
+  std::uint32_t month_first_before_build = 0;
   // Labels whose value is a size ("205.9 GB"), given as a number of GB too.
   Labels size_labels = {};
   // Labels that change on every run of the tool, which a comparison leaves
@@ -107,7 +117,8 @@ struct ReportSection {
 };
 
 // Every section a report may hold, in the order the diagnostic tool writes
-// them (Windows 11's; older generations write fewer, in the same order).
+// them (Windows 11's and Windows XP's together; each generation writes some
+// of them, in this order).
 inline constexpr ReportSection kReportSections[] = {
     {.title = "System Information",
      .key = "system",
@@ -140,7 +151,10 @@ inline constexpr ReportSection kReportSections[] = {
      .identity_labels = {"Hardware ID", "Device ID"},
      .first_labels = {"Description", "Driver Version", "Date and Size", "Driver Date/Size",
                       "Default Sound Capture", "Default Voice Capture"},
-     .date_labels = {"Date and Size", "Driver Date/Size"}},
+     .date_labels = {"Date and Size", "Driver Date/Size"},
+     .month_first_before_build = 19041},
+    // Windows XP's; later generations write none of them.
+    {.title = "DirectMusic"},
     {.title = "Video Capture Devices",
      .key = "video_capture_devices",
      .shape = SectionShape::kDevices,
@@ -161,13 +175,24 @@ inline constexpr ReportSection kReportSections[] = {
      .name_label = "name",
      .identity_labels = {"Vendor/Product ID"},
      .counted = true,
+     .date_labels = {"Driver"},
+     .dates_in_english = true,
+     .date_in_file_line = true,
      .folded = true},
     {.title = "Gameport Devices"},
     {.title = "PS/2 Devices"},
+    // Windows XP's; later generations write none of them.
+    {.title = "DirectPlay Service Providers"},
+    {.title = "DirectPlay Adapters"},
+    {.title = "DirectPlay Voice Codecs"},
+    {.title = "DirectPlay Lobbyable Apps"},
     {.title = "Disk & DVD/CD-ROM Drives",
      .key = "drives",
      .shape = SectionShape::kDevices,
      .name_label = "Drive",
+     .date_labels = {"Driver"},
+     .dates_in_english = true,
+     .date_in_file_line = true,
      .size_labels = {"Free Space", "Total Space"},
      .every_run_labels = {"Free Space"}},
     {.title = "System Devices",
@@ -175,8 +200,19 @@ inline constexpr ReportSection kReportSections[] = {
      .shape = SectionShape::kDevices,
      .name_label = "Name",
      .identity_labels = {"Device ID"},
+     .date_labels = {"Driver"},
+     .dates_in_english = true,
+     .date_in_file_line = true,
      .folded = true},
-    {.title = "DirectShow Filters", .end = {"Audio Renderers:", {""}}},
+    // Windows XP's; later generations do not write it.
+    {.title = "DirectX Components"},
+    // Categories of filters ("Video Capture Sources:", in the machine's
+    // language where it has one), the first of them the window's list.
+    {.title = "DirectShow Filters",
+     .key = "directshow_categories",
+     .shape = SectionShape::kCategories,
+     .folded = true,
+     .end = {"Audio Renderers:", {""}}},
     {.title = "Preferred DirectShow Filters"},
     {.title = "Media Foundation File Versions"},
     {.title = "Media Foundation Transforms"},
@@ -206,22 +242,75 @@ constexpr size_t ReportSectionOf(std::string_view title) {
   return kReportSectionCount;
 }
 
+// How a generation of the diagnostic tool writes its drivers' dates
+// (report/meaning/report_dates.h; docs/report-facts.md shows the reports
+// each rule is learnt from).
+enum class GenerationDates : std::uint8_t {
+  kUnknown,     // no real report shows it: each section's dates settle their own order
+  kMonthFirst,  // every date month first, whatever the machine's locale
+  kLocale,      // in the machine's locale, but where a section's row says otherwise
+};
+
 // A generation of the diagnostic tool, told by the start of the report's
 // "DxDiag Version" line, and the section that every whole report of that
-// generation reaches. Only "Diagnostics" may follow it, and not always.
-// Windows 8 is bracketed by 7 and 8.1, which agree.
+// generation reaches. Windows 8 is bracketed by 7 and 8.1, which agree.
 struct ToolGeneration {
   std::string_view dxdiag_version;  // the value's start, "10.00."
   std::string_view last_section;
+  // The section that whole reports write after `last_section`, but that
+  // the real reports do not show every one of them writing: a report that
+  // ends without it may be cut. Empty: none.
+  std::string_view usually_after = {};
+  // Whether the sections' known ends (SectionEnd) are this generation's
+  // too; where they are not, a report that ends inside its last section
+  // without that end may be cut.
+  bool section_ends_known = true;
+  GenerationDates dates = GenerationDates::kUnknown;
 };
 
 inline constexpr ToolGeneration kToolGenerations[] = {
-    {"6.00.", "DirectShow Filters"},      // Windows Vista
-    {"6.01.", "EVR Power Information"},   // Windows 7
-    {"6.02.", "EVR Power Information"},   // Windows 8
-    {"6.03.", "EVR Power Information"},   // Windows 8.1
-    {"10.00.", "EVR Power Information"},  // Windows 10 and 11
+    // Windows XP: the sections as DxDiag 5.03 writes them, "DirectShow
+    // Filters" the last; no whole report shows how it ends, or its dates.
+    {"5.03.", "DirectShow Filters", {}, false, GenerationDates::kUnknown},
+    {"6.00.", "DirectShow Filters", {}, true, GenerationDates::kMonthFirst},     // Windows Vista
+    {"6.01.", "EVR Power Information", {}, true, GenerationDates::kMonthFirst},  // Windows 7
+    {"6.02.", "EVR Power Information", {}, true, GenerationDates::kMonthFirst},  // Windows 8
+    // Windows 8.1: its one real report writes "Diagnostics" too.
+    {"6.03.", "EVR Power Information", "Diagnostics", true, GenerationDates::kMonthFirst},
+    // Windows 10 and 11: all whole real reports but one write "Diagnostics".
+    {"10.00.", "EVR Power Information", "Diagnostics", true, GenerationDates::kLocale},
 };
+
+// The generation whose version a "DxDiag Version" value starts with; null
+// for none.
+constexpr const ToolGeneration* ToolGenerationOf(std::string_view dxdiag_version) {
+  for (const ToolGeneration& generation : kToolGenerations) {
+    if (dxdiag_version.substr(0, generation.dxdiag_version.size()) == generation.dxdiag_version) {
+      return &generation;
+    }
+  }
+  return nullptr;
+}
+
+// The tool's build, the third number of a "DxDiag Version" value
+// ("10.00.19041.2075 64bit Unicode": 19041); 0 when it has none.
+constexpr std::uint32_t ToolBuildOf(std::string_view dxdiag_version) {
+  size_t at = 0;
+  for (int dots = 0; dots < 2; ++at) {
+    if (at >= dxdiag_version.size()) return 0;
+    if (dxdiag_version[at] == '.') ++dots;
+  }
+  std::uint32_t build = 0;
+  size_t digits = 0;
+  for (; at < dxdiag_version.size() && dxdiag_version[at] >= '0' && dxdiag_version[at] <= '9';
+       ++at) {
+    if (++digits > 9) return 0;
+    build = build * 10 + static_cast<std::uint32_t>(dxdiag_version[at] - '0');
+  }
+  return build;
+}
+static_assert(ToolBuildOf("10.00.19041.2075 64bit Unicode") == 19041);
+static_assert(ToolBuildOf("10.00") == 0);
 
 constexpr size_t CountFactSections() {
   size_t count = 0;
@@ -257,6 +346,7 @@ struct FactSectionId {
   static const FactSectionId kUsbDevices;
   static const FactSectionId kDrives;
   static const FactSectionId kSystemDevices;
+  static const FactSectionId kDirectShowCategories;
   static const FactSectionId kErrorReports;
 
   constexpr bool operator==(const FactSectionId&) const = default;
@@ -282,6 +372,8 @@ inline constexpr FactSectionId FactSectionId::kDirectInputDevices =
 inline constexpr FactSectionId FactSectionId::kUsbDevices = FactSectionKeyed("usb_devices");
 inline constexpr FactSectionId FactSectionId::kDrives = FactSectionKeyed("drives");
 inline constexpr FactSectionId FactSectionId::kSystemDevices = FactSectionKeyed("system_devices");
+inline constexpr FactSectionId FactSectionId::kDirectShowCategories =
+    FactSectionKeyed("directshow_categories");
 inline constexpr FactSectionId FactSectionId::kErrorReports = FactSectionKeyed("error_reports");
 
 constexpr const ReportSection& FactSection(FactSectionId id) {

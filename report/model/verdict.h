@@ -16,6 +16,10 @@ struct ReportVerdict {
   FileKind kind;
   // Why the report is not whole, in a few words; empty when it is.
   std::string partial;
+  // Why a report that is not known to be partial may still be cut, where
+  // the rules cannot decide (its generation's last section is not known,
+  // or not every whole report writes it); empty when they can.
+  std::string may_be_cut;
   // The quote mark that stood before every line, and was taken away
   // ("> " of a report quoted in a mail); empty when none did.
   std::string quote_prefix;

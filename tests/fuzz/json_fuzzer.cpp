@@ -187,6 +187,43 @@ Value ErrorReportValue(const quelmora::Reading& reading, const quelmora::ObjectV
   return object;
 }
 
+// The categories of a section of them: each its heading and its entries,
+// a name and the fields after it, one at each comma.
+Value Categories(const quelmora::Reading& reading, quelmora::FactSectionId id) {
+  const quelmora::SectionFacts& section = reading.Facts(id);
+  Value categories{Value::Kind::kArray, {}, {}, {}};
+  size_t next_entry = 0;
+  for (size_t c = 0; c < section.categories.size(); ++c) {
+    const quelmora::EntryCategory& category = section.categories[c];
+    Check(category.first == next_entry, "a category's entries not after the last one's");
+    next_entry += category.count;
+    Value entries{Value::Kind::kArray, {}, {}, {}};
+    for (size_t e = category.first; e < category.first + category.count; ++e) {
+      const std::string_view line = reading.Text(section.entries[e].line);
+      const size_t comma = line.find(',');
+      Value fields{Value::Kind::kArray, {}, {}, {}};
+      if (comma != std::string_view::npos) {
+        size_t from = comma + 1;
+        for (size_t next; (next = line.find(',', from)) != std::string_view::npos;
+             from = next + 1) {
+          fields.items.push_back(Text(line.substr(from, next - from)));
+        }
+        fields.items.push_back(Text(line.substr(from)));
+      }
+      Value entry{Value::Kind::kObject, {}, {}, {}};
+      entry.members.emplace_back("name", Text(line.substr(0, comma)));
+      entry.members.emplace_back("fields", std::move(fields));
+      entries.items.push_back(std::move(entry));
+    }
+    Value object{Value::Kind::kObject, {}, {}, {}};
+    object.members.emplace_back("category", Text(reading.Text(category.heading)));
+    object.members.emplace_back("entries", std::move(entries));
+    categories.items.push_back(std::move(object));
+  }
+  Check(next_entry == section.entries.size(), "entries outside every category");
+  return categories;
+}
+
 // What the line must say, built from the result by another way than the
 // writer's: the derived values read again from the facts.
 Value Number(std::uint64_t number) {
@@ -206,6 +243,7 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
     add("reason", String(quelmora::DescribeLoadError(quelmora::ErrorOfReport(result))));
   }
   if (!result.verdict.partial.empty()) add("partial", String(result.verdict.partial));
+  if (!result.verdict.may_be_cut.empty()) add("may_be_cut", String(result.verdict.may_be_cut));
   if (!result.verdict.quote_prefix.empty()) add("quoted", Text(result.verdict.quote_prefix));
   add("version", Text(result.Version()));
   const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
@@ -227,6 +265,7 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
                          "usb_devices",
                          "drives",
                          "system_devices",
+                         "directshow_categories",
                          "error_reports"};
   static_assert(std::size(facts) == quelmora::kFactSectionCount);
   const quelmora::DriverDates dates(result);
@@ -240,6 +279,7 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
       continue;
     }
     Value array{Value::Kind::kArray, {}, {}, {}};
+    if (row.shape == quelmora::SectionShape::kCategories) array = Categories(result, id);
     for (size_t i = 0; i < objects; ++i) {
       const quelmora::ObjectView device = result.Object(id, i);
       Value object;
@@ -254,6 +294,9 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
           object.members.insert(object.members.begin(),
                                 {{quelmora::ValidUtf8(device.Label(0)), Text(device.Value(0))},
                                  {"depth", Number(depth)}});
+        }
+        if (const std::string date = quelmora::IsoDate(dates.Of(id, device)); !date.empty()) {
+          object.members.emplace_back("driver_date", String(date));
         }
       } else if (row.shape == quelmora::SectionShape::kErrorReports) {
         object = ErrorReportValue(result, device);

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,34 @@ void CheckFacts(const quelmora::Reading& reading) {
     if (row.shape == quelmora::SectionShape::kErrorReports) {
       Check(section.error_reports.size() == objects, "an error report without its keys");
     }
+    for (const quelmora::CalendarDate date : section.driver_dates) {
+      const quelmora::CalendarDate day = reading.report_time.date;
+      Check(!date.known() || !day.known() ||
+                std::tie(date.year, date.month, date.day) <= std::tie(day.year, day.month, day.day),
+            "a driver dated after its report");
+    }
+    if (row.shape == quelmora::SectionShape::kCategories) {
+      Check(objects == 0, "objects in a section of categories");
+      size_t entries = 0;
+      for (size_t c = 0; c < section.categories.size(); ++c) {
+        const quelmora::EntryCategory& category = section.categories[c];
+        Check(category.first == entries, "a category's entries not after the last one's");
+        entries += category.count;
+        const std::string_view heading = reading.Text(category.heading);
+        Check(!HasLineBreakOrNul(heading) && IsTrimmed(heading), "a heading not as read");
+      }
+      Check(entries == section.entries.size(), "entries outside every category");
+      for (size_t e = 0; e < section.entries.size(); ++e) {
+        const std::string_view line = reading.Text(section.entries[e].line);
+        Check(!line.empty() && IsAsDecoded(line), "an entry not as read");
+        Check(section.entries[e].comma == quelmora::ListEntry::kNoComma
+                  ? line.find(',') == std::string_view::npos
+                  : line.find(',') == section.entries[e].comma,
+              "an entry's first comma elsewhere");
+      }
+    } else {
+      Check(section.categories.empty() && section.entries.empty(), "categories in another section");
+    }
     for (size_t i = 0; i < objects; ++i) {
       const quelmora::ObjectView object = reading.Object(id, i);
       Check(!object.empty(), "an object without facts");
@@ -122,9 +151,12 @@ void CheckResult(const quelmora::Reading& result) {
   Check(!HasLineBreakOrNul(version), "line break or NUL in the version");
   Check(IsAsDecoded(version), "the version not as decoded");
   // "result:" and "version:", and a line for each of the verdict's notes.
-  size_t expected_dump_lines =
-      2 + (result.verdict.whole() ? 0 : 1) + (result.verdict.quote_prefix.empty() ? 0 : 1);
+  size_t expected_dump_lines = 2 + (result.verdict.whole() ? 0 : 1) +
+                               (result.verdict.may_be_cut.empty() ? 0 : 1) +
+                               (result.verdict.quote_prefix.empty() ? 0 : 1);
   Check(result.verdict.partial.find('\n') == std::string::npos, "a reason on several lines");
+  Check(result.verdict.whole() || result.verdict.may_be_cut.empty(),
+        "a partial report that only may be cut");
   for (int s = 0; s < static_cast<int>(quelmora::kListCount); ++s) {
     const quelmora::ListLines list(result, static_cast<size_t>(s));
     size_t lines = 0;

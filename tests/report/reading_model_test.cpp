@@ -506,6 +506,9 @@ const char* const kCrashNames =
 TEST(DerivedValues, ComputedOnceFromTheSectionsOfAReport) {
   const std::string system =
       test::Section("System Information", "Time of this report: 9/24/2024, 07:59:11\n");
+  const std::string windows_10 = test::Section(
+      "System Information",
+      "Time of this report: 9/24/2024, 07:59:11\nDxDiag Version: 10.00.22621.3527 64bit Unicode\n");
   const struct {
     const char* name;
     std::string report;
@@ -517,7 +520,7 @@ TEST(DerivedValues, ComputedOnceFromTheSectionsOfAReport) {
        test::Section("System Information", "Time of this report: 24.09.2024 07:59\n"),
        {"report_time="}},
       {"driver dates, settled by another date of the report",
-       system +
+       windows_10 +
            test::Section("Display Devices",
                          "Card name: A\nDriver Date/Size: 06/05/2024 21:00:00, 1 bytes\n\n"
                          "Card name: B\n") +
@@ -542,17 +545,18 @@ TEST(DerivedValues, ComputedOnceFromTheSectionsOfAReport) {
            "Disk & DVD/CD-ROM Drives",
            "Drive: C:\nFree Space: 205.9 GB\nTotal Space: 2.0 TB\n\n"
            "Drive: D:\nModel: DVD\n\nDrive: E:\nFree Space: 512.0 MB\nTotal Space: 1,5 GB\n"),
-       {"report_time=", "drives[0] Free Space=205.9", "drives[0] Total Space=2048.0",
-        "drives[1] Free Space=", "drives[1] Total Space=", "drives[2] Free Space=0.5",
-        "drives[2] Total Space="}},
+       {"report_time=", "drives[0] date=", "drives[1] date=", "drives[2] date=",
+        "drives[0] Free Space=205.9", "drives[0] Total Space=2048.0", "drives[1] Free Space=",
+        "drives[1] Total Space=", "drives[2] Free Space=0.5", "drives[2] Total Space="}},
       {"the depth of each USB device",
        test::Section(
            "USB Devices",
            "depth: Internal\n+ Root Hub\n| Vendor/Product ID: 0x8086, 0x7A60\n"
            "+-+ Hub\n| +-+ Mouse\n| | | Location: Port_#0003\n| +-+ Pad\n+ Second Root\n"),
-       {"report_time=", "usb_devices[0] depth=none", "usb_devices[1] depth=0",
-        "usb_devices[2] depth=1", "usb_devices[3] depth=2", "usb_devices[4] depth=2",
-        "usb_devices[5] depth=0"}},
+       {"report_time=", "usb_devices[0] date=", "usb_devices[1] date=", "usb_devices[2] date=",
+        "usb_devices[3] date=", "usb_devices[4] date=", "usb_devices[5] date=",
+        "usb_devices[0] depth=none", "usb_devices[1] depth=0", "usb_devices[2] depth=1",
+        "usb_devices[3] depth=2", "usb_devices[4] depth=2", "usb_devices[5] depth=0"}},
       {"each error report's own keys",
        test::Section(
            "Diagnostics",
@@ -599,11 +603,12 @@ TEST(DerivedValues, EachReportOfAFileHasItsOwn) {
   const std::vector<Reading> readings = InterpretReportsInBytes(first + second);
   ASSERT_EQ(readings.size(), 2u);
   EXPECT_EQ(DerivedOf(readings[0]),
-            (std::vector<std::string>{"report_time=2024-09-24T07:59:11", "drives[0] Free Space=1.0",
-                                      "drives[0] Total Space="}));
+            (std::vector<std::string>{"report_time=2024-09-24T07:59:11", "drives[0] date=",
+                                      "drives[0] Free Space=1.0", "drives[0] Total Space="}));
   EXPECT_EQ(DerivedOf(readings[1]),
             (std::vector<std::string>{
-                "report_time=2025-01-02T10:00:00", "drives[0] Free Space=2.0",
+                "report_time=2025-01-02T10:00:00",
+                "drives[0] date=", "drives[1] date=", "drives[0] Free Space=2.0",
                 "drives[0] Total Space=", "drives[1] Free Space=", "drives[1] Total Space="}));
 }
 
@@ -692,10 +697,11 @@ TEST(DerivedValues, NoneWhereNoFactIsRead) {
     const Reading& reading = readings.front();
     EXPECT_EQ(reading.Version(), "12");
     EXPECT_TRUE(reading.Found(FactSectionId::kDrives));
-    EXPECT_EQ(DerivedOf(reading), read ? (std::vector<std::string>{
-                                             "report_time=2024-09-24T07:59:11",
-                                             "drives[0] Free Space=1.0", "drives[0] Total Space="})
-                                       : (std::vector<std::string>{"report_time="}));
+    EXPECT_EQ(DerivedOf(reading),
+              read ? (std::vector<std::string>{"report_time=2024-09-24T07:59:11",
+                                               "drives[0] date=", "drives[0] Free Space=1.0",
+                                               "drives[0] Total Space="})
+                   : (std::vector<std::string>{"report_time="}));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,23 +69,37 @@ constexpr const char* kDiagnostics =
     "P10: \n"
     "\n";
 
-std::string Whole() {
+// As far as "EVR Power Information", the section every DxDiag 10 report
+// reaches; most go on with "Diagnostics".
+std::string UpToPower() {
   return std::string(kSystem) + kDisplays + kFilters + kPower;
+}
+
+std::string Whole() {
+  return UpToPower() + kDiagnostics;
 }
 
 std::vector<Reading> Read(const std::string& bytes) {
   return InterpretReportsInBytes(bytes, CodePageChoice::Auto());
 }
 
-// The verdict of a text of one report: "whole", "not a report: <kind>", or
-// the reason it is partial.
+// The verdict of a text of one report: "whole", "not a report: <kind>",
+// "may be cut: <why>", or the reason it is partial.
 std::string VerdictOf(const std::string& bytes) {
   const std::vector<Reading> reports = Read(bytes);
   if (reports.size() != 1) return std::to_string(reports.size()) + " reports";
   const ReportVerdict& verdict = reports.front().verdict;
   if (!verdict.is_report) return "not a report: " + DescribeFileKind(verdict.kind);
-  return verdict.whole() ? "whole" : verdict.partial;
+  if (!verdict.whole()) {
+    EXPECT_EQ(verdict.may_be_cut, "") << "partial, and only may be cut";
+    return verdict.partial;
+  }
+  return verdict.may_be_cut.empty() ? "whole" : "may be cut: " + verdict.may_be_cut;
 }
+
+constexpr const char* kWithoutDiagnostics =
+    "may be cut: it ends without \"Diagnostics\", which most DxDiag 10.00 reports write after "
+    "\"EVR Power Information\"";
 
 TEST(ReportVerdict, WholeOrPartialAndWhy) {
   const std::string whole = Whole();
@@ -94,8 +109,8 @@ TEST(ReportVerdict, WholeOrPartialAndWhy) {
     std::string verdict;
   } cases[] = {
       {"whole", whole, "whole"},
-      {"whole, with its error reports", whole + kDiagnostics, "whole"},
       {"whole, without a line end after a blank last line", whole + "   ", "whole"},
+      {"without its error reports, as one real report of 28", UpToPower(), kWithoutDiagnostics},
       {"cut at a section", std::string(kSystem) + kDisplays,
        "the report ends inside \"Display Devices\"; the sections after it are missing"},
       {"cut in the middle of a section before the last",
@@ -108,15 +123,24 @@ TEST(ReportVerdict, WholeOrPartialAndWhy) {
            "---------------\nEVR Power Information\n---------------\n  Quality Flags: 2576\n",
        "the report ends inside \"EVR Power Information\", before that section's end"},
       {"cut inside the last error report",
-       whole + "---------------\nDiagnostics\n---------------\n+++ WER9 +++:\nP1: Game.exe\n",
+       UpToPower() + "---------------\nDiagnostics\n---------------\n+++ WER9 +++:\nP1: Game.exe\n",
        "the report ends inside \"Diagnostics\", before that section's end"},
-      {"cut in the middle of its last line", whole + "    Decode Power",
+      {"cut in the middle of its last line", UpToPower() + "    Decode Power",
        "the last line is cut: the file ends without a line end"},
-      {"a title with no body", whole + "---------------\nDiagnostics\n---------------\n\n",
-       "the report ends with the title \"Diagnostics\" and nothing below it"},
-      {"the next section's opening dashes, and no more", whole + "---------------\n",
+      // Around the title of "Diagnostics", which most DxDiag 10 reports end with.
+      {"cut just before the opening dashes of \"Diagnostics\"", UpToPower(), kWithoutDiagnostics},
+      {"the next section's opening dashes, and no more", UpToPower() + "---------------\n",
        "the report ends with a line of dashes after \"EVR Power Information\"; the next section "
        "is missing"},
+      {"cut right after the title, before its closing dashes",
+       UpToPower() + "---------------\nDiagnostics\n",
+       "the report ends with the title \"Diagnostics\" and nothing below it"},
+      {"the same, without a line end", UpToPower() + "---------------\nDiagnostics",
+       "the report ends with the title \"Diagnostics\" and nothing below it"},
+      {"a title with no body", UpToPower() + "---------------\nDiagnostics\n---------------\n\n",
+       "the report ends with the title \"Diagnostics\" and nothing below it"},
+      {"text below dashes that is no title", UpToPower() + "---------------\nRegards, Ann\n",
+       kWithoutDiagnostics},
       {"System Information alone, pasted",
        "   Operating System: Windows 10 Pro 64-bit\n    DirectX Version: DirectX 12\n",
        "this looks like part of a report: it has no System Information and no device section"},
@@ -124,19 +148,142 @@ TEST(ReportVerdict, WholeOrPartialAndWhy) {
        "this looks like part of a report: it has no device section"},
       {"devices without System Information", kDisplays,
        "this looks like part of a report: it has no System Information"},
-      // A generation that is not known is judged by how its text ends only.
-      {"an older tool's report",
+      // Where the generation is not known, neither is its last section.
+      {"a report that names no DxDiag version",
        "------------------\nSystem Information\n------------------\n"
-       "     DxDiag Version: 5.03.2600.5512 32bit Unicode\n\n" +
+       "    DirectX Version: DirectX 12\n\n" +
            std::string(kDisplays),
-       "whole"},
+       "may be cut: it does not say which DxDiag wrote it, so its last section is not known"},
+      {"a generation not in the table",
+       "------------------\nSystem Information\n------------------\n"
+       "     DxDiag Version: 11.00.30000.0001 64bit Unicode\n\n" +
+           std::string(kDisplays),
+       "may be cut: its DxDiag version is not one whose last section is known"},
       {"a section missing in the middle, as in an edited copy",
-       std::string(kSystem) + kFilters + kDisplays + kPower, "whole"},
+       std::string(kSystem) + kFilters + kDisplays + kPower + kDiagnostics, "whole"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(VerdictOf(c.bytes), c.verdict);
   }
+}
+
+// Windows XP: DxDiag 5.03 writes its own sections, "DirectShow Filters"
+// the last. A report of a few lines per section, cut after each of them.
+TEST(ReportVerdict, AWindowsXpReportCutAtASection) {
+  const char* const titles[] = {
+      "System Information",
+      "DxDiag Notes",
+      "DirectX Debug Levels",
+      "Display Devices",
+      "Sound Devices",
+      "Sound Capture Devices",
+      "DirectMusic",
+      "DirectInput Devices",
+      "USB Devices",
+      "Gameport Devices",
+      "PS/2 Devices",
+      "DirectPlay Service Providers",
+      "DirectPlay Adapters",
+      "DirectPlay Voice Codecs",
+      "DirectPlay Lobbyable Apps",
+      "Disk & DVD/CD-ROM Drives",
+      "System Devices",
+      "DirectX Components",
+      "DirectShow Filters",
+  };
+  auto body = [](const std::string& title) -> std::string {
+    if (title == "System Information") {
+      return "    DirectX Version: DirectX 9.0c (4.09.0000.0904)\n"
+             "     DxDiag Version: 5.03.2600.5512 32bit Unicode\n";
+    }
+    if (title == "Display Devices") return "        Card name: Card A\n";
+    if (title == "DirectShow Filters") {
+      return "\nDirectShow Filters:\nWMAudio Decoder DMO,0x00800800,1,1,,\n";
+    }
+    return "  A line: of " + title + "\n";
+  };
+  std::vector<std::string> sections;
+  for (const char* title : titles) sections.push_back(test::Section(title, body(title)));
+  std::string report;
+  for (size_t k = 0; k < sections.size(); ++k) {
+    report += sections[k];
+    SCOPED_TRACE(titles[k]);
+    const std::string verdict = VerdictOf(report);
+    if (k + 1 == sections.size()) {
+      // Its last section reached; how it ends is known only for later
+      // generations, so a report without that end may be cut.
+      EXPECT_EQ(verdict,
+                "may be cut: it ends inside \"DirectShow Filters\", whose end in DxDiag 5.03 "
+                "reports is not known");
+    } else if (k < 3) {
+      EXPECT_EQ(verdict, "this looks like part of a report: it has no device section");
+    } else {
+      EXPECT_EQ(verdict, "the report ends inside \"" + std::string(titles[k]) +
+                             "\"; the sections after it are missing");
+    }
+  }
+  // Ending as later generations end it, it is whole.
+  EXPECT_EQ(VerdictOf(report + "Audio Renderers:\nDefault WaveOut Device,0x00200000,1,0,,\n\n"),
+            "whole");
+  // The sections of XP are known titles, in their place: a report that
+  // stops inside one of them is cut there, in the middle of a line too.
+  EXPECT_EQ(VerdictOf(sections[0] + sections[3] + sections[6].substr(0, sections[6].size() - 5)),
+            "the report ends inside \"DirectMusic\"; the sections after it are missing");
+}
+
+// Each generation of the real reports reaches its table's last section,
+// and the sections it writes after it are at most the one most write: the
+// table is what the reports show.
+TEST(ReportVerdict, EachGenerationsLastSectionAsTheRealReportsShowIt) {
+  const test::Strings names = test::RealReportNames();
+  if (names.empty()) GTEST_SKIP() << "no real reports at " << QUELMORA_SHARED_REPORTS_DIR;
+  std::map<std::string, std::map<std::string, int>> last_by_generation;
+  for (const std::string& file : names) {
+    if (file == "01-xp-utf8.txt" || file == "13-win10-ascii.txt" ||
+        file == "15-win10-ascii-da.txt") {
+      continue;  // the fragments
+    }
+    SCOPED_TRACE(file);
+    const std::string bytes = test::RealReportBytes(file);
+    const std::vector<Reading> reports = Read(bytes);
+    ASSERT_EQ(reports.size(), 1u);
+    const Reading& report = reports.front();
+    const std::string version(report.Object(FactSectionId::kSystem, 0).ValueOf("DxDiag Version"));
+    const ToolGeneration* generation = ToolGenerationOf(version);
+    ASSERT_NE(generation, nullptr) << version;
+    // The last title of the report: a known one on the line after dashes.
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+      text.push_back(bytes[i] == '\r' ? '\n' : bytes[i]);
+    }
+    std::string last;
+    for (size_t at = 0; (at = text.find("-\n", at)) != std::string::npos; ++at) {
+      const size_t start = at + 2;
+      const std::string title = text.substr(start, text.find('\n', start) - start);
+      if (ReportSectionOf(title) < kReportSectionCount) last = title;
+    }
+    if (last.empty()) last = "?";
+    const size_t row = ReportSectionOf(last);
+    EXPECT_GE(row, ReportSectionOf(generation->last_section));
+    if (row != ReportSectionOf(generation->last_section)) {
+      EXPECT_EQ(last, generation->usually_after);
+    }
+    ++last_by_generation[std::string(generation->dxdiag_version)][last];
+    EXPECT_TRUE(report.verdict.whole()) << report.verdict.partial;
+    EXPECT_EQ(report.verdict.may_be_cut.empty(),
+              generation->usually_after.empty() || last == generation->usually_after)
+        << report.verdict.may_be_cut;
+  }
+  // What the table rests on: Vista ends with its filters, 7 with its power
+  // profiles, 8.1 and 10 with their error reports, but one of 10 and 11.
+  EXPECT_EQ(last_by_generation["6.00."], (std::map<std::string, int>{{"DirectShow Filters", 1}}));
+  EXPECT_EQ(last_by_generation["6.01."],
+            (std::map<std::string, int>{{"EVR Power Information", 6}}));
+  EXPECT_EQ(last_by_generation["6.03."], (std::map<std::string, int>{{"Diagnostics", 1}}));
+  EXPECT_EQ(last_by_generation["10.00."],
+            (std::map<std::string, int>{{"Diagnostics", 24}, {"EVR Power Information", 1}}));
 }
 
 TEST(ReportVerdict, AFileThatIsNoReportSaysWhatItLooksLike) {

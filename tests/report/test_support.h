@@ -147,6 +147,18 @@ inline std::string RealReportBytes(const std::string& name) {
   return BytesOf(std::string(QUELMORA_SHARED_REPORTS_DIR) + "/" + name);
 }
 
+// The names of the real reports, as MANIFEST.tsv lists them; none when
+// there is no shared folder.
+inline Strings RealReportNames() {
+  Strings names;
+  const std::string index = BytesOf(std::string(QUELMORA_SHARED_REPORTS_DIR) + "/MANIFEST.tsv");
+  for (size_t line = index.find('\n'); line != std::string::npos && line + 1 < index.size();
+       line = index.find('\n', line + 1)) {
+    names.push_back(index.substr(line + 1, index.find('\t', line + 1) - line - 1));
+  }
+  return names;
+}
+
 inline NativePath FixturePath(const char* name) {
   return ToNativePath(std::string(QUELMORA_FIXTURE_DIR "/") + name);
 }

@@ -150,7 +150,7 @@ TEST(DiffText, SomePartsInOneLine) {
 
 TEST(DiffJson, OneObjectWithThePathsAndEveryChangeAndItsKind) {
   std::string out;
-  AppendDiffJson(out, {"old.txt", ""}, {"new.txt", ""},
+  AppendDiffJson(out, {"old.txt", "", ""}, {"new.txt", "", ""},
                  {kChanges[0], kChanges[1], kChanges[3], kChanges[4], kChanges[6], kChanges[8],
                   kChanges[10], kChanges[12], kChanges[13]});
   EXPECT_EQ(
@@ -238,9 +238,15 @@ TEST(DiffCommand, ExitStatusAsDiffHasIt) {
   const std::string sample_cr = fixture("sample-report-cr.txt");
   const std::string no_version = fixture("no-version.txt");
 
+  // Neither names its DxDiag version, which is said, and changes nothing.
+  const std::string may_be_cut =
+      ": it does not say which DxDiag wrote it, so its last section is not known\n";
+  const std::string both_may_be_cut =
+      "may be cut: " + before + may_be_cut + "may be cut: " + after + may_be_cut;
   const test::Printed same = test::RunReportDump({"--diff", before, before});
   EXPECT_EQ(same.status, 0);
-  EXPECT_EQ(same.out, "no change\n");
+  EXPECT_EQ(same.out, "may be cut: " + before + may_be_cut + "may be cut: " + before + may_be_cut +
+                          "no change\n");
   // The same text with other line ends; both fragments, which is said.
   const test::Printed fragments = test::RunReportDump({"--diff", sample, sample_cr});
   EXPECT_EQ(fragments.status, 0);
@@ -252,9 +258,10 @@ TEST(DiffCommand, ExitStatusAsDiffHasIt) {
   const test::Printed changed = test::RunReportDump({"--diff", before, after});
   EXPECT_EQ(changed.status, 1);
   EXPECT_EQ(changed.out,
-            "display device \"Card A\": Driver Version: 31.0.15.3623 -> 32.0.15.9174\n"
-            "sound device \"Headset\": added\n"
-            "directshow filters: Filter A: a.dll,1.0 -> a.dll,1.1\n");
+            both_may_be_cut +
+                "display device \"Card A\": Driver Version: 31.0.15.3623 -> 32.0.15.9174\n"
+                "sound device \"Headset\": added\n"
+                "directshow filters: Filter A: a.dll,1.0 -> a.dll,1.1\n");
   EXPECT_EQ(changed.err, "");
   // The time of the report changed too, and shows when all is asked for.
   const test::Printed all = test::RunReportDump({"--diff", "--all", before, after});

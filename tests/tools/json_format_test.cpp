@@ -50,8 +50,9 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlsOnly) {
 const std::string kNoDevices = R"("directinput_devices":[])";
 const std::string kNoFactsBut = R"("system":{},"notes":{},"display_devices":[],"sound_devices":[],)"
                                 R"("sound_capture_devices":[],"video_capture_devices":[],)";
+const std::string kBeforeCategories = R"(,"usb_devices":[],"drives":[],"system_devices":[],)";
 const std::string kAfterDevices =
-    R"(,"usb_devices":[],"drives":[],"system_devices":[],"error_reports":[],"findings":[])";
+    kBeforeCategories + R"("directshow_categories":[],"error_reports":[],"findings":[])";
 const std::string kReadAsSystem =
     R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
 const std::string kNoFacts = kNoFactsBut + kNoDevices + kAfterDevices + kReadAsSystem;
@@ -166,6 +167,52 @@ TEST(JsonWriter, CommasBetweenMembersAndItemsOnly) {
   EXPECT_EQ(out, R"(before {"a":[],"b":["x",{},12,false],"c":"y"})");
 }
 
+// A text split at a separator into an array of strings, each escaped as
+// any: one run, and for a long text a piece at a time; the array a value
+// among others.
+TEST(JsonWriter, StringsSplitAtASeparator) {
+  auto split = [](std::string_view text) {
+    std::string out;
+    {
+      JsonWriter json(out);
+      json.BeginArray();
+      json.String("before");
+      json.StringsSplitAt(text, ',');
+      json.String("after");
+      json.EndArray();
+    }
+    return out;
+  };
+  auto expected = [](std::string_view text) {
+    std::string out = R"(["before",[)";
+    size_t from = 0;
+    for (size_t at; (at = text.find(',', from)) != std::string_view::npos; from = at + 1) {
+      out += JsonString(text.substr(from, at - from)) + ",";
+    }
+    return out + JsonString(text.substr(from)) + R"(],"after"])";
+  };
+  std::string surrogate = "a";
+  AppendWtf8(std::u16string{0xDC00}, surrogate);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"fields", "0x00800800,1,1,WMADMOD.DLL,10.00.19041.0746"},
+      {"one", "alone"},
+      {"empty", ""},
+      {"empty ones", ",,a,,"},
+      {"escapes beside separators", "\"q\",\\,\n\x01,end"},
+      {"a lone surrogate", surrogate + ",b"},
+      {"long", std::string(3000, 'x') + "," + std::string(100, ',') + std::string(2000, '"')},
+      {"many separators", std::string(2048, ',')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(split(c.text), expected(c.text));
+  }
+  EXPECT_EQ(split("a,b"), R"(["before",["a","b"],"after"])");
+}
+
 TEST(JsonWriter, ALineOfManyPiecesIsDrainedWholeAndInOrder) {
   // A line far longer than the buffer, with a string longer than a piece
   // and names written once: what reaches the drain is the line.
@@ -223,15 +270,15 @@ TEST(JsonLine, FactsFollowTheListsAsObjectsOfLabels) {
       "\r\n"
       "  Card name: B\r\n");
   const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
-  EXPECT_NE(
-      line.find(R"("audio_compressors":[],)"
-                R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
-                R"("notes":{"Input Tab":"No problems found."},)"
-                R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
-                R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
-                R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
-                R"("drives":[],"system_devices":[],"error_reports":[],"findings":[],"code_page")"),
-      std::string::npos)
+  EXPECT_NE(line.find(R"("audio_compressors":[],)"
+                      R"("system":{"Machine name":"PC","DirectX Version":"DirectX 12"},)"
+                      R"("notes":{"Input Tab":"No problems found."},)"
+                      R"("display_devices":[{"Card name":"\"A\"","Driver":"x","Driver #2":"y"},)"
+                      R"({"Card name":"B"}],"sound_devices":[],"sound_capture_devices":[],)"
+                      R"("video_capture_devices":[],"directinput_devices":[],"usb_devices":[],)"
+                      R"("drives":[],"system_devices":[],"directshow_categories":[],)"
+                      R"("error_reports":[],"findings":[],"code_page")"),
+            std::string::npos)
       << line;
 }
 
@@ -334,6 +381,21 @@ TEST(JsonLine, LoneSurrogateBecomesTheReplacementCharacter) {
             std::string::npos);
 }
 
+// The sample report's categories of DirectShow filters, in its order: each
+// entry its name and its fields, an entry without fields an empty list.
+const std::string kSampleCategories =
+    kBeforeCategories +
+    R"j("directshow_categories":[{"category":"Group One","entries":[)j"
+    R"j({"name":"Filter Alpha","fields":["0x20","1","1","alpha.dll","1.00.0001"]},)j"
+    R"j({"name":"Filter Beta","fields":["0x60","2","0","beta.dll",""]}]},)j"
+    R"j({"category":"Group Two","entries":[)j"
+    R"j({"name":"Filter Gamma","fields":["0x80","0","1","gamma.dll","2.5"]}]},)j"
+    R"j({"category":"Video Compressors","entries":[)j"
+    R"j({"name":"Codec Video A","fields":["vida.dll","1.2"]},)j"
+    R"j({"name":"Codec Video B","fields":[]}]},)j"
+    R"j({"category":"Audio Compressors","entries":[{"name":"Codec Audio A","fields":["auda.dll"]}]}],)j"
+    R"j("error_reports":[])j";
+
 // What report-dump --json prints for fixtures (the missing one in the
 // middle), whole line by whole line, and its exit status.
 TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
@@ -367,7 +429,7 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
       kNoFactsBut +
       R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
       R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
-      kAfterDevices;
+      kSampleCategories;
   const std::string nothing =
       R"("version":"","debug_levels":[],"input_devices":[],"directshow_filters":[],)"
       R"("video_compressors":[],"audio_compressors":[],)";
@@ -379,7 +441,7 @@ TEST(ReportDumpJson, SeveralFilesOneLineEachInOrderAndAMissingOneStopsNothing) {
           kFragment + nothing + kNoFactsBut +
           R"j("directinput_devices":[{"Device Name":"Sample Pad","Attached":"1"},)j"
           R"j({"Device Name":"Sample Board","Attached":"1"}])j" +
-          kAfterDevices + kReadAsSystem,
+          kSampleCategories + kReadAsSystem,
       R"({"file":"sample-report-utf16le.txt","result":"ok",)" + kFragment + sample +
           R"(,"code_page":"utf-16","code_page_from":"byte_order_mark"})",
   };

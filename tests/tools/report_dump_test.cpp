@@ -51,6 +51,11 @@ using test::WrittenFile;
 
 // Two customers' reports in one file: each read on its own, numbered, and
 // never one machine; a comparison of such a file is refused.
+// The comparison fixtures name no DxDiag version: the verdict cannot tell
+// that they are whole.
+constexpr const char* kMayBeCut =
+    "may be cut: it does not say which DxDiag wrote it, so its last section is not known\n";
+
 TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
   const std::string two =
       WrittenFile("two.txt", test::BytesOf(Fixture("diff-before-update.txt")) +
@@ -58,7 +63,10 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
 
   const test::Printed text = RunReportDump({two});
   EXPECT_EQ(text.status, 0);
-  EXPECT_EQ(text.out.rfind("report: 1 of 2\nresult: ok\nversion: DirectX 12\n", 0), 0u);
+  EXPECT_EQ(
+      text.out.rfind(
+          "report: 1 of 2\nresult: ok\n" + std::string(kMayBeCut) + "version: DirectX 12\n", 0),
+      0u);
   EXPECT_NE(text.out.find("\nreport: 2 of 2\nresult: ok\n"), std::string::npos);
 
   const test::Printed json = RunReportDump({"--json", two});
@@ -69,8 +77,12 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
             std::string::npos);
 
   const test::Printed summary = RunReportDump({"--summary", two});
-  EXPECT_EQ(summary.out.rfind("report: 1 of 2\nreport: 2026-03-01 09:12\nwindows: ", 0), 0u);
-  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\nreport: 2026-03-09 17:40\nwindows: "),
+  EXPECT_EQ(
+      summary.out.rfind(
+          "report: 1 of 2\n" + std::string(kMayBeCut) + "report: 2026-03-01 09:12\nwindows: ", 0),
+      0u);
+  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\n" + std::string(kMayBeCut) +
+                             "report: 2026-03-09 17:40\nwindows: "),
             std::string::npos);
 
   const test::Printed diff = RunReportDump({"--diff", two, Fixture("diff-after-update.txt")});
@@ -90,7 +102,9 @@ TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
       WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
   const std::string alone_before = RunReportDump({"--summary", before}).out;
   const std::string alone_after = RunReportDump({"--summary", after}).out;
-  EXPECT_EQ(alone_before.rfind("report: 2026-03-01 09:12\nwindows: ", 0), 0u) << alone_before;
+  EXPECT_EQ(alone_before.rfind(std::string(kMayBeCut) + "report: 2026-03-01 09:12\nwindows: ", 0),
+            0u)
+      << alone_before;
   EXPECT_EQ(RunReportDump({"--summary", before, two}).out,
             "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nreport: 1 of 2\n" +
                 alone_before + "\nreport: 2 of 2\n" + alone_after);

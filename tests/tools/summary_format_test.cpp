@@ -58,6 +58,11 @@ constexpr const char* kNotesWithAProblem =
     "    Sound Tab 1: No sound card was found.\n"
     "      Input Tab: No problems found.\n";
 
+// What these hand-made reports, which name no DxDiag version, are: not
+// known to be whole.
+constexpr const char* kMayBeCut =
+    "may be cut: it does not say which DxDiag wrote it, so its last section is not known\n";
+
 std::string Summary(const std::string& bytes, LoadError error = {}) {
   const Reading result = InterpretReportBytes(bytes);
   std::string out;
@@ -68,15 +73,16 @@ std::string Summary(const std::string& bytes, LoadError error = {}) {
 
 TEST(Summary, AWholeReportInAFewLines) {
   EXPECT_EQ(Summary(std::string(kSystemPart) + kNotesFine + kDevices),
-            "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
-            "machine: Maker Model 7\n"
-            "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
-            "memory: 32768MB RAM\n"
-            "directx: DirectX 12\n"
-            "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
-            "display: Card B\n"
-            "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
-            "notes: no problems found\n");
+            std::string(kMayBeCut) +
+                "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+                "machine: Maker Model 7\n"
+                "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+                "memory: 32768MB RAM\n"
+                "directx: DirectX 12\n"
+                "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
+                "display: Card B\n"
+                "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+                "notes: no problems found\n");
 }
 
 TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
@@ -89,17 +95,18 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
       {"notes that name a problem",
        std::string(kSystemPart) + kNotesWithAProblem + kDevices,
        {},
-       "finding: warning tool-found-problems: The DirectX Diagnostic Tool noted on its Sound "
-       "Tab 1: No sound card was found.\n"
-       "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
-       "machine: Maker Model 7\n"
-       "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
-       "memory: 32768MB RAM\n"
-       "directx: DirectX 12\n"
-       "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
-       "display: Card B\n"
-       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
-       "note: Sound Tab 1: No sound card was found.\n"},
+       std::string(kMayBeCut) +
+           "finding: warning tool-found-problems: The DirectX Diagnostic Tool noted on its "
+           "Sound Tab 1: No sound card was found.\n"
+           "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+           "machine: Maker Model 7\n"
+           "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+           "memory: 32768MB RAM\n"
+           "directx: DirectX 12\n"
+           "display: Card A; driver 31.0.101.2134, 2024-11-20; 1920 x 1080 (32 bit) (59Hz)\n"
+           "display: Card B\n"
+           "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English)\n"
+           "note: Sound Tab 1: No sound card was found.\n"},
       {"no System Information",
        std::string(kVersionLine) + kDevices,
        {},
@@ -193,20 +200,21 @@ TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
       "+++ WER3 +++:\nbucket, type 0\nEvent Name: StoreAgentScanForUpdatesFailure0\n"
       "+++ WER9 +++:\nNo Data\n";
   EXPECT_EQ(Summary(report),
-            "finding: problem gpu-reset: The display driver stopped responding and Windows "
-            "reset it once (LiveKernelEvent 141); update the graphics driver, and should it go "
-            "on, have the card's cooling and power supply checked.\n"
-            "report: 2024-09-24 07:59\n"
-            "directx: DirectX 12\n"
-            "display: Card A; WDDM 3.1, feature levels up to 12_2\n"
-            "microphone: Microphone (USB); driver 10.0.1\n"
-            "controllers: Pad \xC3\x97"
-            "2\n"
-            "disk: C: 205.9 GB free of 457.0 GB\n"
-            "crashes: APPCRASH Game.exe in a.dll (c0000005) \xC3\x97"
-            "2; LiveKernelEvent 141 "
-            "\xC3\x97"
-            "1\n");
+            std::string(kMayBeCut) +
+                "finding: problem gpu-reset: The display driver stopped responding and Windows "
+                "reset it once (LiveKernelEvent 141); update the graphics driver, and should it "
+                "go on, have the card's cooling and power supply checked.\n"
+                "report: 2024-09-24 07:59\n"
+                "directx: DirectX 12\n"
+                "display: Card A; WDDM 3.1, feature levels up to 12_2\n"
+                "microphone: Microphone (USB); driver 10.0.1\n"
+                "controllers: Pad \xC3\x97"
+                "2\n"
+                "disk: C: 205.9 GB free of 457.0 GB\n"
+                "crashes: APPCRASH Game.exe in a.dll (c0000005) \xC3\x97"
+                "2; LiveKernelEvent 141 "
+                "\xC3\x97"
+                "1\n");
 }
 
 // The crashes by event and program: hangs and Store apps of different
