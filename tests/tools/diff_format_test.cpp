@@ -219,7 +219,7 @@ TEST(DiffFindings, NewAndGoneFirst) {
             "free some space on it, as Windows and programs need room to update and run.\n");
 
   std::string json;
-  AppendDiffJson(json, {"a.txt", ""}, {"b.txt", ""}, changes);
+  AppendDiffJson(json, {"a.txt", "", ""}, {"b.txt", "", ""}, changes);
   EXPECT_NE(json.find(R"({"part":"findings","key":"blue-screen","level":"problem",)"
                       R"("about":"bug check a0","change":"added","new":"Windows stopped )"),
             std::string::npos)

@@ -394,7 +394,7 @@ const std::string kSampleCategories =
     R"j({"name":"Codec Video A","fields":["vida.dll","1.2"]},)j"
     R"j({"name":"Codec Video B","fields":[]}]},)j"
     R"j({"category":"Audio Compressors","entries":[{"name":"Codec Audio A","fields":["auda.dll"]}]}],)j"
-    R"j("error_reports":[])j";
+    R"j("error_reports":[],"findings":[])j";
 
 // What report-dump --json prints for fixtures (the missing one in the
 // middle), whole line by whole line, and its exit status.

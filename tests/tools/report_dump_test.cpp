@@ -53,8 +53,6 @@ using test::WrittenFile;
 // never one machine; a comparison of such a file is refused.
 // The comparison fixtures name no DxDiag version: the verdict cannot tell
 // that they are whole.
-constexpr const char* kMayBeCut =
-    "may be cut: it does not say which DxDiag wrote it, so its last section is not known\n";
 
 TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
   const std::string two =
@@ -65,7 +63,7 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(
       text.out.rfind(
-          "report: 1 of 2\nresult: ok\n" + std::string(kMayBeCut) + "version: DirectX 12\n", 0),
+          "report: 1 of 2\nresult: ok\n" + std::string(test::kMayBeCutWithoutDxDiag) + "version: DirectX 12\n", 0),
       0u);
   EXPECT_NE(text.out.find("\nreport: 2 of 2\nresult: ok\n"), std::string::npos);
 
@@ -79,9 +77,9 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
   const test::Printed summary = RunReportDump({"--summary", two});
   EXPECT_EQ(
       summary.out.rfind(
-          "report: 1 of 2\n" + std::string(kMayBeCut) + "report: 2026-03-01 09:12\nwindows: ", 0),
+          "report: 1 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) + "report: 2026-03-01 09:12\nwindows: ", 0),
       0u);
-  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\n" + std::string(kMayBeCut) +
+  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
                              "report: 2026-03-09 17:40\nwindows: "),
             std::string::npos);
 
@@ -102,7 +100,7 @@ TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
       WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
   const std::string alone_before = RunReportDump({"--summary", before}).out;
   const std::string alone_after = RunReportDump({"--summary", after}).out;
-  EXPECT_EQ(alone_before.rfind(std::string(kMayBeCut) + "report: 2026-03-01 09:12\nwindows: ", 0),
+  EXPECT_EQ(alone_before.rfind(std::string(test::kMayBeCutWithoutDxDiag) + "report: 2026-03-01 09:12\nwindows: ", 0),
             0u)
       << alone_before;
   EXPECT_EQ(RunReportDump({"--summary", before, two}).out,

@@ -60,8 +60,6 @@ constexpr const char* kNotesWithAProblem =
 
 // What these hand-made reports, which name no DxDiag version, are: not
 // known to be whole.
-constexpr const char* kMayBeCut =
-    "may be cut: it does not say which DxDiag wrote it, so its last section is not known\n";
 
 std::string Summary(const std::string& bytes, LoadError error = {}) {
   const Reading result = InterpretReportBytes(bytes);
@@ -73,7 +71,7 @@ std::string Summary(const std::string& bytes, LoadError error = {}) {
 
 TEST(Summary, AWholeReportInAFewLines) {
   EXPECT_EQ(Summary(std::string(kSystemPart) + kNotesFine + kDevices),
-            std::string(kMayBeCut) +
+            std::string(test::kMayBeCutWithoutDxDiag) +
                 "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
                 "machine: Maker Model 7\n"
                 "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
@@ -95,7 +93,7 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
       {"notes that name a problem",
        std::string(kSystemPart) + kNotesWithAProblem + kDevices,
        {},
-       std::string(kMayBeCut) +
+       std::string(test::kMayBeCutWithoutDxDiag) +
            "finding: warning tool-found-problems: The DirectX Diagnostic Tool noted on its "
            "Sound Tab 1: No sound card was found.\n"
            "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
@@ -200,7 +198,7 @@ TEST(Summary, TheReportsDateDisksCrashesAndControllers) {
       "+++ WER3 +++:\nbucket, type 0\nEvent Name: StoreAgentScanForUpdatesFailure0\n"
       "+++ WER9 +++:\nNo Data\n";
   EXPECT_EQ(Summary(report),
-            std::string(kMayBeCut) +
+            std::string(test::kMayBeCutWithoutDxDiag) +
                 "finding: problem gpu-reset: The display driver stopped responding and Windows "
                 "reset it once (LiveKernelEvent 141); update the graphics driver, and should it "
                 "go on, have the card's cooling and power supply checked.\n"

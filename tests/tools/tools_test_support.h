@@ -16,6 +16,12 @@
 
 namespace quelmora::test {
 
+// The verdict's line for a hand-made report that names no DxDiag version:
+// it cannot be known to be whole.
+inline constexpr const char* kMayBeCutWithoutDxDiag =
+    "may be cut: it does not say which DxDiag wrote it, so its last section is not known\n";
+
+
 struct Printed {
   std::string out;
   int status = -1;
