@@ -61,10 +61,10 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
 
   const test::Printed text = RunReportDump({two});
   EXPECT_EQ(text.status, 0);
-  EXPECT_EQ(
-      text.out.rfind(
-          "report: 1 of 2\nresult: ok\n" + std::string(test::kMayBeCutWithoutDxDiag) + "version: DirectX 12\n", 0),
-      0u);
+  EXPECT_EQ(text.out.rfind("report: 1 of 2\nresult: ok\n" +
+                               std::string(test::kMayBeCutWithoutDxDiag) + "version: DirectX 12\n",
+                           0),
+            0u);
   EXPECT_NE(text.out.find("\nreport: 2 of 2\nresult: ok\n"), std::string::npos);
 
   const test::Printed json = RunReportDump({"--json", two});
@@ -75,10 +75,10 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
             std::string::npos);
 
   const test::Printed summary = RunReportDump({"--summary", two});
-  EXPECT_EQ(
-      summary.out.rfind(
-          "report: 1 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) + "report: 2026-03-01 09:12\nwindows: ", 0),
-      0u);
+  EXPECT_EQ(summary.out.rfind("report: 1 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
+                                  "report: 2026-03-01 09:12\nwindows: ",
+                              0),
+            0u);
   EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
                              "report: 2026-03-09 17:40\nwindows: "),
             std::string::npos);
@@ -100,8 +100,10 @@ TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
       WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
   const std::string alone_before = RunReportDump({"--summary", before}).out;
   const std::string alone_after = RunReportDump({"--summary", after}).out;
-  EXPECT_EQ(alone_before.rfind(std::string(test::kMayBeCutWithoutDxDiag) + "report: 2026-03-01 09:12\nwindows: ", 0),
-            0u)
+  EXPECT_EQ(
+      alone_before.rfind(
+          std::string(test::kMayBeCutWithoutDxDiag) + "report: 2026-03-01 09:12\nwindows: ", 0),
+      0u)
       << alone_before;
   EXPECT_EQ(RunReportDump({"--summary", before, two}).out,
             "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nreport: 1 of 2\n" +
