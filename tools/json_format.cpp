@@ -212,6 +212,8 @@ std::string_view CodePageReasonKey(CodePageReason reason) {
       return "system";
     case CodePageReason::kOption:
       return "option";
+    case CodePageReason::kNulBytes:
+      return "nul_bytes";
   }
   return {};
 }

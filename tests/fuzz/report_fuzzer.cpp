@@ -183,7 +183,7 @@ std::vector<quelmora::Reading> ReadWithoutFacts(std::string_view bytes,
       quelmora::FactSectionSet::None(), [&](quelmora::Reading&& reading, quelmora::ReportPlace) {
         readings.push_back(std::move(reading));
       });
-  stream.Feed(bytes.substr(quelmora::MarkBytes(encoding.encoding)));
+  stream.Feed(bytes.substr(quelmora::MarkBytes(encoding)));
   stream.Finish();
   return readings;
 }
