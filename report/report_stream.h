@@ -62,6 +62,11 @@ class ReportStream : private TextSink {
     bool another_follows;
   };
   void DeliverAll(std::vector<Held>& held);
+  // Whether the text is read as quoted, once a report's first title came
+  // in one of the two readings: the one that has it.
+  void DecideByTitles();
+  void ReadPlain();
+  void ReadQuoted();
 
   TextEncoding encoding_;
   TextDecoder decoder_;
@@ -70,12 +75,13 @@ class ReportStream : private TextSink {
   Each each_;
   LineSplitter splitter_;
   ReportPipeline plain_;
-  // The same lines without the quote mark before each, while every line
-  // with text has it. Until that is decided, the reports of both wait.
+  // The quoted lines without their marks, from the first one on. Until it
+  // is decided which reading counts, the reports of both wait.
   QuoteStripper quotes_;
   std::unique_ptr<ReportPipeline> unquoted_;
   std::vector<Held> plain_held_;
   std::vector<Held> unquoted_held_;
+  size_t lines_around_ = 0;  // lines with text that the quoted reading leaves out
   bool had_text_ = false;
   size_t delivered_ = 0;
 };

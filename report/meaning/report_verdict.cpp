@@ -115,6 +115,7 @@ std::string VerdictReader::Partial(const Reading& reading, bool unended_last_lin
       !(end_block_ && end_line_)) {
     return "the report ends inside " + Quoted(last_title_) + ", before that section's end";
   }
+  if (glued_end_) return "its last line has no line end and another report follows";
   if (unended_last_line) return "the last line is cut: the file ends without a line end";
   return {};
 }
