@@ -230,8 +230,8 @@ bool ReportReader::ReadRange(FileReader& file, size_t from, size_t size, std::st
   return true;
 }
 
-bool ReportReader::StreamText(FileReader& file, ReportStream& stream,
-                              const TextEncoding& encoding, CallFailure& failed) {
+bool ReportReader::StreamText(FileReader& file, ReportStream& stream, const TextEncoding& encoding,
+                              CallFailure& failed) {
   if (held_) {
     stream.Feed(std::string_view(bytes_));
     return true;

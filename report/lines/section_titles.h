@@ -114,7 +114,8 @@ class TitleFinder {
                               LineRole role) {
     const std::string_view text(line, size);
     if (role == LineRole::kWindow) {
-      if (pending_ == Pending::kNone) return sink.OnLine(line, size, LineKind::kBody, trimmed, role);
+      if (pending_ == Pending::kNone)
+        return sink.OnLine(line, size, LineKind::kBody, trimmed, role);
       Hold(text, role);
       return;
     }

@@ -16,7 +16,8 @@ size_t WrapJoiner::Characters(std::string_view line, size_t most) {
   // A character takes four bytes at most, an ASCII one a byte.
   if (line.size() > 4 * most + 4) return most + 1;
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-  if (TextScan::FindNonAscii(bytes, line.size()) == line.size()) return std::min(line.size(), most + 1);
+  if (TextScan::FindNonAscii(bytes, line.size()) == line.size())
+    return std::min(line.size(), most + 1);
   size_t characters = 0;
   for (const char c : line) {
     characters += !IsContinuationByte(c);

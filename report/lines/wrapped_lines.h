@@ -148,7 +148,10 @@ class WrapJoiner {
     joined_.assign(text);
     ends_.assign(1, size);
     colon_ = text.find(':');
-    after_colon_ = colon_ != std::string_view::npos && colon_ + 1 < size && !IsBlankChar(text[colon_ + 1]) ? text[colon_ + 1] : ' ';
+    after_colon_ =
+        colon_ != std::string_view::npos && colon_ + 1 < size && !IsBlankChar(text[colon_ + 1])
+            ? text[colon_ + 1]
+            : ' ';
   }
 
   // The line waiting, joined or alone: the facts and the verdict read it

@@ -63,9 +63,8 @@ class ReportPipeline {
  private:
   // A line while a text's lines may be wrapped or spaced out.
   [[gnu::noinline]] void Arranged(char* line, size_t size) {
-    wrap_.OnLine(line, size, [this](char* text, size_t count, LineRole role) {
-      Unwrapped(text, count, role);
-    });
+    wrap_.OnLine(line, size,
+                 [this](char* text, size_t count, LineRole role) { Unwrapped(text, count, role); });
   }
   void Unwrapped(char* line, size_t size, LineRole role) {
     spacing_.OnLine(line, size, TrimLine(std::string_view(line, size)), role,
@@ -94,9 +93,9 @@ class ReportPipeline {
   // How the report being read arrived.
   ReadNotes notes_;
   bool text_before_ = false;     // text before its first title, "System Information"
-  bool text_after_ = false;          // one after its last section was over
-  bool in_title_after_ = false;      // the lines of a title in that text
-  bool last_text_read_ = false;      // the last line with text was the report's
+  bool text_after_ = false;      // one after its last section was over
+  bool in_title_after_ = false;  // the lines of a title in that text
+  bool last_text_read_ = false;  // the last line with text was the report's
   size_t lines_around_ = 0;
 };
 

@@ -23,7 +23,6 @@ size_t LabelColon(std::string_view text) {
   return std::string_view::npos;
 }
 
-
 }  // namespace
 
 void SectionEndWatch::OnTitle(size_t row) {

@@ -38,9 +38,8 @@ class SectionEndWatch {
   // before its last block, only the line that starts it counts, and most
   // lines are told by their first byte.
   bool Watches(std::string_view text) const {
-    return end_ != nullptr &&
-           (over_ || in_last_block_ || error_reports_ ||
-            (!text.empty() && text.front() == end_->block.front()));
+    return end_ != nullptr && (over_ || in_last_block_ || error_reports_ ||
+                               (!text.empty() && text.front() == end_->block.front()));
   }
   // A line of its body that it watches, trimmed (blank lines too).
   void OnLine(std::string_view text) {

@@ -42,10 +42,14 @@ inline constexpr ReadNoteRow kReadNotes[] = {
     {ReadNote::kWrapped, "wrapped", "wrapped at # columns, its lines joined again", "wrapped_at"},
     {ReadNote::kReply, "reply", "a reply; # lines around the quote are not part of the report",
      "lines_around_quote"},
-    {ReadNote::kTextBefore, "text_before", "with text before the report, which is not part of it",
+    {ReadNote::kTextBefore,
+     "text_before",
+     "with text before the report, which is not part of it",
      {}},
-    {ReadNote::kTextAfter, "text_after",
-     "with text after its last section, which is not part of it", {}},
+    {ReadNote::kTextAfter,
+     "text_after",
+     "with text after its last section, which is not part of it",
+     {}},
 };
 
 constexpr bool EveryReadNoteHasItsRow() {
