@@ -42,8 +42,8 @@ QuoteStripper::Outcome QuoteStripper::TakeQuoted(std::string_view line) {
   }
   const std::string_view rest = line.substr(mark.size());
   // A quoted empty line says nothing of the mark: mail clients drop the
-  // space after it.
-  if (!IsBlank(rest)) Mark(mark);
+  // space after it. Once the quote counts, its mark is said as it is.
+  if (!IsBlank(rest) && state_ == State::kUndecided) Mark(mark);
   line_.assign(rest);
   if (started_) return kQuoted;
   started_ = true;

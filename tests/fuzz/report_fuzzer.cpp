@@ -20,8 +20,10 @@
 //    object of a section that derives it;
 //  - the reports of a text: at least one; each after the first starts
 //    with System Information; a text that is no report is one result, not
-//    ok and not partial; a quote mark is the same for every report of a
-//    text, and starts with its own quote.
+//    ok, not partial, and with no note of how it was read; a quote mark is
+//    the same for every report of a text, and starts with its own quote;
+//  - the notes of how a report was read: wrapped at a width, a reply with
+//    lines around its quote and a quote, the first report glued to none.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -122,8 +124,9 @@ void CheckResult(const quelmora::Reading& result) {
   Check(!HasLineBreakOrNul(version), "line break or NUL in the version");
   Check(IsAsDecoded(version), "the version not as decoded");
   // "result:" and "version:", and a line for each of the verdict's notes.
-  size_t expected_dump_lines =
-      2 + (result.verdict.whole() ? 0 : 1) + (result.verdict.quote_prefix.empty() ? 0 : 1);
+  size_t expected_dump_lines = 2 + (result.verdict.whole() ? 0 : 1) +
+                               (result.verdict.quote_prefix.empty() ? 0 : 1) +
+                               result.verdict.notes.size();
   Check(result.verdict.partial.find('\n') == std::string::npos, "a reason on several lines");
   for (int s = 0; s < static_cast<int>(quelmora::kListCount); ++s) {
     const quelmora::ListLines list(result, static_cast<size_t>(s));
@@ -162,7 +165,16 @@ void CheckReports(const std::vector<quelmora::Reading>& reports) {
     if (!verdict.is_report) {
       Check(reports.size() == 1, "a text that is no report split in several");
       Check(!report.ok() && verdict.whole(), "no report, but a version or a verdict");
+      Check(verdict.notes.empty(), "no report, but how it was read");
     }
+    Check(verdict.notes.Has(quelmora::ReadNote::kWrapped) == (verdict.wrapped_at > 0),
+          "wrapped, but at no width");
+    Check(verdict.notes.Has(quelmora::ReadNote::kReply) == (verdict.lines_around_quote > 0),
+          "a reply, but no line around the quote");
+    Check(!verdict.notes.Has(quelmora::ReadNote::kReply) || !verdict.quote_prefix.empty(),
+          "a reply, but no quote");
+    Check(r > 0 || !verdict.notes.Has(quelmora::ReadNote::kGlued),
+          "the first report glued to one before it");
     Check(verdict.quote_prefix == reports.front().verdict.quote_prefix,
           "the reports of a text quoted otherwise");
     Check(verdict.quote_prefix.empty() ||
