@@ -7,19 +7,23 @@
 // known, from the first that is at least kNarrowestWrap wide: no report
 // writes so narrow a text. Their widest line is between kNarrowestWrap and
 // kWidestWrap characters wide, and at least kLinesAtTheWidth of them are
-// exactly that wide. A text with a line wider than kWidestWrap among them
-// is not wrapped, and is known to be at once.
+// labelled lines ("Operating System: ...") exactly that wide whose next
+// line continues them (below) without a label: a list of entries or
+// devices alike, of one width, is no wrap. A text with a line wider than
+// kWidestWrap among them is not wrapped, and is known to be at once.
 //
 // In a wrapped text, a line of exactly the width and the line after it are
 // one line again where the second cannot be a line of its own: it has text
-// from its first character (or after a single space), is no line of dashes,
-// and does not start as a line of its own: it has no colon, or its first
-// colon is not where the line it continues has its own, followed alike (a
-// report aligns its labels on their colons, and writes paths one below the
-// other), and is no label's (a time's "20:46", a path's "C:\"). The facts and
-// the verdict read the line joined (LineRole::kReading); the window's lists
-// read the lines as they stand (LineRole::kWindow). Where the second line
-// could stand on its own, both stay as written.
+// from its first character, or after fewer spaces than the line it
+// continues has before its colon (a value that goes on on a line of its
+// own is indented further); it is no line of dashes; and it is no label
+// (its first colon followed by a blank, or ending a line narrower than the
+// wrap) and does not start as the line above (its first colon where that
+// one has its own, followed alike, as paths are listed one below the
+// other): a value's colon, a time's "20:46", a path's "C:\", is neither.
+// The facts and the verdict read the line joined (LineRole::kReading); the
+// window's lists read the lines as they stand (LineRole::kWindow). Where
+// the second line could stand on its own, both stay as written.
 #pragma once
 
 #include <cstdint>
@@ -101,8 +105,9 @@ class WrapJoiner {
 
   template <typename Emit>
   void Decide(Emit&& emit) {
-    const bool wrapped =
-        widest_ >= kNarrowestWrap && widest_ <= kWidestWrap && at_widest_ >= kLinesAtTheWidth;
+    const bool wrapped = widest_ >= kNarrowestWrap && widest_ <= kWidestWrap &&
+                         at_widest_ >= kLinesAtTheWidth &&
+                         LabelsBrokenAtTheWidest() >= kLinesAtTheWidth;
     if (!wrapped) {
       state_ = State::kNotWrapped;
       return ReleaseLooked(emit);
@@ -134,11 +139,12 @@ class WrapJoiner {
   void Join(char* line, size_t size, Emit&& emit) {
     const std::string_view text(line, size);
     if (!ends_.empty()) {
-      if (Continues(text)) {
+      const bool full = Characters(text, width_) == width_;
+      if (Continues(colon_, after_colon_, text, full)) {
         ends_.push_back(joined_.size() + size);
         joined_.append(text);
         // As wide again: the line after it may go on with it.
-        if (Characters(text, width_) == width_) return;
+        if (full) return;
         return Flush(emit);
       }
       Flush(emit);
@@ -148,10 +154,7 @@ class WrapJoiner {
     joined_.assign(text);
     ends_.assign(1, size);
     colon_ = text.find(':');
-    after_colon_ =
-        colon_ != std::string_view::npos && colon_ + 1 < size && !IsBlankChar(text[colon_ + 1])
-            ? text[colon_ + 1]
-            : ' ';
+    after_colon_ = AfterColon(text, colon_);
   }
 
   // The line waiting, joined or alone: the facts and the verdict read it
@@ -172,7 +175,17 @@ class WrapJoiner {
     ends_.clear();
   }
 
-  bool Continues(std::string_view next) const;
+  // How many labelled lines of the widest width the lines that wait have
+  // that the line after them continues.
+  size_t LabelsBrokenAtTheWidest() const;
+  // Whether a line has a label ("Driver: ..."); what follows the colon at
+  // `colon` ('\0' for none, ' ' for a blank or the line's end); whether a
+  // line continues the one above it whose first colon and what follows it
+  // are given.
+  static bool IsLabelled(std::string_view line);
+  static char AfterColon(std::string_view line, size_t colon);
+  static bool Continues(size_t colon_above, char after_above, std::string_view next,
+                        bool next_full);
 
   State state_ = State::kLooking;
   // The lines that wait, one after another, and where each ends.
@@ -187,7 +200,7 @@ class WrapJoiner {
   std::string joined_;
   std::vector<size_t> ends_;
   size_t colon_ = std::string_view::npos;
-  char after_colon_ = ' ';  // what follows it: ' ' for a blank or the line's end
+  char after_colon_ = '\0';  // what follows it (AfterColon)
   std::string part_;
 };
 

@@ -346,6 +346,20 @@ TEST(ReportArrival, WhatTheRulesCannotTellIsReadAsItStands) {
        "", 2},
       // A quoted line in a report that is read as it stands.
       {"a quote before a report", "> Please send your report.\n\n" + report, "text_before", 2},
+      // Lines of one width, whole: no label broke at the width.
+      {"lists of entries and devices alike",
+       [&] {
+         std::string alike = report;
+         std::string entries;
+         for (const char* n : {"A1", "A2", "B1", "B2"}) {
+           entries += "Voicemeeter Out " + std::string(n) +
+                      " (VB-Audio VAIO),0x00200000,0,0,qcap.dll,10.00.26100.1150\n";
+           entries += "      Device Name: CORSAIR K70 RGB Mechanical Gaming Keyboard " +
+                      std::string(n) + "\n         Attached: 1\n";
+         }
+         return alike.insert(alike.find("Filter A,"), entries);
+       }(),
+       "", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
