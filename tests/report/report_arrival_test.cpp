@@ -479,7 +479,9 @@ TEST(ReportArrival, RealReportsReadTheSameFactsHoweverTheyArrive) {
       // Its own notes (07 has text before it), and the variant's.
       EXPECT_EQ(ArrivedNotes(readings[0].verdict), WithNotes(original.verdict, v.notes));
       EXPECT_EQ(readings[0].verdict.partial, original.verdict.partial);
-      if (v.same_lists) EXPECT_EQ(ArrivedLists(readings[0]), ArrivedLists(original));
+      if (v.same_lists) {
+        EXPECT_EQ(ArrivedLists(readings[0]), ArrivedLists(original));
+      }
     }
     // Glued to the report before it, whose last line lost its line end,
     // where it starts with its dashes.
