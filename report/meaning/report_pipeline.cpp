@@ -34,7 +34,7 @@ void ReportPipeline::OnTitle(std::string_view title, bool glued) {
     if (glued && after_report) notes_.Add(ReadNote::kGlued);
   }
   // A section of the report: what came between was not after its last one.
-  text_after_ = false;
+  text_after_ = in_title_after_ = false;
   if (spacing_.Active()) notes_.Add(ReadNote::kDoubleSpaced);
   section_end_.OnTitle(row);
   facts_.StartSection(name, writer_, read_facts_);
