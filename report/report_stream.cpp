@@ -45,6 +45,12 @@ void ReportStream::DeliverAll(std::vector<Held>& held) {
 }
 
 void ReportStream::Line(char* line, size_t size) {
+  // Most texts: read as they stand, decided at their first title.
+  if (quotes_.Decided() && !unquoted_) return plain_.OnLine(line, size);
+  QuotedLine(line, size);
+}
+
+void ReportStream::QuotedLine(char* line, size_t size) {
   const std::string_view text(line, size);
   // The quoted reading takes its copy before the other may change the line.
   switch (quotes_.Take(text)) {
@@ -69,9 +75,9 @@ void ReportStream::Line(char* line, size_t size) {
     case QuoteStripper::kNotQuoted:
       break;
   }
-  if (quotes_.Decided() && unquoted_) return;  // read as quoted
+  if (quotes_.Decided()) return;  // read as quoted
   plain_.OnLine(line, size);
-  if (!quotes_.Decided()) DecideByTitles();
+  DecideByTitles();
 }
 
 void ReportStream::DecideByTitles() {

@@ -53,6 +53,8 @@ class ReportStream : private TextSink {
   // Decoded text, which may end inside a line.
   bool Text(std::string& text) override;
   void Line(char* line, size_t size);
+  // A line while the text may be quoted, or once it is read as quoted.
+  void QuotedLine(char* line, size_t size);
   // A report of the text as read, and of the text without its quote marks.
   void FromPlain(Reading&& reading, bool another_follows);
   void FromQuoted(Reading&& reading, bool another_follows);

@@ -65,7 +65,9 @@ class DoubleSpacing {
   // a blank line may start a title spaced out.
   bool Idle() const { return step_ == Step::kNone && !spaced_; }
   void Pass(std::string_view trimmed) {
-    if (after_blank_ && IsDashLine(trimmed)) step_ = Step::kDashes;
+    if (after_blank_ && !trimmed.empty() && trimmed.front() == '-' && IsDashLine(trimmed)) {
+      step_ = Step::kDashes;
+    }
     after_blank_ = trimmed.empty();
   }
 

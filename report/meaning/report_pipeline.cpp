@@ -50,16 +50,6 @@ void ReportPipeline::OnLine(char* line, size_t size, LineKind kind, std::string_
 }
 
 void ReportPipeline::ReadingLine(std::string_view line, LineKind kind, std::string_view trimmed) {
-  if (section_end_.Watches(trimmed)) return WatchedLine(line, kind, trimmed);
-  if (!trimmed.empty()) {
-    verdict_.OnLine(trimmed, kind);
-    last_text_read_ = true;
-  }
-  if (kind == LineKind::kBody && facts_.Reading()) facts_.BodyLine(line, trimmed, writer_);
-}
-
-// A line that may end a section whose end is known, or one after it.
-void ReportPipeline::WatchedLine(std::string_view line, LineKind kind, std::string_view trimmed) {
   if (section_end_.Over()) return LineAfter(kind, trimmed);
   if (!trimmed.empty()) {
     verdict_.OnLine(trimmed, kind);
@@ -67,7 +57,8 @@ void ReportPipeline::WatchedLine(std::string_view line, LineKind kind, std::stri
   }
   if (kind != LineKind::kBody) return;
   if (facts_.Reading()) facts_.BodyLine(line, trimmed, writer_);
-  section_end_.OnLine(trimmed);
+  // Where a section whose end is known may end.
+  if (section_end_.Watches(trimmed)) section_end_.OnLine(trimmed);
 }
 
 // Text after the report: not read into its facts, and only as plain

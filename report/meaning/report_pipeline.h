@@ -74,9 +74,7 @@ class ReportPipeline {
   }
   // A line for the facts and the verdict.
   void ReadingLine(std::string_view line, LineKind kind, std::string_view trimmed);
-  [[gnu::noinline]] void WatchedLine(std::string_view line, LineKind kind,
-                                     std::string_view trimmed);
-  void LineAfter(LineKind kind, std::string_view trimmed);
+  [[gnu::noinline]] void LineAfter(LineKind kind, std::string_view trimmed);
   void EndReport(bool unended_last_line, bool another_follows);
 
   Done done_;

@@ -26,7 +26,13 @@ size_t LabelColon(std::string_view text) {
 }  // namespace
 
 void SectionEndWatch::OnTitle(size_t row) {
-  *this = SectionEndWatch();
+  // Every member afresh, but for the room of its labels.
+  end_ = nullptr;
+  error_reports_ = in_last_block_ = over_ = false;
+  in_record_ = record_has_data_ = first_line_of_record_ = in_last_list_ = false;
+  last_label_.clear();
+  record_end_.clear();
+  labels_ = most_labels_ = 0;
   if (row >= kReportSectionCount || !kReportSections[row].end.known()) return;
   end_ = &kReportSections[row].end;
   error_reports_ = kReportSections[row].shape == SectionShape::kErrorReports;

@@ -34,17 +34,16 @@ class SectionEndWatch {
   // A section starts: its row of kReportSections (kReportSectionCount for
   // a title no report writes).
   void OnTitle(size_t row);
-  // Whether a line, trimmed, is one to watch (OnLine), or after the end:
-  // before its last block, only the line that starts it counts, and most
-  // lines are told by their first byte.
+  // Whether a line of its body, trimmed, is one to watch (OnLine): before
+  // its last block, only the line that starts it counts, and most lines
+  // are told by their first byte.
   bool Watches(std::string_view text) const {
-    return end_ != nullptr && (over_ || in_last_block_ || error_reports_ ||
+    return end_ != nullptr && (in_last_block_ || error_reports_ ||
                                (!text.empty() && text.front() == end_->block.front()));
   }
-  // A line of its body that it watches, trimmed (blank lines too).
-  void OnLine(std::string_view text) {
-    if (!over_) Watch(text);
-  }
+  // A line of its body that it watches, trimmed (blank lines too), before
+  // the section is over.
+  void OnLine(std::string_view text) { Watch(text); }
   // Whether the section is over: the lines after it are not the report's.
   bool Over() const { return over_; }
 
