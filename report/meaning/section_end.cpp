@@ -39,7 +39,6 @@ void SectionEndWatch::OnTitle(size_t row) {
 }
 
 void SectionEndWatch::Watch(std::string_view text) {
-  if (error_reports_) return OnErrorReportLine(text);
   if (!in_last_block_) {
     in_last_block_ = Starts(text, end_->block);
     return;

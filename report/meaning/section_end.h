@@ -43,7 +43,10 @@ class SectionEndWatch {
   }
   // A line of its body that it watches, trimmed (blank lines too), before
   // the section is over.
-  void OnLine(std::string_view text) { Watch(text); }
+  void OnLine(std::string_view text) {
+    if (error_reports_) return OnErrorReportLine(text);
+    Watch(text);
+  }
   // Whether the section is over: the lines after it are not the report's.
   bool Over() const { return over_; }
 
