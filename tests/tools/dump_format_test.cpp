@@ -48,7 +48,7 @@ TEST(FormatDump, TheNotesOfHowAReportArrivedFollowTheQuoteMark) {
             "result: ok\n"
             "quoted: every line started with \"> \"\n"
             "read as: wrapped at 76 columns, its lines joined again\n"
-            "read as: a reply; 3 lines around the quote are not part of the report\n"
+            "read as: a reply; the lines around the quote are not part of the report (3)\n"
             "read as: with text after its last section, which is not part of it\n"
             "version: DirectX 12\nmemo1: 0\nmemo2: 0\nmemo3: 0\nmemo4: 0\nmemo5: 0\n");
 }
