@@ -65,7 +65,7 @@ std::vector<Reading> InterpretReportsInBytes(std::string_view bytes, CodePageCho
   ReportStream stream(
       encoding, decoder, FileKindOf(bytes.substr(0, kReportPieceBytes)), FactSectionSet::All(),
       [&](Reading&& reading, ReportPlace) { readings.push_back(std::move(reading)); });
-  stream.Feed(bytes.substr(MarkBytes(encoding.encoding)));
+  stream.Feed(bytes.substr(MarkBytes(encoding)));
   stream.Finish();
   return readings;
 }
@@ -177,6 +177,12 @@ bool ReportReader::ScanForCodePage(FileReader& file, CodePageScan& scan, CallFai
 bool ReportReader::ChooseEncoding(FileReader& file, TextEncoding& encoding, CallFailure& failed) {
   encoding = {EncodingOfMark(first_), 0, CodePageReason::kByteOrderMark};
   if (encoding.encoding != Encoding::kAnsi) return true;
+  if (code_page_.kind == CodePageChoice::Kind::kAuto) {
+    // UTF-16 that lost its mark, as report-dump alone reads it: the
+    // window reads its own report, written a moment before.
+    encoding = {EncodingOfUnmarkedUtf16(first_), 0, CodePageReason::kNulBytes};
+    if (encoding.encoding != Encoding::kAnsi) return true;
+  }
   if (code_page_.kind != CodePageChoice::Kind::kAuto) {
     const ChosenCodePage chosen = ChooseCodePage({}, code_page_);
     encoding.code_page = chosen.code_page;
@@ -224,7 +230,7 @@ bool ReportReader::ReadRange(FileReader& file, size_t from, size_t size, std::st
   return true;
 }
 
-bool ReportReader::StreamText(FileReader& file, ReportStream& stream, Encoding encoding,
+bool ReportReader::StreamText(FileReader& file, ReportStream& stream, const TextEncoding& encoding,
                               CallFailure& failed) {
   if (held_) {
     stream.Feed(std::string_view(bytes_));
@@ -268,7 +274,7 @@ void ReportReader::ReadFrom(FileReader& file, const EachReading& each) {
                           each(std::move(reading), place, error);
                         });
     reading_stream = &stream;
-    const bool streamed = StreamText(file, stream, encoding.encoding, failed_call);
+    const bool streamed = StreamText(file, stream, encoding, failed_call);
     ForgetHeldInput();
     if (!streamed) return failed({LoadFailure::kUnreadable, failed_call});
     finishing = true;

@@ -112,7 +112,8 @@ class ReportReader {
   bool ReadRange(FileReader& file, size_t from, size_t size, std::string& out, CallFailure& failed);
   // Feeds the text to the stream: the input held, or from the first piece
   // on, its mark left out.
-  bool StreamText(FileReader& file, ReportStream& stream, Encoding encoding, CallFailure& failed);
+  bool StreamText(FileReader& file, ReportStream& stream, const TextEncoding& encoding,
+                  CallFailure& failed);
   // Gives the held input back, keeping a small one's room for the next.
   void ForgetHeldInput();
 

@@ -24,12 +24,16 @@ void ReportStream::FromPlain(Reading&& reading, bool another_follows) {
 }
 
 void ReportStream::FromQuoted(Reading&& reading, bool another_follows) {
-  reading.verdict.quote_prefix = quotes_.Prefix();
+  if (quotes_.Decided()) return Deliver(std::move(reading), another_follows);
   unquoted_held_.push_back({std::move(reading), another_follows});
 }
 
 void ReportStream::Deliver(Reading&& reading, bool another_follows) {
   reading.read_as = encoding_;
+  if (unquoted_) reading.verdict.quote_prefix = quotes_.Prefix();
+  if (encoding_.reason == CodePageReason::kNulBytes && reading.verdict.is_report) {
+    reading.verdict.notes.Add(ReadNote::kUtf16WithoutMark);
+  }
   if (!reading.verdict.is_report) reading.verdict.kind = kind_;
   const size_t number = ++delivered_;
   each_(std::move(reading), {number, another_follows || number > 1});
@@ -41,6 +45,12 @@ void ReportStream::DeliverAll(std::vector<Held>& held) {
 }
 
 void ReportStream::Line(char* line, size_t size) {
+  // Most texts: read as they stand, decided at their first title.
+  if (quotes_.Decided() && !unquoted_) return plain_.OnLine(line, size);
+  QuotedLine(line, size);
+}
+
+void ReportStream::QuotedLine(char* line, size_t size) {
   const std::string_view text(line, size);
   // The quoted reading takes its copy before the other may change the line.
   switch (quotes_.Take(text)) {
@@ -52,21 +62,43 @@ void ReportStream::Line(char* line, size_t size) {
         char blank = 0;
         unquoted_->OnLine(&blank, 0);
       }
+      unquoted_->AddLinesAround(quotes_.LinesBefore());
+      lines_around_ += quotes_.LinesBefore();
       [[fallthrough]];
     case QuoteStripper::kQuoted:
       unquoted_->OnLine(quotes_.Line().data(), quotes_.Line().size());
       break;
-    case QuoteStripper::kQuoteEnds:
-      // The text is not quoted after all: the reports read as it stands
-      // count, in order, and from here on go out as they end.
-      unquoted_.reset();
-      unquoted_held_.clear();
-      DeliverAll(plain_held_);
+    case QuoteStripper::kAround:
+      unquoted_->AddLinesAround(1);
+      ++lines_around_;
       break;
     case QuoteStripper::kNotQuoted:
       break;
   }
+  if (quotes_.Decided()) return;  // read as quoted
   plain_.OnLine(line, size);
+  DecideByTitles();
+}
+
+void ReportStream::DecideByTitles() {
+  if (plain_.FoundReportTitle()) return ReadPlain();
+  if (unquoted_ && unquoted_->FoundReportTitle()) ReadQuoted();
+}
+
+// The text read as it stands counts: its reports, in order, and from here
+// on they go out as they end.
+void ReportStream::ReadPlain() {
+  quotes_.DecidePlain();
+  unquoted_.reset();
+  unquoted_held_.clear();
+  DeliverAll(plain_held_);
+}
+
+// The quoted lines count: the lines around them are no report's.
+void ReportStream::ReadQuoted() {
+  quotes_.DecideQuoted();
+  plain_held_.clear();
+  DeliverAll(unquoted_held_);
 }
 
 bool ReportStream::Text(std::string& text) {
@@ -84,14 +116,26 @@ size_t ReportStream::Finish() {
     unended = !IsBlank(std::string_view(line, size));
     Line(line, size);
   });
-  if (unquoted_) {
-    unquoted_->Finish(unended);
-    unquoted_.reset();
-    DeliverAll(unquoted_held_);
-    plain_held_.clear();
-  } else {
+  if (!unquoted_) {
     plain_.Finish(unended);
     DeliverAll(plain_held_);
+    return delivered_;
+  }
+  if (quotes_.Decided()) {
+    unquoted_->Finish(unended);
+    return delivered_;
+  }
+  // Neither reading has a title: the quoted one counts when every line
+  // with text was quoted, or when only it holds a report.
+  plain_.Finish(unended);
+  unquoted_->Finish(unended);
+  const bool all_quoted = lines_around_ == 0;
+  const bool only_quoted_is_report = unquoted_held_.front().reading.verdict.is_report &&
+                                     !plain_held_.front().reading.verdict.is_report;
+  if (all_quoted || only_quoted_is_report) {
+    ReadQuoted();
+  } else {
+    ReadPlain();
   }
   return delivered_;
 }

@@ -53,6 +53,8 @@ class ReportStream : private TextSink {
   // Decoded text, which may end inside a line.
   bool Text(std::string& text) override;
   void Line(char* line, size_t size);
+  // A line while the text may be quoted, or once it is read as quoted.
+  void QuotedLine(char* line, size_t size);
   // A report of the text as read, and of the text without its quote marks.
   void FromPlain(Reading&& reading, bool another_follows);
   void FromQuoted(Reading&& reading, bool another_follows);
@@ -62,6 +64,11 @@ class ReportStream : private TextSink {
     bool another_follows;
   };
   void DeliverAll(std::vector<Held>& held);
+  // Whether the text is read as quoted, once a report's first title came
+  // in one of the two readings: the one that has it.
+  void DecideByTitles();
+  void ReadPlain();
+  void ReadQuoted();
 
   TextEncoding encoding_;
   TextDecoder decoder_;
@@ -70,12 +77,13 @@ class ReportStream : private TextSink {
   Each each_;
   LineSplitter splitter_;
   ReportPipeline plain_;
-  // The same lines without the quote mark before each, while every line
-  // with text has it. Until that is decided, the reports of both wait.
+  // The quoted lines without their marks, from the first one on. Until it
+  // is decided which reading counts, the reports of both wait.
   QuoteStripper quotes_;
   std::unique_ptr<ReportPipeline> unquoted_;
   std::vector<Held> plain_held_;
   std::vector<Held> unquoted_held_;
+  size_t lines_around_ = 0;  // lines with text that the quoted reading leaves out
   bool had_text_ = false;
   size_t delivered_ = 0;
 };

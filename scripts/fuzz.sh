@@ -12,8 +12,9 @@
 # mutations draw on a dictionary of the report's keys (tests/fuzz/report.dict).
 # The corpus build/fuzz/corpus-<target> is seeded with the test fixtures and,
 # when the real reports are present, with pieces of them cut around the
-# version line and each section title (written to build/fuzz/seeds, never to
-# the project). Crashes and other findings go to build/fuzz/artifacts. Prints
+# version line and each section title, and with the start of each as reports
+# arrive (double-spaced, replied to, glued, wrapped, UTF-16 without a mark,
+# in a log), written to build/fuzz/seeds, never to the project. Crashes and other findings go to build/fuzz/artifacts. Prints
 # one summary line and exits non-zero on a finding; the full libFuzzer log is
 # build/fuzz/<target>.log. Flags after SECONDS go to libFuzzer after the
 # script's own and so win.
@@ -95,6 +96,25 @@ for report in sorted(reports.glob("*.txt")):
                 continue
             piece = mark + (version if n else b"") + data[at:]
             (seeds / f"{report.stem}-{n}.txt").write_bytes(piece[:max_len])
+    # The start of the report as reports arrive: double-spaced, quoted in
+    # a reply, glued after a line, wrapped at 76 columns, in UTF-16 that
+    # lost its mark, inside a log.
+    if data[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        continue
+    head = data[:max_len // 2]
+    lines = head.replace(b"\r\n", b"\n").split(b"\n")
+    shapes = {
+        "double-spaced": b"".join(line + b"\r\r\n" for line in lines),
+        "reply": b"On Mon, Ann wrote:\n\n" + b"".join(b"> " + line + b"\n" for line in lines) +
+                 b"\n-- \nBob\n",
+        "glued": b"Cab Guid: 0" + head,
+        "wrapped": b"".join(line[i:i + 60] + b"\r\n" for line in lines
+                            for i in range(0, max(len(line), 1), 60)),
+        "utf16-no-mark": head.decode("latin-1").encode("utf-16-le"),
+        "in-a-log": b"10:12:01 [INFO] dxdiag:\n" + head + b"\n10:12:09 [INFO] done\n",
+    }
+    for name, shaped in shapes.items():
+        (seeds / f"{report.stem}-{name}.txt").write_bytes(shaped[:max_len])
 PY
 fi
 

@@ -1110,6 +1110,38 @@ def partial_of(lines, unended):
     return ""
 
 
+def is_first_title(title):
+    """"System Information", or that title with other text glued to it
+    that is no word of it ("[code]System Information", "System
+    Information 23")."""
+    at = title.find("System Information")
+    if at < 0:
+        return False
+    end = at + len("System Information")
+    return ((at == 0 or not title[at - 1].isascii() or not title[at - 1].isalpha()) and
+            (end == len(title) or not title[end].isascii() or not title[end].isalpha()))
+
+
+# How a report was read where it did not arrive as the tool wrote it: the
+# note's key in "read_as" and its words after "read as: ", in their order.
+READ_NOTES = [
+    ("text_before", "with text before the report, which is not part of it"),
+]
+
+
+def read_notes(report, first):
+    """The notes of a report's reading that these inputs can have: text
+    before a report that starts with "System Information" (only the first
+    of a text has lines before its first title)."""
+    _, titles = line_kinds(report)
+    notes = []
+    if first and titles and is_first_title(titles[0][1]):
+        opening, title = titles[0]
+        if title != "System Information" or any(trim(line) for line in report[:opening]):
+            notes.append("text_before")
+    return notes
+
+
 def split_reports(lines):
     """The lines of each report: a "System Information" title after another
     title starts the next."""
@@ -1150,6 +1182,8 @@ def reference_dump(data):
             out.append("may be cut: " + may_be_cut)
         if prefix:
             out.append(f'quoted: every line started with "{prefix}"')
+        notes = read_notes(report, k == 0) if partial is not None else []
+        out += ["read as: " + words for key, words in READ_NOTES if key in notes]
         out.append("version: " + version)
         for s, memo in enumerate(memos):
             out.append(f"memo{s + 1}: {len(memo)}")
@@ -1160,6 +1194,7 @@ def reference_dump(data):
         extra.append({"facts": own, "time": time, "findings": findings_of(own, time),
                       "partial": partial or None, "may_be_cut": may_be_cut or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
+                      "notes": notes or None,
                       "report": partial is not None})
     text_out = "".join(line + "\n" for line in out)
     return encode_utf8(text_out), extra[0] if len(extra) == 1 else extra
@@ -1238,7 +1273,7 @@ def batches(names, fixed_length):
         yield batch
 
 
-VERDICT_LINES = (b"partial: ", b"may be cut: ", b"quoted: ")
+VERDICT_LINES = (b"partial: ", b"may be cut: ", b"quoted: ", b"read as: ")
 
 
 def split_outputs(output):
@@ -1264,7 +1299,7 @@ def parse_dump(text):
     lines = text.decode("utf-8").split("\n")
     ok = lines[0] == "result: ok"
     i = 1
-    while lines[i].startswith(("partial: ", "may be cut: ", "quoted: ")):
+    while lines[i].startswith(("partial: ", "may be cut: ", "quoted: ", "read as: ")):
         i += 1
     version = lines[i][len("version: "):]
     lists, i = [], i + 1
@@ -1306,6 +1341,7 @@ def json_differences(names, texts, json_output, facts):
                 (["partial"] if want["partial"] else []) +
                 (["may_be_cut"] if want["may_be_cut"] else []) +
                 (["quoted"] if want["quoted"] else []) +
+                (["read_as"] if want["notes"] else []) +
                 ["version"] + JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
                 ["findings"] + (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
@@ -1318,7 +1354,8 @@ def json_differences(names, texts, json_output, facts):
         if record.get("report_time") != want["time"]:
             problems.append(f"JSON REPORT TIME DIFFERS: {name}")
         if (record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]
-                or record.get("may_be_cut") != want["may_be_cut"]):
+                or record.get("may_be_cut") != want["may_be_cut"]
+                or record.get("read_as") != want["notes"]):
             problems.append(f"JSON VERDICT DIFFERS: {name}")
         if want["read_as"] and [record["code_page"], record["code_page_from"]] != list(
                 want["read_as"]):

@@ -124,7 +124,9 @@ std::string FoldedCategories(const std::vector<ReportChange>& changes, size_t be
   std::string line;
   for (const Counts& counts : categories) {
     if (!line.empty()) line += "; ";
-    line += "\"" + OneLine(counts.category) + "\"";
+    line += '"';
+    line += OneLine(counts.category);
+    line += '"';
     const char* separator = " ";
     for (const auto& [count, what] :
          {std::pair{counts.added, "added"}, std::pair{counts.removed, "removed"},

@@ -14,6 +14,11 @@ void WriteVerdictLines(const ReportVerdict& verdict,
   if (!verdict.quote_prefix.empty()) {
     write("quoted: every line started with \"" + verdict.quote_prefix + "\"\n");
   }
+  for (const ReadNoteRow& row : kReadNotes) {
+    if (verdict.notes.Has(row.note)) {
+      write("read as: " + ReadNoteWords(row, verdict.NumberOf(row.note)) + "\n");
+    }
+  }
 }
 
 void WriteDump(const Reading& reading, const std::function<void(std::string_view)>& write) {

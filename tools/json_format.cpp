@@ -220,6 +220,24 @@ void WriteFindings(JsonWriter& json, const Reading& reading) {
   json.EndArray();
 }
 
+// How the text was read where it did not arrive as the tool wrote it: the
+// notes' keys, then the numbers of those that have one.
+void WriteReadNotes(JsonWriter& json, const ReportVerdict& verdict) {
+  if (verdict.notes.empty()) return;
+  json.Key("read_as");
+  json.BeginArray();
+  for (const ReadNoteRow& row : kReadNotes) {
+    if (verdict.notes.Has(row.note)) json.String(row.key);
+  }
+  json.EndArray();
+  for (const ReadNoteRow& row : kReadNotes) {
+    if (verdict.notes.Has(row.note) && !row.number_key.empty()) {
+      json.Key(row.number_key);
+      json.Number(verdict.NumberOf(row.note));
+    }
+  }
+}
+
 // The code page a text was read in, and why.
 void WriteReadAs(JsonWriter& json, const TextEncoding& read_as) {
   if (read_as.reason == CodePageReason::kNone) return;
@@ -253,6 +271,8 @@ std::string_view CodePageReasonKey(CodePageReason reason) {
       return "system";
     case CodePageReason::kOption:
       return "option";
+    case CodePageReason::kNulBytes:
+      return "nul_bytes";
   }
   return {};
 }
@@ -288,6 +308,7 @@ void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, con
     json.Key("quoted");
     json.String(reading.verdict.quote_prefix);
   }
+  WriteReadNotes(json, reading.verdict);
   json.Key("version");
   json.String(reading.Version());
   for (size_t s = 0; s < kListCount; ++s) {

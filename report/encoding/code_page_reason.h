@@ -14,6 +14,7 @@ enum class CodePageReason : std::uint8_t {
   kDetector,       // a detector's second opinion overruled the language's
   kSystem,         // the system's code page
   kOption,         // the code page that --code-page named
+  kNulBytes,       // UTF-16 without a mark, told by the NUL bytes in its titles' ASCII
 };
 
 }  // namespace quelmora

@@ -1,6 +1,7 @@
 #include "report/encoding/decode.h"
 
 #include <cstdint>
+#include <string>
 
 namespace quelmora {
 
@@ -40,6 +41,33 @@ size_t MarkBytes(Encoding encoding) {
       break;
   }
   return 0;
+}
+
+size_t MarkBytes(const TextEncoding& encoding) {
+  return encoding.reason == CodePageReason::kByteOrderMark ? MarkBytes(encoding.encoding) : 0;
+}
+
+Encoding EncodingOfUnmarkedUtf16(std::string_view first_bytes) {
+  // The text's first character is ASCII too (a line of dashes, a line
+  // end): its first or second byte is NUL, which no text in a code page
+  // has, and a program or a picture that holds the title does not start
+  // so.
+  if (first_bytes.size() < 2 || (first_bytes[0] != '\0' && first_bytes[1] != '\0')) {
+    return Encoding::kAnsi;
+  }
+  // "System Information" in UTF-16 little-endian, but for the NUL after
+  // its last character: big-endian text holds it one byte further on. It
+  // starts at a unit's first byte: at an even place in little-endian
+  // text, at an odd one in big-endian.
+  constexpr std::string_view kTitle = "System Information";
+  std::string title;
+  for (const char c : kTitle) title.append({c, '\0'});
+  title.pop_back();
+  const size_t at = first_bytes.find(title);
+  if (at == std::string_view::npos) return Encoding::kAnsi;
+  const Encoding encoding = at % 2 == 0 ? Encoding::kUtf16Le : Encoding::kUtf16Be;
+  const char nul = encoding == Encoding::kUtf16Le ? first_bytes[1] : first_bytes[0];
+  return nul == '\0' ? encoding : Encoding::kAnsi;
 }
 
 void AppendUnitsOfUtf16(std::string_view bytes, bool big_endian, std::u16string& out) {

@@ -27,6 +27,15 @@ struct TextEncoding {
 Encoding EncodingOfMark(std::string_view bytes);
 // The bytes the mark of an encoding takes: none for kAnsi.
 size_t MarkBytes(Encoding encoding);
+// The bytes a text's mark takes: none when it has none.
+size_t MarkBytes(const TextEncoding& encoding);
+
+// UTF-16 without a byte-order mark (a report whose first two bytes were
+// lost): the first title of a report, "System Information", is ASCII, and
+// in UTF-16 each of its characters comes with a NUL byte, after it in
+// little-endian order, before it in big-endian. kUtf16Le or kUtf16Be when
+// the bytes hold that title so, from a unit's first byte on; else kAnsi.
+Encoding EncodingOfUnmarkedUtf16(std::string_view first_bytes);
 
 // Each decoder appends the text to `out` as the reading keeps it, UTF-8
 // (report/model/text_arena.h). UTF-8 is checked by AppendValidatedUtf8

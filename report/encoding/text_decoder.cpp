@@ -29,6 +29,10 @@ TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice) {
   if (const Encoding marked = EncodingOfMark(bytes); marked != Encoding::kAnsi) {
     return {marked, 0, CodePageReason::kByteOrderMark};
   }
+  if (choice.kind == CodePageChoice::Kind::kAuto) {
+    const Encoding unmarked = EncodingOfUnmarkedUtf16(bytes.substr(0, kReportPieceBytes));
+    if (unmarked != Encoding::kAnsi) return {unmarked, 0, CodePageReason::kNulBytes};
+  }
   // In every ANSI code page a zero byte is NUL and never part of a
   // multi-byte character, so the code page is chosen by the text alone.
   const ChosenCodePage chosen = ChooseCodePage(bytes.substr(0, bytes.find('\0')), choice);

@@ -13,7 +13,8 @@ namespace quelmora {
 
 // The encoding of `bytes` (from their start): the mark's, or for bytes
 // without one the code page `choice` reads them in, which for
-// CodePageChoice::Auto() looks at all of them.
+// CodePageChoice::Auto() looks at all of them, after it has looked for
+// UTF-16 without a mark in the first piece (EncodingOfUnmarkedUtf16).
 TextEncoding ChooseEncoding(std::string_view bytes, CodePageChoice choice);
 
 // Where the decoded text goes, piece by piece. A piece may end inside a

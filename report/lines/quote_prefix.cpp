@@ -10,11 +10,6 @@ namespace {
 // report that is indented further is no quote.
 constexpr size_t kMostSpacesBefore = 4;
 
-std::string_view TrimEnd(std::string_view text) {
-  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::string_view QuotePrefixOf(std::string_view line) {
@@ -28,40 +23,48 @@ std::string_view QuotePrefixOf(std::string_view line) {
   return line.substr(0, i);
 }
 
-QuoteStripper::Outcome QuoteStripper::TakeWhileUndecided(std::string_view line) {
-  switch (state_) {
-    case State::kNotQuoted:
-      return kNotQuoted;
-    case State::kBeforeText: {
-      if (IsBlank(line)) {
-        ++blanks_before_;
-        return kNotQuoted;
-      }
-      const std::string_view prefix = QuotePrefixOf(line);
-      if (prefix.empty()) {
-        state_ = State::kNotQuoted;
-        return kNotQuoted;
-      }
-      prefix_.assign(prefix);
-      state_ = State::kQuoted;
-      line_.assign(line.substr(prefix.size()));
-      return kQuoteStarts;
-    }
-    case State::kQuoted:
-      break;
-  }
+QuoteStripper::Outcome QuoteStripper::TakeQuoted(std::string_view line) {
   if (IsBlank(line)) {
+    if (!started_) {
+      ++blanks_before_;
+      return kNotQuoted;
+    }
     line_.assign(line);
-  } else if (line.substr(0, prefix_.size()) == prefix_) {
-    line_.assign(line.substr(prefix_.size()));
-  } else if (TrimEnd(line) == TrimEnd(prefix_)) {
-    // A quoted empty line, its trailing space dropped.
-    line_.clear();
-  } else {
-    state_ = State::kNotQuoted;
-    return kQuoteEnds;
+    return kQuoted;
   }
-  return kQuoted;
+  const std::string_view mark = QuotePrefixOf(line);
+  if (mark.empty()) {
+    if (!started_) {
+      ++lines_before_;
+      return kNotQuoted;
+    }
+    return kAround;
+  }
+  const std::string_view rest = line.substr(mark.size());
+  // A quoted empty line says nothing of the mark: mail clients drop the
+  // space after it. Once the quote counts, its mark is said as it is.
+  if (!IsBlank(rest) && state_ == State::kUndecided) Mark(mark);
+  line_.assign(rest);
+  if (started_) return kQuoted;
+  started_ = true;
+  return kQuoteStarts;
+}
+
+// The mark that the quoted lines share: the first line's, as long as each
+// later one starts with it, else what they have in common, where that is
+// a mark itself.
+void QuoteStripper::Mark(std::string_view mark) {
+  if (prefix_.empty()) {
+    prefix_.assign(mark);
+    return;
+  }
+  if (StartsWith(mark, prefix_)) return;
+  size_t common = 0;
+  while (common < prefix_.size() && common < mark.size() && prefix_[common] == mark[common]) {
+    ++common;
+  }
+  const std::string_view shared = std::string_view(prefix_).substr(0, common);
+  if (!shared.empty() && QuotePrefixOf(shared) == shared) prefix_.resize(common);
 }
 
 }  // namespace quelmora

@@ -131,6 +131,7 @@ std::string VerdictReader::Partial(const Reading& reading, bool unended_last_lin
   if ((!generation || generation->section_ends_known) && EndsInsideKnownEnd()) {
     return "the report ends inside " + Quoted(last_title_) + ", before that section's end";
   }
+  if (glued_end_) return "its last line has no line end and another report follows";
   if (unended_last_line) return "the last line is cut: the file ends without a line end";
   return {};
 }

@@ -23,6 +23,9 @@ class VerdictReader {
   // Whether any title came: a second "System Information" title after
   // one starts the next report.
   bool HadTitle() const { return titles_ > 0; }
+  // The report's last line had no line end: the next report's opening
+  // dashes were glued to it.
+  void OnGluedEnd() { glued_end_ = true; }
   // The verdict, from what came and the sections the reading found.
   // `unended_last_line`: the text ended inside a line, without a line end.
   ReportVerdict Finish(const Reading& reading, bool unended_last_line) const;
@@ -47,6 +50,7 @@ class VerdictReader {
   bool end_block_ = false;
   bool end_line_ = false;
   bool system_line_ = false;  // a line of System Information, with or without its title
+  bool glued_end_ = false;
   std::string dxdiag_version_;
 };
 

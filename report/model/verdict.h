@@ -3,9 +3,11 @@
 // reads it; docs/report-facts.md states the rules).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "report/input/file_look.h"
+#include "report/model/read_notes.h"
 
 namespace quelmora {
 
@@ -23,8 +25,20 @@ struct ReportVerdict {
   // The quote mark that stood before every line, and was taken away
   // ("> " of a report quoted in a mail); empty when none did.
   std::string quote_prefix;
+  // How the text was read where it did not arrive as the tool wrote it
+  // (read_notes.h), and the numbers two of the notes give: the width the
+  // lines were wrapped at, the lines around a quote that are not part of
+  // the report.
+  ReadNotes notes;
+  std::uint32_t wrapped_at = 0;
+  std::uint32_t lines_around_quote = 0;
 
   bool whole() const { return partial.empty(); }
+  size_t NumberOf(ReadNote note) const {
+    if (note == ReadNote::kWrapped) return wrapped_at;
+    if (note == ReadNote::kReply) return lines_around_quote;
+    return 0;
+  }
 };
 
 }  // namespace quelmora

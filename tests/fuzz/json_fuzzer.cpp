@@ -245,6 +245,31 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
   if (!result.verdict.partial.empty()) add("partial", String(result.verdict.partial));
   if (!result.verdict.may_be_cut.empty()) add("may_be_cut", String(result.verdict.may_be_cut));
   if (!result.verdict.quote_prefix.empty()) add("quoted", Text(result.verdict.quote_prefix));
+  // How the report was read: each note's key, then the numbers.
+  const quelmora::ReportVerdict& verdict = result.verdict;
+  const struct {
+    quelmora::ReadNote note;
+    const char* key;
+  } notes[] = {
+      {quelmora::ReadNote::kUtf16WithoutMark, "utf16_without_mark"},
+      {quelmora::ReadNote::kGlued, "glued"},
+      {quelmora::ReadNote::kDoubleSpaced, "double_spaced"},
+      {quelmora::ReadNote::kWrapped, "wrapped"},
+      {quelmora::ReadNote::kReply, "reply"},
+      {quelmora::ReadNote::kTextBefore, "text_before"},
+      {quelmora::ReadNote::kTextAfter, "text_after"},
+  };
+  if (!verdict.notes.empty()) {
+    Value keys{Value::Kind::kArray, {}, {}, {}};
+    for (const auto& note : notes) {
+      if (verdict.notes.Has(note.note)) keys.items.push_back(String(note.key));
+    }
+    add("read_as", std::move(keys));
+    if (verdict.notes.Has(quelmora::ReadNote::kWrapped)) add("wrapped_at", Number(verdict.wrapped_at));
+    if (verdict.notes.Has(quelmora::ReadNote::kReply)) {
+      add("lines_around_quote", Number(verdict.lines_around_quote));
+    }
+  }
   add("version", Text(result.Version()));
   const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
                          "audio_compressors"};

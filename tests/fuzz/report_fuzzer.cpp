@@ -20,8 +20,10 @@
 //    object of a section that derives it;
 //  - the reports of a text: at least one; each after the first starts
 //    with System Information; a text that is no report is one result, not
-//    ok and not partial; a quote mark is the same for every report of a
-//    text, and starts with its own quote.
+//    ok, not partial, and with no note of how it was read; a quote mark is
+//    the same for every report of a text, and starts with its own quote;
+//  - the notes of how a report was read: wrapped at a width, a reply with
+//    lines around its quote and a quote, the first report glued to none.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -153,7 +155,8 @@ void CheckResult(const quelmora::Reading& result) {
   // "result:" and "version:", and a line for each of the verdict's notes.
   size_t expected_dump_lines = 2 + (result.verdict.whole() ? 0 : 1) +
                                (result.verdict.may_be_cut.empty() ? 0 : 1) +
-                               (result.verdict.quote_prefix.empty() ? 0 : 1);
+                               (result.verdict.quote_prefix.empty() ? 0 : 1) +
+                               result.verdict.notes.size();
   Check(result.verdict.partial.find('\n') == std::string::npos, "a reason on several lines");
   Check(result.verdict.whole() || result.verdict.may_be_cut.empty(),
         "a partial report that only may be cut");
@@ -194,7 +197,16 @@ void CheckReports(const std::vector<quelmora::Reading>& reports) {
     if (!verdict.is_report) {
       Check(reports.size() == 1, "a text that is no report split in several");
       Check(!report.ok() && verdict.whole(), "no report, but a version or a verdict");
+      Check(verdict.notes.empty(), "no report, but how it was read");
     }
+    Check(verdict.notes.Has(quelmora::ReadNote::kWrapped) == (verdict.wrapped_at > 0),
+          "wrapped, but at no width");
+    Check(verdict.notes.Has(quelmora::ReadNote::kReply) == (verdict.lines_around_quote > 0),
+          "a reply, but no line around the quote");
+    Check(!verdict.notes.Has(quelmora::ReadNote::kReply) || !verdict.quote_prefix.empty(),
+          "a reply, but no quote");
+    Check(r > 0 || !verdict.notes.Has(quelmora::ReadNote::kGlued),
+          "the first report glued to one before it");
     Check(verdict.quote_prefix == reports.front().verdict.quote_prefix,
           "the reports of a text quoted otherwise");
     Check(verdict.quote_prefix.empty() ||
@@ -215,7 +227,7 @@ std::vector<quelmora::Reading> ReadWithoutFacts(std::string_view bytes,
       quelmora::FactSectionSet::None(), [&](quelmora::Reading&& reading, quelmora::ReportPlace) {
         readings.push_back(std::move(reading));
       });
-  stream.Feed(bytes.substr(quelmora::MarkBytes(encoding.encoding)));
+  stream.Feed(bytes.substr(quelmora::MarkBytes(encoding)));
   stream.Finish();
   return readings;
 }

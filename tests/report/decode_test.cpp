@@ -29,7 +29,7 @@ StreamRead ReadThroughStream(std::string_view bytes, size_t cut) {
   ReportStream stream(
       encoding, code_pages, FileKind{}, FactSectionSet::All(),
       [&](Reading&& reading, ReportPlace) { reports.push_back(std::move(reading)); });
-  std::string_view rest = bytes.substr(MarkBytes(encoding.encoding));
+  std::string_view rest = bytes.substr(MarkBytes(encoding));
   bool more = true;
   if (cut < rest.size()) {
     more = stream.Feed(rest.substr(0, cut));

@@ -125,7 +125,9 @@ TEST(ReportVerdict, WholeOrPartialAndWhy) {
       {"cut inside the last error report",
        UpToPower() + "---------------\nDiagnostics\n---------------\n+++ WER9 +++:\nP1: Game.exe\n",
        "the report ends inside \"Diagnostics\", before that section's end"},
-      {"cut in the middle of its last line", UpToPower() + "    Decode Power",
+      // After "P10" of its last error report, where the report does not
+      // show how its records end.
+      {"cut in the middle of its last line", whole + "Attached fi",
        "the last line is cut: the file ends without a line end"},
       // Around the title of "Diagnostics", which most DxDiag 10 reports end with.
       {"cut just before the opening dashes of \"Diagnostics\"", UpToPower(), kWithoutDiagnostics},
@@ -380,11 +382,12 @@ TEST(ReportVerdict, AQuotedReportIsReadWithoutItsQuoteMarks) {
     EXPECT_EQ(test::ListOf(report, 2), test::ListOf(plain, 2));
     EXPECT_EQ(report.Objects(FactSectionId::kDisplayDevices), 1u);
   }
-  // Only a mark that every line with text has counts.
-  const std::vector<Reading> mixed_reports = Read(quoted("> ", whole) + "Regards, Ann\n");
-  const Reading& mixed = mixed_reports.front();
-  EXPECT_TRUE(mixed.verdict.quote_prefix.empty());
-  EXPECT_FALSE(mixed.verdict.is_report);
+  // A line of the reply after the quote is no part of the report.
+  const std::vector<Reading> reply_reports = Read(quoted("> ", whole) + "Regards, Ann\n");
+  const Reading& reply = reply_reports.front();
+  EXPECT_EQ(reply.verdict.quote_prefix, "> ");
+  EXPECT_TRUE(reply.verdict.whole()) << reply.verdict.partial;
+  EXPECT_EQ(reply.verdict.lines_around_quote, 1u);
 
   const struct {
     std::string line;

@@ -96,7 +96,7 @@ inline std::string DecodeWholeText(std::string_view bytes,
   const TextEncoding encoding = ChooseEncoding(bytes, choice);
   CodePageDecoder code_pages;
   TextDecoder decoder(encoding, code_pages);
-  std::string_view rest = bytes.substr(MarkBytes(encoding.encoding));
+  std::string_view rest = bytes.substr(MarkBytes(encoding));
   if (cut < rest.size()) {
     decoder.Feed(rest.substr(0, cut), keep);
     rest.remove_prefix(cut);

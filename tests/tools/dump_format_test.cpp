@@ -32,6 +32,27 @@ TEST(FormatDump, CountsAndLinesOfEachSection) {
             "memo4: 2\n1. A\nb\nmemo5: 1\n1. S\n");
 }
 
+// How a report was read, where it did not arrive as the tool wrote it:
+// each note a line of its own after the quote mark, in the table's order,
+// its number in its words.
+TEST(FormatDump, TheNotesOfHowAReportArrivedFollowTheQuoteMark) {
+  Reading r = InterpretReportBytes("DirectX Version: DirectX 12\r\n");
+  r.verdict.partial.clear();
+  r.verdict.quote_prefix = "> ";
+  r.verdict.notes.Add(ReadNote::kTextAfter);
+  r.verdict.notes.Add(ReadNote::kReply);
+  r.verdict.notes.Add(ReadNote::kWrapped);
+  r.verdict.lines_around_quote = 3;
+  r.verdict.wrapped_at = 76;
+  EXPECT_EQ(FormatDump(r),
+            "result: ok\n"
+            "quoted: every line started with \"> \"\n"
+            "read as: wrapped at 76 columns, its lines joined again\n"
+            "read as: a reply; the lines around the quote are not part of the report (3)\n"
+            "read as: with text after its last section, which is not part of it\n"
+            "version: DirectX 12\nmemo1: 0\nmemo2: 0\nmemo3: 0\nmemo4: 0\nmemo5: 0\n");
+}
+
 }  // namespace
 }  // namespace quelmora
 

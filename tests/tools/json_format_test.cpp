@@ -327,6 +327,31 @@ TEST(JsonLine, FindingsFollowTheReportsTimeTheMostSevereFirst) {
       << line;
 }
 
+// The notes of how a report was read: their keys after the quote mark,
+// then the numbers of those that have one; none for a report read as the
+// tool wrote it.
+TEST(JsonLine, TheNotesOfHowAReportArrivedAreKeysAndNumbers) {
+  Reading r = InterpretReportBytes("DirectX Version: DirectX 12\r\n");
+  r.verdict.partial.clear();
+  r.verdict.quote_prefix = ">";
+  for (const ReadNote note :
+       {ReadNote::kUtf16WithoutMark, ReadNote::kReply, ReadNote::kWrapped, ReadNote::kTextBefore}) {
+    r.verdict.notes.Add(note);
+  }
+  r.verdict.lines_around_quote = 4;
+  r.verdict.wrapped_at = 78;
+  const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
+  EXPECT_NE(line.find(R"("result":"ok","quoted":">",)"
+                      R"("read_as":["utf16_without_mark","wrapped","reply","text_before"],)"
+                      R"("wrapped_at":78,"lines_around_quote":4,"version":"DirectX 12",)"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(
+      FormatJsonLine("r.txt", InterpretReportBytes("DirectX Version: 12\r\n"), LoadFailure::kNone)
+          .find("read_as"),
+      std::string::npos);
+}
+
 LoadError NotReport(FileKind kind) {
   LoadError error(LoadFailure::kNotReport);
   error.kind = kind;
