@@ -69,9 +69,12 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
             std::string::npos);
 
   const test::Printed summary = RunReportDump({"--summary", two});
-  EXPECT_EQ(summary.out.rfind("report: 1 of 2\nreport: 2026-03-01 09:12\nwindows: ", 0), 0u);
-  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\nreport: 2026-03-09 17:40\nwindows: "),
-            std::string::npos);
+  EXPECT_EQ(
+      summary.out.rfind("report: 1 of 2\nfindings: none\nreport: 2026-03-01 09:12\nwindows: ", 0),
+      0u);
+  EXPECT_NE(
+      summary.out.find("\n\nreport: 2 of 2\nfindings: none\nreport: 2026-03-09 17:40\nwindows: "),
+      std::string::npos);
 
   const test::Printed diff = RunReportDump({"--diff", two, Fixture("diff-after-update.txt")});
   EXPECT_EQ(diff.status, 2);
@@ -90,7 +93,8 @@ TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
       WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
   const std::string alone_before = RunReportDump({"--summary", before}).out;
   const std::string alone_after = RunReportDump({"--summary", after}).out;
-  EXPECT_EQ(alone_before.rfind("report: 2026-03-01 09:12\nwindows: ", 0), 0u) << alone_before;
+  EXPECT_EQ(alone_before.rfind("findings: none\nreport: 2026-03-01 09:12\nwindows: ", 0), 0u)
+      << alone_before;
   EXPECT_EQ(RunReportDump({"--summary", before, two}).out,
             "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nreport: 1 of 2\n" +
                 alone_before + "\nreport: 2 of 2\n" + alone_after);
