@@ -1011,7 +1011,7 @@ def reference_dump(data):
             memos = [[] for _ in SECTIONS]
         partial = partial_of(report, unended and k == len(reports) - 1) if text else ""
         if len(reports) > 1:
-            out.append(f"report: {k + 1} of {len(reports)}")
+            out.append(f"position: {k + 1} of {len(reports)}")
         out.append("result: " + ("ok" if version else "error"))
         if partial:
             out.append("partial: " + partial)
