@@ -263,6 +263,14 @@ struct CardEntry {
   std::string monitor_id;
   std::string monitor_model;
   std::string mode;
+
+  CardEntry& Card(std::string name) { return card = std::move(name), *this; }
+  CardEntry& Driver(std::string version) { return driver = std::move(version), *this; }
+  CardEntry& Vendor(std::string id) { return vendor = std::move(id), *this; }
+  CardEntry& Hybrid(std::string kind) { return hybrid = std::move(kind), *this; }
+  CardEntry& MonitorId(std::string id) { return monitor_id = std::move(id), *this; }
+  CardEntry& MonitorModel(std::string model) { return monitor_model = std::move(model), *this; }
+  CardEntry& Mode(std::string current) { return mode = std::move(current), *this; }
 };
 
 std::string DisplayEntry(const CardEntry& e) {
@@ -305,26 +313,27 @@ TEST(Summary, OneLinePerCardWithItsMonitors) {
     std::string lines;
   } cases[] = {
       {"one card, three monitors, two alike",
-       {{.hybrid = "Discrete", .monitor_id = "SAM0F55", .mode = mode_a},
-        {.hybrid = "Discrete", .monitor_id = "SAM0F55", .mode = mode_a},
-        {.hybrid = "Discrete", .monitor_id = "MSI3DB5", .mode = mode_b}},
+       {CardEntry().Hybrid("Discrete").MonitorId("SAM0F55").Mode(mode_a),
+        CardEntry().Hybrid("Discrete").MonitorId("SAM0F55").Mode(mode_a),
+        CardEntry().Hybrid("Discrete").MonitorId("MSI3DB5").Mode(mode_b)},
        "display: Card A; discrete, 16050 MB memory; driver 32.0.15.6109; monitors SAM0F55 " +
            mode_a + " \xC3\x97" + "2, MSI3DB5 " + mode_b + "\n"},
       {"two cards of one name with two drivers",
-       {{.monitor_id = "SAM0F55", .mode = mode_a},
-        {.driver = "31.0.1", .monitor_id = "MSI3DB5", .mode = mode_b}},
+       {CardEntry().MonitorId("SAM0F55").Mode(mode_a),
+        CardEntry().Driver("31.0.1").MonitorId("MSI3DB5").Mode(mode_b)},
        "display: Card A; 16050 MB memory; driver 32.0.15.6109; monitor SAM0F55 " + mode_a +
            "\ndisplay: Card A; 16050 MB memory; driver 31.0.1; monitor MSI3DB5 " + mode_b + "\n"},
       {"a virtual display with the card's ids, and a card that drives none",
-       {{.hybrid = "Integrated", .monitor_id = "AOC2407", .mode = mode_a},
-        {.card = "Meta Virtual Monitor", .mode = "Unknown"},
-        {.card = "Card B", .vendor = "0x8086", .hybrid = "Discrete", .mode = "Unknown"}},
+       {CardEntry().Hybrid("Integrated").MonitorId("AOC2407").Mode(mode_a),
+        CardEntry().Card("Meta Virtual Monitor").Mode("Unknown"),
+        CardEntry().Card("Card B").Vendor("0x8086").Hybrid("Discrete").Mode("Unknown")},
        "display: Card A; integrated, 16050 MB memory; driver 32.0.15.6109; monitor AOC2407 " +
            mode_a +
            "\ndisplay: Meta Virtual Monitor; 16050 MB memory; driver 32.0.15.6109; no monitor"
            "\ndisplay: Card B; discrete, 16050 MB memory; driver 32.0.15.6109; no monitor\n"},
       {"a monitor without an id, by its model; a model unknown, by its mode alone",
-       {{.monitor_model = "G72plus", .mode = mode_a}, {.monitor_model = "unknown", .mode = mode_b}},
+       {CardEntry().MonitorModel("G72plus").Mode(mode_a),
+        CardEntry().MonitorModel("unknown").Mode(mode_b)},
        "display: Card A; 16050 MB memory; driver 32.0.15.6109; monitors G72plus " + mode_a + ", " +
            mode_b + "\n"},
   };
