@@ -14,19 +14,16 @@ namespace quelmora {
 
 namespace {
 
-// A reading's labels, found once: an object's facts are looked through for
-// a label's number.
-class LabelsOf {
- public:
-  explicit LabelsOf(const Reading& reading) : reading_(reading) {}
-  std::string_view Value(const ObjectView& object, std::string_view label) const {
-    const LabelId id = reading_.labels.Find(label, reading_.text);
-    return id == kNoLabel ? std::string_view() : Trim(object.Find(id).value_or(""));
-  }
+// The value of `label` trimmed, or empty where the object (or the whole
+// reading) has no such label. Each label's number is found once, before
+// a section's objects are looked through.
+std::string_view ValueOf(const ObjectView& object, LabelId label) {
+  return label == kNoLabel ? std::string_view() : Trim(object.Find(label).value_or(""));
+}
 
- private:
-  const Reading& reading_;
-};
+LabelId LabelOf(const Reading& reading, std::string_view label) {
+  return reading.labels.Find(label, reading.text);
+}
 
 std::uint32_t Place(size_t index) {
   return static_cast<std::uint32_t>(index);
@@ -48,9 +45,9 @@ std::vector<DisplayCard> Cards(const Reading& reading) {
   const FactSectionId id = FactSectionId::kDisplayDevices;
   std::vector<LabelId> labels;
   for (const std::string_view label : kCardLabels) {
-    labels.push_back(reading.labels.Find(label, reading.text));
+    labels.push_back(LabelOf(reading, label));
   }
-  const LabelId hybrid = reading.labels.Find("Hybrid Graphics GPU", reading.text);
+  const LabelId hybrid = LabelOf(reading, "Hybrid Graphics GPU");
   std::vector<DisplayCard> cards;
   std::unordered_map<std::string, size_t> card_of;  // by the values of kCardLabels
   std::string key;
@@ -59,14 +56,12 @@ std::vector<DisplayCard> Cards(const Reading& reading) {
     key.clear();
     for (const LabelId label : labels) {
       // Each value ends with a NUL, which no value holds: "a" "bc" is not "ab" "c".
-      if (label != kNoLabel) key.append(Trim(device.Find(label).value_or("")));
+      key.append(ValueOf(device, label));
       key.push_back('\0');
     }
     const auto [card, added] = card_of.try_emplace(key, cards.size());
     if (added) {
-      const std::string_view kind =
-          hybrid == kNoLabel ? std::string_view() : Trim(device.Find(hybrid).value_or(""));
-      cards.push_back({{}, KindOf(kind)});
+      cards.push_back({{}, KindOf(ValueOf(device, hybrid))});
     }
     cards[card->second].devices.push_back(Place(i));
   }
@@ -77,10 +72,10 @@ std::vector<DisplayCard> Cards(const Reading& reading) {
 // Default sound devices
 
 std::uint32_t FirstSaying(const Reading& reading, FactSectionId id, std::string_view label) {
-  const LabelId yes_label = reading.labels.Find(label, reading.text);
+  const LabelId yes_label = LabelOf(reading, label);
   if (yes_label == kNoLabel) return kNoDevice;
   for (size_t i = 0; i < reading.Objects(id); ++i) {
-    if (Trim(reading.Object(id, i).Find(yes_label).value_or("")) == "Yes") return Place(i);
+    if (ValueOf(reading.Object(id, i), yes_label) == "Yes") return Place(i);
   }
   return kNoDevice;
 }
@@ -117,16 +112,18 @@ struct UsbIds {
 };
 
 UsbIds IdsOfUsbTree(const Reading& reading) {
-  const LabelsOf labels(reading);
   const FactSectionId id = FactSectionId::kUsbDevices;
+  const LabelId vendor_product_label = LabelOf(reading, kVendorProduct);
+  const LabelId service_label = LabelOf(reading, "Service");
+  const LabelId matching_label = LabelOf(reading, "Matching Device ID");
   UsbIds ids;
   for (size_t i = 0; i < reading.Objects(id); ++i) {
     const ObjectView device = reading.Object(id, i);
-    const std::string_view vendor_product = labels.Value(device, kVendorProduct);
+    const std::string_view vendor_product = ValueOf(device, vendor_product_label);
     if (!HasId(vendor_product)) continue;
     std::string lower = Lowered(vendor_product);
-    const std::string_view service = labels.Value(device, "Service");
-    const std::string_view matching = labels.Value(device, "Matching Device ID");
+    const std::string_view service = ValueOf(device, service_label);
+    const std::string_view matching = ValueOf(device, matching_label);
     if (EqualsIgnoringCase(service, "mouhid") || EqualsIgnoringCase(service, "kbdhid") ||
         EqualsIgnoringCase(matching, "HID_DEVICE_SYSTEM_MOUSE") ||
         EqualsIgnoringCase(matching, "HID_DEVICE_SYSTEM_KEYBOARD")) {
@@ -200,9 +197,10 @@ bool IsMouseOrKeyboard(const InputDevice& device, const std::vector<InputEntry>&
 }
 
 std::vector<InputDevice> Inputs(const Reading& reading) {
-  const LabelsOf labels(reading);
   const FactSectionId id = FactSectionId::kDirectInputDevices;
-  const LabelId name_label = reading.labels.Find("Device Name", reading.text);
+  const LabelId name_label = LabelOf(reading, "Device Name");
+  const LabelId controller_label = LabelOf(reading, "Controller ID");
+  const LabelId vendor_product_label = LabelOf(reading, kVendorProduct);
   std::vector<InputEntry> entries(reading.Objects(id));
   std::vector<InputDevice> devices;
   std::vector<std::string_view> ids;  // each device's
@@ -212,8 +210,8 @@ std::vector<InputDevice> Inputs(const Reading& reading) {
     // The line after the devices ("Poll w/ Interrupt: No") names none.
     const auto name = name_label == kNoLabel ? std::nullopt : entry.Find(name_label);
     if (!name) continue;
-    entries[i] = {Trim(*name), labels.Value(entry, "Controller ID")};
-    const std::string_view vendor_product = labels.Value(entry, kVendorProduct);
+    entries[i] = {Trim(*name), ValueOf(entry, controller_label)};
+    const std::string_view vendor_product = ValueOf(entry, vendor_product_label);
     size_t device = devices.size();
     if (HasId(vendor_product)) device = device_of.try_emplace(vendor_product, device).first->second;
     if (device == devices.size()) {
