@@ -60,6 +60,18 @@ constexpr const char* kNotesWithAProblem =
     "    Sound Tab 1: No sound card was found.\n"
     "      Input Tab: No problems found.\n";
 
+// What the summary says of kSystemPart and of kDevices.
+const std::string kSystemLines =
+    "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
+    "machine: Maker Model 7\n"
+    "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
+    "memory: 32768MB RAM\n"
+    "directx: DirectX 12\n";
+const std::string kDeviceLines =
+    "display: Card A; driver 31.0.101.2134, 2024-11-20; monitor 1920 x 1080 (32 bit) (59Hz)\n"
+    "display: Card B\n"
+    "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English); and 1 more sound device\n";
+
 std::string Summary(const std::string& bytes, LoadError error = {}) {
   const Reading result = InterpretReportBytes(bytes);
   std::string out;
@@ -73,16 +85,7 @@ std::string Summary(const std::string& bytes, LoadError error = {}) {
 // first named.
 TEST(Summary, AWholeReportInAFewLines) {
   EXPECT_EQ(Summary(std::string(kSystemPart) + kNotesFine + kDevices),
-            "findings: none\n"
-            "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
-            "machine: Maker Model 7\n"
-            "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
-            "memory: 32768MB RAM\n"
-            "directx: DirectX 12\n"
-            "display: Card A; driver 31.0.101.2134, 2024-11-20; monitor 1920 x 1080 (32 bit) "
-            "(59Hz)\n"
-            "display: Card B\n"
-            "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English); and 1 more sound device\n");
+            "findings: none\n" + kSystemLines + kDeviceLines);
 }
 
 TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
@@ -96,34 +99,21 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
        std::string(kSystemPart) + kNotesWithAProblem + kDevices,
        {},
        "finding: warning tool-found-problems: The DirectX Diagnostic Tool noted on its Sound "
-       "Tab 1: No sound card was found.\n"
-       "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
-       "machine: Maker Model 7\n"
-       "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
-       "memory: 32768MB RAM\n"
-       "directx: DirectX 12\n"
-       "display: Card A; driver 31.0.101.2134, 2024-11-20; monitor 1920 x 1080 (32 bit) (59Hz)\n"
-       "display: Card B\n"
-       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English); and 1 more sound device\n"},
+       "Tab 1: No sound card was found.\n" +
+           kSystemLines + kDeviceLines},
       {"no System Information",
        std::string(kVersionLine) + kDevices,
        {},
        "partial: this looks like part of a report: it has no System Information\n"
        "findings: none\n"
-       "directx: DirectX 12\n"
-       "display: Card A; driver 31.0.101.2134, 2024-11-20; monitor 1920 x 1080 (32 bit) (59Hz)\n"
-       "display: Card B\n"
-       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English); and 1 more sound device\n"},
+       "directx: DirectX 12\n" +
+           kDeviceLines},
       {"no device section",
        std::string(kSystemPart) + kNotesFine,
        {},
        "partial: this looks like part of a report: it has no device section\n"
-       "findings: none\n"
-       "windows: Windows 10 Pro 64-bit (10.0, Build 19045)\n"
-       "machine: Maker Model 7\n"
-       "processor: CPU @ 3.60GHz (16 CPUs), ~3.6GHz\n"
-       "memory: 32768MB RAM\n"
-       "directx: DirectX 12\n"},
+       "findings: none\n" +
+           kSystemLines},
       {"a pasted fragment",
        std::string("   Memory: 1 MB\n") + kVersionLine,
        {},
@@ -135,10 +125,8 @@ TEST(Summary, WhatTheReportLacksIsLeftOutOrSaid) {
        std::string(kNotesFine) + kDevices,
        {},
        "error: the report has no version line\n"
-       "partial: this looks like part of a report: it has no System Information\n"
-       "display: Card A; driver 31.0.101.2134, 2024-11-20; monitor 1920 x 1080 (32 bit) (59Hz)\n"
-       "display: Card B\n"
-       "sound: SAMSUNG (HD Audio); driver 6.0.1.8186 (English); and 1 more sound device\n"},
+       "partial: this looks like part of a report: it has no System Information\n" +
+           kDeviceLines},
       {"a missing file", "", {LoadFailure::kMissing}, "error: the file is missing\n"},
       {"an empty file", "", {LoadFailure::kNoText}, "error: the file holds no text\n"},
       {"a picture",
