@@ -1174,7 +1174,7 @@ def reference_dump(data):
         partial = partial_of(report, unended and k == len(reports) - 1) if text else ""
         partial, may_be_cut = partial if isinstance(partial, tuple) else (partial, "")
         if len(reports) > 1:
-            out.append(f"report: {k + 1} of {len(reports)}")
+            out.append(f"position: {k + 1} of {len(reports)}")
         out.append("result: " + ("ok" if version else "error"))
         if partial:
             out.append("partial: " + partial)

@@ -16,28 +16,33 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kAbout =
     "Reads reports saved by the DirectX Diagnostic Tool (dxdiag /t FILE) and prints\n"
-    "what the checker would show for each: the DirectX version and five lists.\n"
-    "The files are only read; \"-\" reads standard input. A file that gives no result\n"
-    "never stops the others; why goes to standard error (with --json, to \"reason\").\n";
+    "what the checker would show for each: the DirectX version and five lists (memo1\n"
+    "to memo5: debug levels, input devices, DirectShow filters, video and audio\n"
+    "compressors). Files are only read; \"-\" reads standard input. A file that gives\n"
+    "no result never stops the others; why goes to standard error (--json: \"reason\").\n";
 
 // The manual page's alone: what --help leaves out to fit a screen.
 constexpr std::string_view kDetails =
     "Output, UTF-8 with LF line ends:\n"
     "  (text)     \"result: ok\" or \"result: error\", \"version: ...\", then for each\n"
-    "             list \"memoN: <count>\" and that many lines; with several files,\n"
+    "             list \"memoN: <count>\" and that many lines (memo1 the debug levels,\n"
+    "             memo2 the input devices, memo3 the DirectShow filters, memo4 and\n"
+    "             memo5 the video and the audio compressors); with several files,\n"
     "             each one's output follows \"file: <path as given>\".\n"
     "  --json     JSON Lines, one object per report: \"file\", \"result\", [\"reason\",]\n"
     "             [\"partial\" | \"may_be_cut\",] \"version\", the five lists, the facts\n"
     "             (\"system\", \"notes\", \"display_devices\", ..., \"directshow_categories\",\n"
     "             \"error_reports\"), \"findings\", \"code_page\" and why.\n"
-    "  --summary  a few lines per file: the findings (\"finding: problem ...\"),\n"
-    "             Windows, machine, processor, memory, DirectX, each display and\n"
-    "             sound device with its driver, and the problems the tool found.\n"
+    "  --summary  the desk's view, a few lines per report: the findings\n"
+    "             (\"finding: problem ...\", or \"findings: none\"), the report's time,\n"
+    "             Windows, the machine, DirectX, a line per card with its monitors,\n"
+    "             the default sound and capture devices, disks, crashes and the\n"
+    "             controllers (but mice and keyboards).\n"
     "A finding is what a desk would act on, found by a documented rule in the\n"
     "report's own data: a problem, a warning or a note, with a sentence.\n"
     "A report that is not whole says why: \"partial: ...\"; one that the rules\n"
     "cannot call whole, \"may be cut: ...\". A file of several reports gives each\n"
-    "(\"report: 2 of 2\"); a quoted one is read unquoted.\n"
+    "(\"position: 2 of 2\"); a quoted one is read unquoted.\n"
     "Why a file gave no result: \"the file is missing\", \"the file cannot be read\",\n"
     "\"the file holds no text\", \"the report has no version line\" or \"the file is\n"
     "not a report\", then more.\n"

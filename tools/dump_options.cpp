@@ -110,8 +110,8 @@ constexpr DumpOption kOptions[] = {
     {.name = "--summary",
      .modes = kReadOrCheck,
      .apply = [](DumpRequest& r, Input) { SetFormat(r, DumpFormat::kSummary); },
-     .help = "a few lines per report: Windows, machine, processor, memory, DirectX, devices "
-             "and drivers, problems found"},
+     .help = "the desk's view: findings, Windows, machine, cards, default sound devices, "
+             "disks, crashes, controllers"},
     {.name = "--code-page",
      .modes = kReadOrDiff,
      .value = "auto|system|N",

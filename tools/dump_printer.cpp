@@ -27,7 +27,7 @@ class TextPrinter : public DumpPrinter {
   void Reading(const ReadingHead& head, const quelmora::Reading& reading,
                std::string_view) override {
     NameLine(head);
-    NumberLine(head);
+    PositionLine(head);
     WriteDump(reading, write_);
   }
 
@@ -53,10 +53,11 @@ class TextPrinter : public DumpPrinter {
     }
   }
 
-  // "report: 2 of 3", for a file that holds several reports.
-  void NumberLine(const ReadingHead& head) {
+  // "position: 2 of 3", for a file that holds several reports: where the
+  // report is in its file ("report:" is the summary's line of its time).
+  void PositionLine(const ReadingHead& head) {
     if (head.count < 2) return;
-    write_("report: " + std::to_string(head.place.number) + " of " + std::to_string(head.count) +
+    write_("position: " + std::to_string(head.place.number) + " of " + std::to_string(head.count) +
            "\n");
   }
 
@@ -75,7 +76,7 @@ class SummaryPrinter final : public TextPrinter {
       NameLine(head);
     }
     first_ = false;
-    NumberLine(head);
+    PositionLine(head);
     WriteSummary(reading, reason, write_);
   }
 

@@ -24,7 +24,7 @@ struct ReadingHead {
   std::string_view checked_at;  // a check's time, ISO 8601 in UTC; empty for a file
   ReportPlace place;
   // How many reports the file holds, where that is known when the reading
-  // is printed (text and summary say "report: 2 of 3"; JSON needs only
+  // is printed (text and summary say "position: 2 of 3"; JSON needs only
   // whether there are several).
   size_t count = 1;
   // Whether text and summary say "<key>: <name>" in a line before the

@@ -183,7 +183,7 @@ class FileReading {
     };
     // A JSON line needs only to know whether the file holds several
     // reports: each is printed as soon as the next one starts. Text and
-    // summary say "report: 2 of 3", and wait for the file's end.
+    // summary say "position: 2 of 3", and wait for the file's end.
     held_.clear();
     const ReportReader::EachReading each = [&](Reading&& reading, ReportPlace place,
                                                const LoadError& error) {

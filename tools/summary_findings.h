@@ -13,6 +13,7 @@ namespace quelmora {
 // reading's findings, in their order:
 //   finding: problem gpu-reset: The display driver stopped responding ...
 //   finding: warning disk-nearly-full: Drive C: has only 3.2 GB of 123.0 GB free; ...
+// or "findings: none" for a report with a version where no rule found any.
 void WriteFindingLines(const Reading& reading, const std::function<void(std::string_view)>& write);
 
 }  // namespace quelmora

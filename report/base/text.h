@@ -61,4 +61,36 @@ inline std::string NumberText(std::uint64_t number) {
   return text;
 }
 
+// ASCII letters compared in any case; every other byte as it is (the
+// names these compare are the makers' and the tool's own, in English).
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+constexpr bool StartsIgnoringCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && EqualsIgnoringCase(text.substr(0, start.size()), start);
+}
+
+constexpr bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a word of `text` starts with `word` (lower case), in any case:
+// "virtual" in "SuperDisplay Virtual Adapter" and in "VirtualBox".
+constexpr bool HasWordStart(std::string_view text, std::string_view word) {
+  for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (LowerAscii(text[at]) != word.front() || (at > 0 && IsAsciiAlnum(text[at - 1]))) continue;
+    if (EqualsIgnoringCase(text.substr(at, word.size()), word)) return true;
+  }
+  return false;
+}
+
 }  // namespace quelmora

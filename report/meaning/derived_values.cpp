@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "report/meaning/device_groups.h"
 #include "report/meaning/error_reports.h"
 #include "report/meaning/findings.h"
 #include "report/meaning/report_dates.h"
@@ -54,6 +55,7 @@ void DeriveValues(ReadingWriter& writer) {
       }
     }
   }
+  DeriveDeviceGroups(writer);
   // What a desk would act on, from all of the above.
   DeriveFindings(writer);
 }

@@ -17,36 +17,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Reading the facts
 
-constexpr char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-bool StartsIgnoringCase(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && EqualsIgnoringCase(text.substr(0, start.size()), start);
-}
-
-constexpr bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Whether a word starts in `text` with `word` (lower case), in any case:
-// "virtual" in "SuperDisplay Virtual Adapter" and in "VirtualBox".
-bool HasWordStart(std::string_view text, std::string_view word) {
-  for (size_t at = 0; at + word.size() <= text.size(); ++at) {
-    if (LowerAscii(text[at]) != word.front() || (at > 0 && IsAsciiAlnum(text[at - 1]))) continue;
-    if (EqualsIgnoringCase(text.substr(at, word.size()), word)) return true;
-  }
-  return false;
-}
-
 // A value on one line, trimmed: the report's own line breaks become spaces.
 std::string OneLine(std::string_view text) {
   std::string line(Trim(text));
@@ -169,14 +139,12 @@ enum DisplayLabel : std::uint8_t {
   kAgpStatus,
   kFeatureLevels,
   kLogo,
-  kHybrid,
   kMonitor,
   kDisplayLabelCount
 };
 constexpr std::string_view kDisplayLabels[kDisplayLabelCount] = {
-    "Card name",    "Manufacturer",        "Driver Name", "Driver Version",
-    "DDraw Status", "D3D Status",          "AGP Status",  "Feature Levels",
-    "WHQL Logo'd",  "Hybrid Graphics GPU", "Monitor Id"};
+    "Card name",  "Manufacturer", "Driver Name",    "Driver Version", "DDraw Status",
+    "D3D Status", "AGP Status",   "Feature Levels", "WHQL Logo'd",    "Monitor Id"};
 
 using DisplayValues = std::array<std::string_view, kDisplayLabelCount>;
 
@@ -524,35 +492,37 @@ void VirtualDisplay(const FindingFacts& facts, const FindingRule& rule, FindingL
 void HybridGraphics(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
   struct Card {
     std::string_view name;
-    std::string_view kind;  // "Integrated" or "Discrete"
+    GpuKind kind;
     std::vector<std::string> monitors;
   };
   std::vector<Card> cards;
   bool integrated = false;
   bool discrete = false;
-  for (size_t i = 0; i < facts.displays(); ++i) {
-    const std::string_view kind = facts.Display(i, kHybrid);
-    if (kind != "Integrated" && kind != "Discrete") continue;
-    (kind == "Integrated" ? integrated : discrete) = true;
-    // A card driving two monitors is listed once for each.
-    const std::string_view name = facts.DisplayName(i);
-    auto card = std::find_if(cards.begin(), cards.end(),
-                             [&](const Card& c) { return c.name == name && c.kind == kind; });
-    if (card == cards.end()) card = cards.insert(cards.end(), {name, kind, {}});
-    const std::string monitor = OneLine(facts.Display(i, kMonitor));
-    if (!monitor.empty() &&
-        std::find(card->monitors.begin(), card->monitors.end(), monitor) == card->monitors.end()) {
-      card->monitors.push_back(monitor);
+  // A card driving two monitors is listed once for each: the reading's
+  // cards hold its entries.
+  for (const DisplayCard& card : facts.reading.devices.cards) {
+    if (card.kind == GpuKind::kUnknown) continue;
+    (card.kind == GpuKind::kIntegrated ? integrated : discrete) = true;
+    Card& named = cards.emplace_back(Card{facts.DisplayName(card.devices.front()), card.kind, {}});
+    for (const std::uint32_t i : card.devices) {
+      const std::string monitor = OneLine(facts.Display(i, kMonitor));
+      if (!monitor.empty() && std::find(named.monitors.begin(), named.monitors.end(), monitor) ==
+                                  named.monitors.end()) {
+        named.monitors.push_back(monitor);
+      }
     }
   }
   if (!integrated || !discrete) return;
   std::string about;
   std::string what;
   for (const Card& card : cards) {
-    if (card.kind == "Discrete") about.append(about.empty() ? "" : " and ").append(card.name);
+    if (card.kind == GpuKind::kDiscrete) {
+      about.append(about.empty() ? "" : " and ").append(card.name);
+    }
     what.append(what.empty() ? "" : " and ")
         .append(card.name)
-        .append(card.kind == "Integrated" ? " (integrated, drives " : " (discrete, drives ");
+        .append(card.kind == GpuKind::kIntegrated ? " (integrated, drives "
+                                                  : " (discrete, drives ");
     if (card.monitors.empty()) what += "no monitor";
     for (size_t m = 0; m < card.monitors.size(); ++m) {
       what.append(m ? ", " : "").append(card.monitors[m]);

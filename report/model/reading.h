@@ -17,6 +17,7 @@
 #include "report/encoding/decode.h"
 #include "report/model/block_list.h"
 #include "report/model/derived.h"
+#include "report/model/device_groups.h"
 #include "report/model/finding.h"
 #include "report/model/label_table.h"
 #include "report/model/section_table.h"
@@ -110,6 +111,10 @@ struct Reading {
   // when the report has ended, from the facts and what is derived of them:
   // the most severe first, then in the table's order, then in report order.
   std::vector<Finding> findings;
+  // Which devices are one card, the default sound devices, which
+  // DirectInput devices are one device and which are mice and keyboards
+  // (report/meaning/device_groups.h), when the report has ended.
+  GroupedDevices devices;
   // Whether the text holds a whole report, a part of one, or none.
   ReportVerdict verdict;
   // How the text was decoded; none for a file whose text was not read.

@@ -49,8 +49,10 @@ TEST(ReportDumpCommand, WrongUsageSaysWhyOnStandardErrorWithStatus2) {
 using test::Fixture;
 using test::WrittenFile;
 
-// Two customers' reports in one file: each read on its own, numbered, and
-// never one machine; a comparison of such a file is refused.
+// Two customers' reports in one file: each read on its own, its position
+// in the file said by a label of its own (the summary's "report:" is the
+// report's time), and never one machine; a comparison of such a file is
+// refused.
 // The comparison fixtures name no DxDiag version: the verdict cannot tell
 // that they are whole.
 
@@ -61,11 +63,12 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
 
   const test::Printed text = RunReportDump({two});
   EXPECT_EQ(text.status, 0);
-  EXPECT_EQ(text.out.rfind("report: 1 of 2\nresult: ok\n" +
+  EXPECT_EQ(text.out.rfind("position: 1 of 2\nresult: ok\n" +
                                std::string(test::kMayBeCutWithoutDxDiag) + "version: DirectX 12\n",
                            0),
             0u);
-  EXPECT_NE(text.out.find("\nreport: 2 of 2\nresult: ok\n"), std::string::npos);
+  EXPECT_NE(text.out.find("\nposition: 2 of 2\nresult: ok\n"), std::string::npos);
+  EXPECT_EQ(text.out.find("report: "), std::string::npos);
 
   const test::Printed json = RunReportDump({"--json", two});
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
@@ -75,13 +78,18 @@ TEST(ReportDumpCommand, EveryReportOfAFileIsReadOnItsOwn) {
             std::string::npos);
 
   const test::Printed summary = RunReportDump({"--summary", two});
-  EXPECT_EQ(summary.out.rfind("report: 1 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
-                                  "report: 2026-03-01 09:12\nwindows: ",
+  EXPECT_EQ(summary.out.rfind("position: 1 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
+                                  "findings: none\nreport: 2026-03-01 09:12\nwindows: ",
                               0),
             0u);
-  EXPECT_NE(summary.out.find("\n\nreport: 2 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
-                             "report: 2026-03-09 17:40\nwindows: "),
+  EXPECT_NE(summary.out.find("\n\nposition: 2 of 2\n" + std::string(test::kMayBeCutWithoutDxDiag) +
+                             "findings: none\nreport: 2026-03-09 17:40\nwindows: "),
             std::string::npos);
+  // "report:" is only ever the report's time.
+  for (size_t at = summary.out.find("report: "); at != std::string::npos;
+       at = summary.out.find("report: ", at + 1)) {
+    EXPECT_EQ(summary.out.compare(at, 12, "report: 2026"), 0) << summary.out.substr(at, 20);
+  }
 
   const test::Printed diff = RunReportDump({"--diff", two, Fixture("diff-after-update.txt")});
   EXPECT_EQ(diff.status, 2);
@@ -100,14 +108,14 @@ TEST(ReportDumpCommand, SummariesOfSeveralReportsStandApart) {
       WrittenFile("two-summaries.txt", test::BytesOf(before) + test::BytesOf(after));
   const std::string alone_before = RunReportDump({"--summary", before}).out;
   const std::string alone_after = RunReportDump({"--summary", after}).out;
-  EXPECT_EQ(
-      alone_before.rfind(
-          std::string(test::kMayBeCutWithoutDxDiag) + "report: 2026-03-01 09:12\nwindows: ", 0),
-      0u)
+  EXPECT_EQ(alone_before.rfind(std::string(test::kMayBeCutWithoutDxDiag) +
+                                   "findings: none\nreport: 2026-03-01 09:12\nwindows: ",
+                               0),
+            0u)
       << alone_before;
   EXPECT_EQ(RunReportDump({"--summary", before, two}).out,
-            "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nreport: 1 of 2\n" +
-                alone_before + "\nreport: 2 of 2\n" + alone_after);
+            "file: " + before + "\n" + alone_before + "\nfile: " + two + "\nposition: 1 of 2\n" +
+                alone_before + "\nposition: 2 of 2\n" + alone_after);
 }
 
 // A comparison says first which of its reports is not whole.
