@@ -57,6 +57,8 @@ struct SectionFacts {
   static constexpr std::uint64_t kNoUsbDepth = UINT64_MAX;
   BlockList<std::uint64_t> usb_depths;
   std::vector<ErrorReportFields> error_reports;
+  // For each display device, its memory, ids and driver version, typed.
+  std::vector<DisplayNumbers> display_numbers;
 };
 
 // An entry of a numbered list: the line as captured and tidied, its name
@@ -93,6 +95,8 @@ struct Reading {
   std::array<SectionFacts, kFactSectionCount> sections;
   // "Time of this report", where it reads as one.
   ReportTime report_time;
+  // The DirectX version and the memory as numbers, where they read as such.
+  SystemNumbers numbers;
   // What a desk would act on, found by the rules of report/meaning/findings.h
   // when the report has ended, from the facts and what is derived of them:
   // the most severe first, then in the table's order, then in report order.
