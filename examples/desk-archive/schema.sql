@@ -7,7 +7,7 @@
 -- have its type, stops the load with the line's place.
 CREATE OR REPLACE MACRO report_lines(files) AS TABLE
 SELECT * FROM read_json(files, format = 'newline_delimited', records = true,
-  maximum_object_size = 268435456,
+  maximum_object_size = 33554432,
   columns = {
     "file": 'VARCHAR',
     "computer": 'VARCHAR',

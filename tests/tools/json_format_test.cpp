@@ -258,7 +258,8 @@ TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
 
 // The typed keys beside the labels: the DirectX version after the version,
 // the memory after the report's time, a display device's numbers after its
-// labels and its driver date; none where a value does not read as one.
+// labels and its driver date; none where a value does not read as one. A
+// label of the report by the name of one of them is numbered.
 TEST(JsonLine, TypedKeysStandBesideTheLabelsTheyAreReadFrom) {
   const Reading r = InterpretReportBytes(
       "------------------\r\nSystem Information\r\n------------------\r\n"
@@ -269,7 +270,7 @@ TEST(JsonLine, TypedKeysStandBesideTheLabelsTheyAreReadFrom) {
       "       Card name: A\r\n       Vendor ID: 0x10DE\r\n       Device ID: 0x2704\r\n"
       "Dedicated Memory: 16050 MB\r\n  Driver Version: 32.0.15.6109 (English)\r\n"
       "Driver Date/Size: 8/22/2024 2:00:00 AM, 1000 bytes\r\n"
-      "\r\n       Card name: B\r\n  Driver Version: Unknown\r\n");
+      "\r\n       Card name: B\r\n  Driver Version: Unknown\r\n      vendor_id: 7\r\n");
   const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
   EXPECT_NE(line.find(R"("version":"DirectX 12","directx_version":12,"debug_levels")"),
             std::string::npos)
@@ -277,7 +278,7 @@ TEST(JsonLine, TypedKeysStandBesideTheLabelsTheyAreReadFrom) {
   EXPECT_NE(line.find(R"("Driver Date/Size":"8/22/2024 2:00:00 AM, 1000 bytes",)"
                       R"("driver_date":"2024-08-22","driver_version":"32.0.15.6109",)"
                       R"("dedicated_memory_mb":16050,"vendor_id":4318,"device_id":9988},)"
-                      R"({"Card name":"B","Driver Version":"Unknown"}])"),
+                      R"({"Card name":"B","Driver Version":"Unknown","vendor_id #2":"7"}])"),
             std::string::npos)
       << line;
   EXPECT_NE(line.find(R"("report_time":"2024-09-24T07:59:11","memory_mb":32768,"findings")"),
