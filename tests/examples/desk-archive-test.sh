@@ -45,6 +45,11 @@ jq -e '[.members[].key | ascii_downcase] as $k | ($k | unique | length) == ($k |
   all(.members[] | select(.own); [.own[].key, "labels" | ascii_downcase] | (unique | length) == length)' \
   "$recipe/schema.json" >/dev/null || fail "schema.json has names that are not unique without case"
 
+# docs/jsonl-schema.md, for people, names every member and key of our own.
+for key in $(jq -r '.members[] | .key, (.own // [] | .[].key)' "$recipe/schema.json" | sort -u); do
+  grep -q "\`$key\`" "$project/docs/jsonl-schema.md" || fail "docs/jsonl-schema.md does not name $key"
+done
+
 # The archive: the real reports, where they are, and the fixtures, copied
 # into the work folder (and removed with it), as a desk's folder would hold
 # them; a few in a folder of their own.
