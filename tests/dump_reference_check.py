@@ -260,11 +260,11 @@ def decode_as(data, auto=False):
         data = data.split(b"\0", 1)[0]
         codec = auto_codec(data) if auto else None
         if codec is None:
-            read_as = (1252, "system")
+            read_as = ("1252", "system")
         elif codec == "utf-8":
             read_as = ("utf-8", "valid_utf8")
         else:
-            read_as = (int(codec[2:]), "language_line")
+            read_as = (codec[2:], "language_line")
         if codec in (None, "cp1252"):
             text = decode_ansi(data)
         else:
@@ -725,10 +725,47 @@ def with_own_keys(facts, time):
                         float(m.group(1)) if m.group(2) == "GB" else round(gb, 1))
             devices.append(device)
         out[key] = devices
+    out["display_devices"] = [dict(d, **display_numbers(d)) for d in out["display_devices"]]
     out["usb_devices"] = [{k: (int(v) if k == "depth" else v) for k, v in d.items()}
                           for d in out["usb_devices"]]
     out["error_reports"] = [error_report_keys(r) for r in facts["error_reports"]]
     return out
+
+
+def megabytes(value):
+    m = re.fullmatch(r"([0-9]{1,15}) ?MB( .*)?", trim(value), re.DOTALL)
+    return int(m.group(1)) if m else None
+
+
+def display_numbers(device):
+    """A display device's typed keys: its driver's version without the
+    language in brackets, its dedicated memory in MB, its PCI ids."""
+    own = {}
+    version = trim(device.get("Driver Version", ""))
+    if version.endswith(")"):
+        version = trim(version[:version.rfind("(")]) if "(" in version else ""
+    if re.fullmatch(r"[0-9]([0-9.]*[0-9])?", version):
+        own["driver_version"] = version
+    memory = megabytes(device.get("Dedicated Memory", ""))
+    if memory is not None:
+        own["dedicated_memory_mb"] = memory
+    for label, key in (("Vendor ID", "vendor_id"), ("Device ID", "device_id")):
+        m = re.fullmatch(r"0[xX]([0-9A-Fa-f]{1,8})", trim(device.get(label, "")))
+        if m:
+            own[key] = int(m.group(1), 16)
+    return own
+
+
+def system_numbers(version, facts):
+    """The DirectX version's number and the memory in MB, where they read as such."""
+    own = {}
+    m = re.match(r"DirectX ([0-9]{1,3})(?![0-9])", version)
+    if m:
+        own["directx_version"] = int(m.group(1))
+    memory = megabytes(facts["system"].get("Memory", ""))
+    if memory is not None:
+        own["memory_mb"] = memory
+    return own
 
 
 def error_report_keys(record):
@@ -1192,6 +1229,7 @@ def reference_dump(data):
         time = report_time(report_facts)
         own = with_own_keys(report_facts, time)
         extra.append({"facts": own, "time": time, "findings": findings_of(own, time),
+                      "numbers": system_numbers(version, report_facts),
                       "partial": partial or None, "may_be_cut": may_be_cut or None,
                       "quoted": prefix or None, "read_as": read_as if text else None,
                       "notes": notes or None,
@@ -1337,12 +1375,15 @@ def json_differences(names, texts, json_output, facts):
         record = json.loads(line)
         ok, version, lists = parse_dump(texts[name])
         want = facts[name]
+        numbers = want["numbers"]
         keys = (["file", "result"] + ([] if ok else ["reason"]) +
                 (["partial"] if want["partial"] else []) +
                 (["may_be_cut"] if want["may_be_cut"] else []) +
                 (["quoted"] if want["quoted"] else []) +
                 (["read_as"] if want["notes"] else []) +
-                ["version"] + JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
+                ["version"] + (["directx_version"] if "directx_version" in numbers else []) +
+                JSON_LISTS + JSON_FACTS + (["report_time"] if want["time"] else []) +
+                (["memory_mb"] if "memory_mb" in numbers else []) +
                 ["findings"] + (["code_page", "code_page_from"] if want["read_as"] else []))
         if list(record) != keys:
             problems.append(f"JSON KEYS DIFFER: {name}: {list(record)}")
@@ -1351,6 +1392,8 @@ def json_differences(names, texts, json_output, facts):
                [record[key] for key in JSON_LISTS])
         if got != (name, ok, version, lists):
             problems.append(f"JSON DIFFERS: {name}")
+        if {k: record[k] for k in numbers} != numbers:
+            problems.append(f"JSON NUMBERS DIFFER: {name}")
         if record.get("report_time") != want["time"]:
             problems.append(f"JSON REPORT TIME DIFFERS: {name}")
         if (record.get("partial") != want["partial"] or record.get("quoted") != want["quoted"]

@@ -1,5 +1,6 @@
 #include "tools/json_format.h"
 
+#include "report/base/text.h"
 #include "report/model/list_lines.h"
 #include "report/model/section_table.h"
 
@@ -60,6 +61,26 @@ void WriteDriverDate(JsonWriter& json, const SectionFacts& section, size_t index
   }
 }
 
+// A display device's typed keys, where its values read as such.
+void WriteDisplayNumbers(JsonWriter& json, const Reading& reading, const DisplayNumbers& numbers) {
+  if (!numbers.driver_version.empty()) {
+    json.Key("driver_version");
+    json.String(reading.Text(numbers.driver_version));
+  }
+  if (numbers.dedicated_memory_mb) {
+    json.Key("dedicated_memory_mb");
+    json.Number(*numbers.dedicated_memory_mb);
+  }
+  if (numbers.vendor_id) {
+    json.Key("vendor_id");
+    json.Number(*numbers.vendor_id);
+  }
+  if (numbers.device_id) {
+    json.Key("device_id");
+    json.Number(*numbers.device_id);
+  }
+}
+
 // A device: its labels as the report writes them, then the keys of our own
 // that its section's row asks for.
 void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, FactSectionId id,
@@ -69,6 +90,9 @@ void WriteDevice(JsonWriter& json, LabelKeys& keys, const Reading& reading, Fact
   json.BeginObject();
   WriteFacts(json, keys, reading.Object(id, index));
   WriteDriverDate(json, section, index);
+  if (!section.display_numbers.empty()) {
+    WriteDisplayNumbers(json, reading, section.display_numbers[index]);
+  }
   size_t sizes = 0;
   while (sizes < row.size_labels.size() && !row.size_labels[sizes].empty()) ++sizes;
   for (size_t k = 0; k < sizes; ++k) {
@@ -247,7 +271,8 @@ void WriteReadAs(JsonWriter& json, const TextEncoding& read_as) {
   } else if (read_as.encoding == Encoding::kUtf8 || read_as.code_page == kUtf8CodePage) {
     json.String("utf-8");
   } else {
-    json.Number(read_as.code_page == 0 ? SystemCodePage() : read_as.code_page);
+    // A string as the others are: one type for the key in every line.
+    json.String(NumberText(read_as.code_page == 0 ? SystemCodePage() : read_as.code_page));
   }
   json.Key("code_page_from");
   json.String(CodePageReasonKey(read_as.reason));
@@ -311,6 +336,10 @@ void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, con
   WriteReadNotes(json, reading.verdict);
   json.Key("version");
   json.String(reading.Version());
+  if (reading.numbers.directx_version) {
+    json.Key("directx_version");
+    json.Number(*reading.numbers.directx_version);
+  }
   for (size_t s = 0; s < kListCount; ++s) {
     json.Key(kListSections[s].key);
     json.BeginArray();
@@ -324,6 +353,10 @@ void WriteJsonObject(JsonWriter& json, std::initializer_list<JsonHead> head, con
   if (const std::string iso = IsoTime(reading.report_time); !iso.empty()) {
     json.Key("report_time");
     json.String(iso);
+  }
+  if (reading.numbers.memory_mb) {
+    json.Key("memory_mb");
+    json.Number(*reading.numbers.memory_mb);
   }
   WriteFindings(json, reading);
   WriteReadAs(json, reading.read_as);

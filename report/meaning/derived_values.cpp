@@ -7,10 +7,28 @@
 #include "report/meaning/findings.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
+#include "report/meaning/typed_values.h"
 
 namespace quelmora {
 
 namespace {
+
+constexpr std::string_view kMemoryLabel = "Memory";
+
+DisplayNumbers DisplayNumbersOf(const ObjectView& device, ReadingWriter& writer) {
+  DisplayNumbers numbers;
+  if (const auto memory = device.Find("Dedicated Memory")) {
+    numbers.dedicated_memory_mb = MegabytesOf(*memory);
+  }
+  if (const auto vendor = device.Find("Vendor ID")) numbers.vendor_id = PciIdOf(*vendor);
+  if (const auto id = device.Find("Device ID")) numbers.device_id = PciIdOf(*id);
+  if (const auto version = device.Find("Driver Version")) {
+    if (const std::string_view plain = DriverVersionOf(*version); !plain.empty()) {
+      numbers.driver_version = writer.Keep(plain);
+    }
+  }
+  return numbers;
+}
 
 size_t CountOf(const Labels& labels) {
   size_t count = 0;
@@ -26,7 +44,11 @@ void DeriveValues(ReadingWriter& writer) {
     if (const auto time = reading.Object(FactSectionId::kSystem, 0).Find(kReportTimeLabel)) {
       reading.report_time = ReadReportTime(*time);
     }
+    if (const auto memory = reading.Object(FactSectionId::kSystem, 0).Find(kMemoryLabel)) {
+      reading.numbers.memory_mb = MegabytesOf(*memory);
+    }
   }
+  reading.numbers.directx_version = DirectXVersionOf(reading.Version());
   DriverDates dates(reading);
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const FactSectionId id{static_cast<std::uint8_t>(s)};
@@ -44,6 +66,12 @@ void DeriveValues(ReadingWriter& writer) {
           const auto value = device.Find(row.size_labels[k]);
           section.sizes.push_back(value ? writer.Keep(GigabytesOf(*value)) : Span());
         }
+      }
+    }
+    if (id == FactSectionId::kDisplayDevices) {
+      section.display_numbers.reserve(objects);
+      for (size_t i = 0; i < objects; ++i) {
+        section.display_numbers.push_back(DisplayNumbersOf(reading.Object(id, i), writer));
       }
     }
     if (row.shape == SectionShape::kErrorReports) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,25 @@ struct ErrorReportFields {
   const ParameterNames* names = nullptr;
   Span subject;
   Span words;
+};
+
+// What a desk filters a report on, typed: the DirectX version's major
+// number (12 of "DirectX 12", 9 of "DirectX 9.0c"), from the version that
+// the window shows, and System Information's "Memory" in MB.
+struct SystemNumbers {
+  std::optional<std::uint32_t> directx_version;
+  std::optional<std::uint64_t> memory_mb;
+};
+
+// What a desk filters a display device on, typed: its "Dedicated Memory"
+// in MB, its "Vendor ID" and "Device ID" as numbers, and its "Driver
+// Version" without the language in brackets after it (empty where the
+// value is no version of digits and dots).
+struct DisplayNumbers {
+  std::optional<std::uint64_t> dedicated_memory_mb;
+  std::optional<std::uint32_t> vendor_id;
+  std::optional<std::uint32_t> device_id;
+  Span driver_version;
 };
 
 }  // namespace quelmora

@@ -85,6 +85,8 @@ struct SectionFacts {
   // entries, one a line, as written (a name, then fields after commas).
   BlockList<EntryCategory> categories;
   BlockList<ListEntry> entries;
+  // For each display device, its memory, ids and driver version, typed.
+  std::vector<DisplayNumbers> display_numbers;
 };
 
 // One of the window's lists: its lines as captured (the debug levels, the
@@ -107,6 +109,8 @@ struct Reading {
   std::array<SectionFacts, kFactSectionCount> sections;
   // "Time of this report", where it reads as one.
   ReportTime report_time;
+  // The DirectX version and the memory as numbers, where they read as such.
+  SystemNumbers numbers;
   // What a desk would act on, found by the rules of report/meaning/findings.h
   // when the report has ended, from the facts and what is derived of them:
   // the most severe first, then in the table's order, then in report order.

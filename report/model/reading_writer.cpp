@@ -23,6 +23,10 @@ void ReadingWriter::BeginObject(FactSectionId id) {
   SectionFacts& section = Facts(id);
   section.objects.push_back({static_cast<std::uint32_t>(section.facts.size()), 0});
   last_fact_ = nullptr;
+  for (const std::string_view key : FactSection(id).own_keys) {
+    if (key.empty()) break;
+    TakeLabel(id, key);
+  }
 }
 
 void ReadingWriter::Hold(LabelUse& use, LabelId label, std::uint32_t object) {

@@ -107,6 +107,10 @@ struct ReportSection {
   std::uint32_t month_first_before_build = 0;
   // Labels whose value is a size ("205.9 GB"), given as a number of GB too.
   Labels size_labels = {};
+  // The keys of our own that report-dump's JSON writes beside the labels of
+  // an object: a label of the report by the same name is numbered
+  // ("driver_date #2"), so that an object's names stay unique.
+  Labels own_keys = {};
   // Labels that change on every run of the tool, which a comparison leaves
   // out unless all is asked for.
   Labels every_run_labels = {};
@@ -134,7 +138,9 @@ inline constexpr ReportSection kReportSections[] = {
      .first_labels = {"Card name", "Driver Version", "Driver Date/Size", "Current Mode",
                       "Monitor Id"},
      .identity_moves = true,
-     .date_labels = {"Driver Date/Size"}},
+     .date_labels = {"Driver Date/Size"},
+     .own_keys = {"driver_date", "driver_version", "dedicated_memory_mb", "vendor_id",
+                  "device_id"}},
     {.title = "MCDM Devices"},
     {.title = "Sound Devices",
      .key = "sound_devices",
@@ -143,7 +149,8 @@ inline constexpr ReportSection kReportSections[] = {
      .identity_labels = {"Hardware ID", "Device ID"},
      .first_labels = {"Description", "Driver Version", "Date and Size", "Driver Date/Size",
                       "Default Sound Playback", "Default Voice Playback", "Hardware ID"},
-     .date_labels = {"Date and Size", "Driver Date/Size"}},
+     .date_labels = {"Date and Size", "Driver Date/Size"},
+     .own_keys = {"driver_date"}},
     {.title = "Sound Capture Devices",
      .key = "sound_capture_devices",
      .shape = SectionShape::kDevices,
@@ -152,7 +159,8 @@ inline constexpr ReportSection kReportSections[] = {
      .first_labels = {"Description", "Driver Version", "Date and Size", "Driver Date/Size",
                       "Default Sound Capture", "Default Voice Capture"},
      .date_labels = {"Date and Size", "Driver Date/Size"},
-     .month_first_before_build = 19041},
+     .month_first_before_build = 19041,
+     .own_keys = {"driver_date"}},
     // Windows XP's; later generations write none of them.
     {.title = "DirectMusic"},
     {.title = "Video Capture Devices",
@@ -162,7 +170,8 @@ inline constexpr ReportSection kReportSections[] = {
      .identity_labels = {"HardwareID", "SymbolicLink"},
      .first_labels = {"FriendlyName", "DriverVersion", "DriverDateEnglish", "ProblemCode"},
      .date_labels = {"DriverDateEnglish"},
-     .dates_in_english = true},
+     .dates_in_english = true,
+     .own_keys = {"driver_date"}},
     {.title = "DirectInput Devices",
      .key = "directinput_devices",
      .shape = SectionShape::kDevices,
@@ -178,6 +187,7 @@ inline constexpr ReportSection kReportSections[] = {
      .date_labels = {"Driver"},
      .dates_in_english = true,
      .date_in_file_line = true,
+     .own_keys = {"driver_date"},
      .folded = true},
     {.title = "Gameport Devices"},
     {.title = "PS/2 Devices"},
@@ -194,6 +204,7 @@ inline constexpr ReportSection kReportSections[] = {
      .dates_in_english = true,
      .date_in_file_line = true,
      .size_labels = {"Free Space", "Total Space"},
+     .own_keys = {"driver_date", "free_space_gb", "total_space_gb"},
      .every_run_labels = {"Free Space"}},
     {.title = "System Devices",
      .key = "system_devices",
@@ -203,6 +214,7 @@ inline constexpr ReportSection kReportSections[] = {
      .date_labels = {"Driver"},
      .dates_in_english = true,
      .date_in_file_line = true,
+     .own_keys = {"driver_date"},
      .folded = true},
     // Windows XP's; later generations do not write it.
     {.title = "DirectX Components"},
@@ -230,6 +242,7 @@ inline constexpr ReportSection kReportSections[] = {
     {.title = "Diagnostics",
      .key = "error_reports",
      .shape = SectionShape::kErrorReports,
+     .own_keys = {"event", "type", "kind", "p", "parameters"},
      .end = {"+++ WER9 +++", {"No Data", "P10"}}},
 };
 constexpr size_t kReportSectionCount = std::size(kReportSections);

@@ -22,6 +22,7 @@
 #include "report/meaning/findings.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
+#include "report/meaning/typed_values.h"
 #include "report/model/list_lines.h"
 #include "tools/json_format.h"
 
@@ -230,6 +231,26 @@ Value Number(std::uint64_t number) {
   return {Value::Kind::kNumber, std::to_string(number), {}, {}};
 }
 
+// A display device's typed keys, read again from its labels.
+void AddDisplayNumbers(Value& object, const quelmora::ObjectView& device) {
+  if (const auto version = device.Find("Driver Version")) {
+    if (const std::string_view plain = quelmora::DriverVersionOf(*version); !plain.empty()) {
+      object.members.emplace_back("driver_version", Text(plain));
+    }
+  }
+  const auto memory = device.Find("Dedicated Memory");
+  if (const auto megabytes = memory ? quelmora::MegabytesOf(*memory) : std::nullopt) {
+    object.members.emplace_back("dedicated_memory_mb", Number(*megabytes));
+  }
+  for (const auto& [label, key] :
+       {std::pair{"Vendor ID", "vendor_id"}, {"Device ID", "device_id"}}) {
+    const auto value = device.Find(label);
+    if (const auto id = value ? quelmora::PciIdOf(*value) : std::nullopt) {
+      object.members.emplace_back(key, Number(*id));
+    }
+  }
+}
+
 Value Expected(const std::string& name, const quelmora::Reading& result, size_t number,
                size_t count) {
   Value line{Value::Kind::kObject, {}, {}, {}};
@@ -271,6 +292,9 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
     }
   }
   add("version", Text(result.Version()));
+  if (const auto directx = quelmora::DirectXVersionOf(result.Version())) {
+    add("directx_version", Number(*directx));
+  }
   const char* lists[] = {"debug_levels", "input_devices", "directshow_filters", "video_compressors",
                          "audio_compressors"};
   static_assert(std::size(lists) == quelmora::kListCount);
@@ -330,6 +354,7 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
         if (const std::string date = quelmora::IsoDate(dates.Of(id, device)); !date.empty()) {
           object.members.emplace_back("driver_date", String(date));
         }
+        if (id == quelmora::FactSectionId::kDisplayDevices) AddDisplayNumbers(object, device);
         for (const std::string_view label : row.size_labels) {
           if (label.empty()) break;
           const auto size = device.Find(label);
@@ -354,6 +379,10 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
         !iso.empty()) {
       add("report_time", String(iso));
     }
+    if (const auto memory = result.Object(quelmora::FactSectionId::kSystem, 0).Find("Memory")) {
+      if (const auto megabytes = quelmora::MegabytesOf(*memory))
+        add("memory_mb", Number(*megabytes));
+    }
   }
   // The findings, found again by the rules from the reading's facts: always
   // there, the most severe first.
@@ -375,10 +404,11 @@ Value Expected(const std::string& name, const quelmora::Reading& result, size_t 
                        read_as.encoding == quelmora::Encoding::kUtf16Be;
     const bool utf8 = read_as.encoding == quelmora::Encoding::kUtf8 ||
                       read_as.code_page == quelmora::kUtf8CodePage;
-    add("code_page",
-        utf16  ? String("utf-16")
-        : utf8 ? String("utf-8")
-               : Number(read_as.code_page == 0 ? quelmora::SystemCodePage() : read_as.code_page));
+    add("code_page", utf16 ? String("utf-16")
+                     : utf8
+                         ? String("utf-8")
+                         : String(std::to_string(read_as.code_page == 0 ? quelmora::SystemCodePage()
+                                                                        : read_as.code_page)));
     add("code_page_from", String(std::string(quelmora::CodePageReasonKey(read_as.reason))));
   }
   return line;

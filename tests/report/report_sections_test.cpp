@@ -3,6 +3,7 @@
 // written by hand from the real reports.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "report/load_report.h"
 #include "report/meaning/report_dates.h"
 #include "report/meaning/sizes.h"
+#include "report/meaning/typed_values.h"
 #include "report/model/derived.h"
 #include "tests/report/test_support.h"
 
@@ -161,6 +163,96 @@ TEST(Drives, EachDriveAndItsSizeInGigabytes) {
       {"007.5 GB", "7.5"},   {"0.5 GB", "0.5"},   {"000 GB", "0"},
   };
   for (const auto& s : sizes) EXPECT_EQ(GigabytesOf(s.value), s.gigabytes) << s.value;
+}
+
+// The values a desk filters on, as numbers: each rule at its edges, with
+// the forms the real reports write ("3326MB RAM", "6052 MB", "0x10DE",
+// "8.17.0010.1129 (English)", "DirectX 9.0c").
+TEST(TypedValues, NumbersOnlyWhereTheWholeValueReadsAsOne) {
+  const struct {
+    std::string value;
+    std::optional<std::uint64_t> megabytes;
+  } sizes[] = {
+      {"3326MB RAM", 3326},
+      {"6052 MB", 6052},
+      {" 0 MB ", 0},
+      {"n/a", std::nullopt},
+      {"MB", std::nullopt},
+      {"1.5 GB", std::nullopt},
+      {"12  MB", std::nullopt},
+      {"12MBytes", std::nullopt},
+      {"999999999999999 MB", 999999999999999},
+      {"1000000000000000 MB", std::nullopt},
+  };
+  for (const auto& s : sizes) EXPECT_EQ(MegabytesOf(s.value), s.megabytes) << s.value;
+  const struct {
+    std::string value;
+    std::optional<std::uint32_t> id;
+  } ids[] = {
+      {"0x10DE", 0x10DE},    {"0x8086", 0x8086},         {"0x0000", 0},
+      {"0x10de", 0x10DE},    {"0xFFFFFFFF", 0xFFFFFFFF}, {"0x123456789", std::nullopt},
+      {"0x", std::nullopt},  {"10DE", std::nullopt},     {"0x10DG", std::nullopt},
+      {"n/a", std::nullopt},
+  };
+  for (const auto& i : ids) EXPECT_EQ(PciIdOf(i.value), i.id) << i.value;
+  const struct {
+    std::string value;
+    std::string version;
+  } versions[] = {
+      {"8.17.0010.1129 (English)", "8.17.0010.1129"},
+      {"6.0.1.8186 (German)", "6.0.1.8186"},
+      {"31.0.101.2134", "31.0.101.2134"},
+      {"10.0.19041.1 ()", "10.0.19041.1"},
+      {" ()", ""},
+      {"Unknown", ""},
+      {"n/a", ""},
+      {"1.2.", ""},
+      {"1.2 beta", ""},
+      {"(English)", ""},
+      {"", ""},
+  };
+  for (const auto& v : versions) EXPECT_EQ(DriverVersionOf(v.value), v.version) << v.value;
+  const struct {
+    std::string version;
+    std::optional<std::uint32_t> number;
+  } directx[] = {
+      {"DirectX 12", 12},
+      {"DirectX 11", 11},
+      {"DirectX 9.0c", 9},
+      {"DirectX 11.1", 11},
+      {"DirectX 1234", std::nullopt},
+      {"DirectX", std::nullopt},
+      {"12", std::nullopt},
+      {"Build 99.1", std::nullopt},
+      {"DirectX x", std::nullopt},
+  };
+  for (const auto& d : directx) EXPECT_EQ(DirectXVersionOf(d.version), d.number) << d.version;
+}
+
+// The reading derives them once: the version and "Memory" for the report,
+// the memory, the ids and the driver's version for each display device,
+// nothing where a device's values do not read as such.
+TEST(TypedValues, TheReadingKeepsThemForTheReportAndEachDisplayDevice) {
+  const Reading read = InterpretReportBytes(
+      Section("System Information",
+              "  DirectX Version: DirectX 9.0c (4.09.0000.0904)\n         Memory: 2048MB RAM\n") +
+          Section("Display Devices",
+                  "        Card name: A\n        Vendor ID: 0x10DE\n        Device ID: 0x1C03\n"
+                  " Dedicated Memory: 6052 MB\n   Driver Version: 8.17.0010.1129 (English)\n\n"
+                  "        Card name: B\n Dedicated Memory: n/a\n   Driver Version: Unknown\n"),
+      CodePageChoice::Auto());
+  EXPECT_EQ(read.numbers.directx_version, 9u);
+  EXPECT_EQ(read.numbers.memory_mb, 2048u);
+  const std::vector<DisplayNumbers>& devices =
+      read.Facts(FactSectionId::kDisplayDevices).display_numbers;
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0].dedicated_memory_mb, 6052u);
+  EXPECT_EQ(devices[0].vendor_id, 0x10DEu);
+  EXPECT_EQ(devices[0].device_id, 0x1C03u);
+  EXPECT_EQ(read.Text(devices[0].driver_version), "8.17.0010.1129");
+  EXPECT_EQ(devices[1].dedicated_memory_mb, std::nullopt);
+  EXPECT_EQ(devices[1].vendor_id, std::nullopt);
+  EXPECT_TRUE(devices[1].driver_version.empty());
 }
 
 TEST(ReportDates, TheReportsOwnTimeIsMonthFirst) {

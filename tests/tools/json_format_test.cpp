@@ -54,7 +54,7 @@ const std::string kBeforeCategories = R"(,"usb_devices":[],"drives":[],"system_d
 const std::string kAfterDevices =
     kBeforeCategories + R"("directshow_categories":[],"error_reports":[],"findings":[])";
 const std::string kReadAsSystem =
-    R"(,"code_page":)" + std::to_string(SystemCodePage()) + R"(,"code_page_from":"system"})";
+    R"(,"code_page":")" + std::to_string(SystemCodePage()) + R"(","code_page_from":"system"})";
 const std::string kNoFacts = kNoFactsBut + kNoDevices + kAfterDevices + kReadAsSystem;
 // Of a file whose text was never read.
 const std::string kNothingRead = kNoFactsBut + kNoDevices + kAfterDevices + "}";
@@ -299,6 +299,36 @@ TEST(JsonLine, OwnNumbersAreJsonNumbersAndTheReportsTextStaysText) {
   EXPECT_NE(line.find(R"("usb_devices":[{"depth":"12"},{"name":"Root Hub","depth":0},)"
                       R"({"name":"Hub","depth":1,"depth #2":"007"}],)"
                       R"("drives":[{"Drive":"C:","Free Space":"007.5 GB","free_space_gb":7.5}])"),
+            std::string::npos)
+      << line;
+}
+
+// The typed keys beside the labels: the DirectX version after the version,
+// the memory after the report's time, a display device's numbers after its
+// labels and its driver date; none where a value does not read as one. A
+// label of the report by the name of one of them is numbered.
+TEST(JsonLine, TypedKeysStandBesideTheLabelsTheyAreReadFrom) {
+  const Reading r = InterpretReportBytes(
+      "------------------\r\nSystem Information\r\n------------------\r\n"
+      "Time of this report: 9/24/2024, 07:59:11\r\n"
+      "             Memory: 32768MB RAM\r\n"
+      "    DirectX Version: DirectX 12\r\n"
+      "\r\n---------------\r\nDisplay Devices\r\n---------------\r\n"
+      "       Card name: A\r\n       Vendor ID: 0x10DE\r\n       Device ID: 0x2704\r\n"
+      "Dedicated Memory: 16050 MB\r\n  Driver Version: 32.0.15.6109 (English)\r\n"
+      "Driver Date/Size: 8/22/2024 2:00:00 AM, 1000 bytes\r\n"
+      "\r\n       Card name: B\r\n  Driver Version: Unknown\r\n      vendor_id: 7\r\n");
+  const std::string line = FormatJsonLine("r.txt", r, LoadFailure::kNone);
+  EXPECT_NE(line.find(R"("version":"DirectX 12","directx_version":12,"debug_levels")"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find(R"("Driver Date/Size":"8/22/2024 2:00:00 AM, 1000 bytes",)"
+                      R"("driver_date":"2024-08-22","driver_version":"32.0.15.6109",)"
+                      R"("dedicated_memory_mb":16050,"vendor_id":4318,"device_id":9988},)"
+                      R"({"Card name":"B","Driver Version":"Unknown","vendor_id #2":"7"}])"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find(R"("report_time":"2024-09-24T07:59:11","memory_mb":32768,"findings")"),
             std::string::npos)
       << line;
 }
