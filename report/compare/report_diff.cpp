@@ -10,6 +10,7 @@
 #include "report/compare/device_refs.h"
 #include "report/compare/diff_matcher.h"
 #include "report/compare/finding_changes.h"
+#include "report/compare/value_rules.h"
 #include "report/model/list_lines.h"
 
 namespace quelmora {
@@ -147,11 +148,12 @@ class Comparison {
         change.label.assign(label);
         change.new_value.assign(value);
         change.rank = rank(label);
-      } else if (old_value->second != value &&
+      } else if (!SameButForSpace(old_value->second, value) &&
                  !(label == section.name_label &&
                    LooseName(old_value->second) == LooseName(value))) {
         // A name that differs only where one report could not write a
-        // character is the same name.
+        // character is the same name; a value that differs only in its
+        // white space is the same value.
         ReportChange& change = Add(part, ChangeKind::kChanged, device);
         change.label.assign(label);
         change.old_value.assign(old_value->second);
@@ -335,7 +337,7 @@ class Comparison {
         change.category = category;
         change.label = entry.name;
         change.new_value = entry.rest;
-      } else if (old_entries[pair->second].rest != entry.rest) {
+      } else if (!SameButForSpace(old_entries[pair->second].rest, entry.rest)) {
         ReportChange& change = Add(part, ChangeKind::kChanged);
         change.category = category;
         change.label = entry.name;

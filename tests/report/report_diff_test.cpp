@@ -81,6 +81,14 @@ TEST(CompareReports, EachKindOfChangeInItsPart) {
   Parts numbered_detail_changed = base;
   numbered_detail_changed.filters =
       "Alpha,0x1,0,1,2. beta.dll,2.0.0.3\nFilter B,0x1,0,1,b.dll,2.0\n";
+  // A no-break space (0xA0 in the code page read) and a tab among them.
+  Parts spaced_old = base;
+  spaced_old.filters = "Filter S,0x1,0,1,s.dll,1.0 (beta 2)\n";
+  Parts spaced = base;
+  spaced.system = "Operating System: Windows\xA0 10\t\nTime of this report: 1/1/2026, 10:00:00\n";
+  spaced.filters =
+      "Filter S,0x1,0,1,s.dll,1.0\t(beta\xA0\xA0"
+      "2)\n";
   Parts every_run = base;
   every_run.system = "Operating System: Windows 10\nTime of this report: 2/2/2026, 11:00:00\n";
 
@@ -118,6 +126,7 @@ TEST(CompareReports, EachKindOfChangeInItsPart) {
        label_gone,
        {"display_devices|Card A|Driver Version|removed|1.0|"}},
       {"a label that changes on every run", base, every_run, {}},
+      {"values and entries equal but for white space", spaced_old, spaced, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
