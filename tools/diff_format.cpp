@@ -80,6 +80,10 @@ std::string What(const ReportChange& change) {
   }
   switch (change.kind) {
     case ChangeKind::kChanged:
+      // A driver date both reports settle, as a date a reader need not
+      // decode: "driver date: 2025-06-11 -> 2025-08-06".
+      if (!change.old_date.empty())
+        return "driver date: " + change.old_date + " -> " + change.new_date;
       if (!change.label.empty()) line += ": ";
       return line + Shown(change.old_value) + " -> " + Shown(change.new_value);
     case ChangeKind::kAdded:
@@ -209,7 +213,11 @@ std::string DiffLine(const ReportChange& change) {
 }
 
 void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
-                   const std::function<void(std::string_view)>& write) {
+                   const std::function<void(std::string_view)>& write, const DiffNotes& notes) {
+  if (notes.dates_moved_an_hour > 0) {
+    write("driver dates: all " + std::to_string(notes.dates_moved_an_hour) +
+          " moved by one hour (a daylight-saving change)" + (all ? "" : ", not shown") + "\n");
+  }
   if (changes.empty()) write("no change\n");
   size_t shown = 0;  // lines of the device whose changes are being written
   size_t others = 0;
@@ -273,7 +281,7 @@ void WriteFindingChange(JsonWriter& json, const ReportChange& change) {
 }  // namespace
 
 void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& new_side,
-                    const std::vector<ReportChange>& changes) {
+                    const std::vector<ReportChange>& changes, const DiffNotes& notes) {
   {
     JsonWriter json(out);
     json.BeginObject();
@@ -296,6 +304,10 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
     if (!new_side.may_be_cut.empty()) {
       json.Key("new_may_be_cut");
       json.String(new_side.may_be_cut);
+    }
+    if (notes.dates_moved_an_hour > 0) {
+      json.Key("dates_moved_an_hour");
+      json.Number(notes.dates_moved_an_hour);
     }
     json.Key("changes");
     json.BeginArray();
@@ -338,6 +350,12 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
       if (values && change.kind != ChangeKind::kRemoved) {
         json.Key("new");
         json.String(change.new_value);
+      }
+      if (!change.old_date.empty()) {
+        json.Key("old_date");
+        json.String(change.old_date);
+        json.Key("new_date");
+        json.String(change.new_date);
       }
       if ((counted && whole_device) || change.kind == ChangeKind::kCount) {
         json.Key("old_count");

@@ -29,8 +29,10 @@ namespace quelmora {
 // counted in one line, and those of a device whose monitor moved follow
 // from the move and go unsaid. No change at all is the one line
 // "no change".
+// What the comparison says of itself comes before them:
+//   driver dates: all 12 moved by one hour (a daylight-saving change), not shown
 void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
-                   const std::function<void(std::string_view)>& write);
+                   const std::function<void(std::string_view)>& write, const DiffNotes& notes = {});
 
 // The line of one change, without its line end.
 std::string DiffLine(const ReportChange& change);
@@ -55,6 +57,6 @@ struct DiffSide {
 // Every change, whatever the text would fold; "text" is its line. The
 // paths are UTF-8.
 void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& new_side,
-                    const std::vector<ReportChange>& changes);
+                    const std::vector<ReportChange>& changes, const DiffNotes& notes = {});
 
 }  // namespace quelmora

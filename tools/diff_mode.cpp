@@ -35,15 +35,16 @@ int RunDiff(const DumpRequest& request, std::FILE* out, std::FILE* err) {
   }
   if (trouble) return 2;
 
-  const std::vector<ReportChange> changes = CompareReports(readings[0], readings[1], request.all);
+  const ReportDiff diff = DiffReports(readings[0], readings[1], request.all);
   MakePrinter(request.format,
               [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); })
       ->Changes(
           {request.inputs[0].shown, readings[0].verdict.partial, readings[0].verdict.may_be_cut},
           {request.inputs[1].shown, readings[1].verdict.partial, readings[1].verdict.may_be_cut},
-          changes, request.all);
+          diff, request.all);
   std::fflush(out);
-  return changes.empty() ? 0 : 1;
+  // What --all adds never counts: the status is the default view's.
+  return DiffCounts(diff.changes) ? 1 : 0;
 }
 
 }  // namespace quelmora

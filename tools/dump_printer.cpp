@@ -31,8 +31,8 @@ class TextPrinter : public DumpPrinter {
     WriteDump(reading, write_);
   }
 
-  void Changes(const DiffSide& old_side, const DiffSide& new_side,
-               const std::vector<ReportChange>& changes, bool all) override {
+  void Changes(const DiffSide& old_side, const DiffSide& new_side, const ReportDiff& diff,
+               bool all) override {
     // A report that is not whole lacks what the other has: said first.
     for (const DiffSide* side : {&old_side, &new_side}) {
       if (!side->partial.empty()) write_("partial: " + side->path + ": " + side->partial + "\n");
@@ -42,7 +42,7 @@ class TextPrinter : public DumpPrinter {
         write_("may be cut: " + side->path + ": " + side->may_be_cut + "\n");
       }
     }
-    WriteDiffText(changes, all, write_);
+    WriteDiffText(diff.changes, all, write_, diff.notes);
   }
 
  protected:
@@ -99,11 +99,12 @@ class JsonPrinter final : public DumpPrinter {
     }
   }
 
-  void Changes(const DiffSide& old_side, const DiffSide& new_side,
-               const std::vector<ReportChange>& changes, bool) override {
+  void Changes(const DiffSide& old_side, const DiffSide& new_side, const ReportDiff& diff,
+               bool) override {
     std::string line;
     AppendDiffJson(line, {ValidatedUtf8(old_side.path), old_side.partial, old_side.may_be_cut},
-                   {ValidatedUtf8(new_side.path), new_side.partial, new_side.may_be_cut}, changes);
+                   {ValidatedUtf8(new_side.path), new_side.partial, new_side.may_be_cut},
+                   diff.changes, diff.notes);
     write_(line);
   }
 

@@ -48,8 +48,8 @@ class DumpPrinter {
 
   // What changed from one report to the other (see diff_format.h); each
   // side's path as given.
-  virtual void Changes(const DiffSide& old_side, const DiffSide& new_side,
-                       const std::vector<ReportChange>& changes, bool all) = 0;
+  virtual void Changes(const DiffSide& old_side, const DiffSide& new_side, const ReportDiff& diff,
+                       bool all) = 0;
 };
 
 // The sections whose facts a format shows, which are all a reading for it

@@ -11,6 +11,7 @@
 #include "report/compare/diff_matcher.h"
 #include "report/compare/finding_changes.h"
 #include "report/compare/value_rules.h"
+#include "report/meaning/findings.h"
 #include "report/model/list_lines.h"
 
 namespace quelmora {
@@ -99,6 +100,71 @@ CategoryEntries CategoriesOf(const Reading& reading, FactSectionId id) {
   return categories;
 }
 
+// A drive's free space that changed by more than this part of its total
+// space (a tenth) is shown, however far it is from full.
+constexpr double kFreeSpaceMovePart = 10;
+
+// Whether a drive's free space changed so that a desk must see it: it
+// crossed the threshold of disk-nearly-full, or it moved by more than a
+// tenth of the drive.
+bool FreeSpaceMatters(const Reading& old_report, size_t i, const Reading& new_report, size_t j) {
+  const std::optional<DriveSpace> before = DriveSpaceOf(old_report, i);
+  const std::optional<DriveSpace> after = DriveSpaceOf(new_report, j);
+  if (!before || !after) return false;
+  if (NearlyFull(*before) != NearlyFull(*after)) return true;
+  const double moved = before->free_gb > after->free_gb ? before->free_gb - after->free_gb
+                                                        : after->free_gb - before->free_gb;
+  return moved * kFreeSpaceMovePart > std::max(before->total_gb, after->total_gb);
+}
+
+// A label without the number that a label repeated in an object is given
+// ("Driver #2": "Driver").
+std::string_view UnnumberedLabel(std::string_view label) {
+  const size_t mark = label.rfind(" #");
+  if (mark == std::string_view::npos || mark + 2 == label.size()) return label;
+  for (size_t at = mark + 2; at < label.size(); ++at) {
+    if (label[at] < '0' || label[at] > '9') return label;
+  }
+  return label.substr(0, mark);
+}
+
+bool IsDateLabel(const ReportSection& section, std::string_view label) {
+  const std::string_view unnumbered = UnnumberedLabel(label);
+  return std::find(section.date_labels.begin(), section.date_labels.end(), unnumbered) !=
+             section.date_labels.end() &&
+         !unnumbered.empty();
+}
+
+// The label a device's settled driver date is read from: the first of its
+// section's date labels it has.
+std::string_view FirstDateLabel(const ReportSection& section, const ObjectView& device) {
+  for (const std::string_view label : section.date_labels) {
+    if (label.empty()) break;
+    if (device.Find(label)) return label;
+  }
+  return {};
+}
+
+// Driver dates and times that all moved by one hour the same way, and
+// nothing else in them: a daylight-saving change between the two runs, no
+// change. How many they are; none where any other driver date changed.
+size_t MarkDatesMovedAnHour(std::vector<ReportChange>& changes) {
+  std::vector<ReportChange*> dates;
+  int shift = 0;
+  for (ReportChange& change : changes) {
+    const ReportSection* section = change.part.Section();
+    if (!section || change.kind != ChangeKind::kChanged || !IsDateLabel(*section, change.label)) {
+      continue;
+    }
+    const int moved = OneHourShift(change.old_value, change.new_value);
+    if (moved == 0 || (shift != 0 && moved != shift)) return 0;
+    shift = moved;
+    dates.push_back(&change);
+  }
+  for (ReportChange* change : dates) change->rank = ChangeRank::kEveryRun;
+  return dates.size();
+}
+
 bool IsFirstLabel(const ReportSection& section, std::string_view label) {
   if (section.first_labels.front().empty()) return true;
   for (const std::string_view first : section.first_labels) {
@@ -109,7 +175,7 @@ bool IsFirstLabel(const ReportSection& section, std::string_view label) {
 
 class Comparison {
  public:
-  Comparison(bool all, std::vector<ReportChange>& changes) : all_(all), changes_(changes) {}
+  explicit Comparison(std::vector<ReportChange>& changes) : changes_(changes) {}
 
   ReportChange& Add(DiffPart part, ChangeKind kind, const DeviceRef* device = nullptr) {
     ReportChange& change = changes_.emplace_back();
@@ -131,17 +197,14 @@ class Comparison {
     const ReportSection& section = *part.Section();
     const ValueByLabel old_values = IndexOf(old_facts);
     const ValueByLabel new_values = IndexOf(new_facts);
-    auto skipped = [&](std::string_view label) {
-      return !all_ && ChangesOnEveryRun(section, label);
-    };
     auto rank = [&](std::string_view label) {
+      if (ChangesOnEveryRun(section, label)) return ChangeRank::kEveryRun;
       if (after_move) return ChangeRank::kAfterMove;
       return IsFirstLabel(section, label) ? ChangeRank::kFirst : ChangeRank::kOther;
     };
     for (size_t i = 0; new_facts && i < new_facts->size(); ++i) {
       const std::string_view label = new_facts->Label(i);
       const std::string_view value = new_facts->Value(i);
-      if (skipped(label)) continue;
       const auto old_value = old_values.find(label);
       if (old_value == old_values.end()) {
         ReportChange& change = Add(part, ChangeKind::kAdded, device);
@@ -163,7 +226,7 @@ class Comparison {
     }
     for (size_t i = 0; old_facts && i < old_facts->size(); ++i) {
       const std::string_view label = old_facts->Label(i);
-      if (skipped(label) || new_values.count(label) != 0) continue;
+      if (new_values.count(label) != 0) continue;
       ReportChange& change = Add(part, ChangeKind::kRemoved, device);
       change.label.assign(label);
       change.old_value.assign(old_facts->Value(i));
@@ -228,7 +291,11 @@ class Comparison {
       // Of a name that one report could not write whole, the other's.
       ref.name = Richer(old_refs[i].name, ref.name);
       const bool after_move = moves.to.count(j) != 0 || moves.from.count(i) != 0;
+      const size_t device_changes = changes_.size();
       Facts(part, &ref, &old_device, &device, after_move);
+      for (size_t c = device_changes; c < changes_.size(); ++c) {
+        ReadPairedChange(id, old_report, i, new_report, j, changes_[c]);
+      }
     }
     for (const size_t i : matching.only_old) {
       if (moves.from.count(i) == 0) Add(part, ChangeKind::kRemoved, &old_refs[i]);
@@ -316,6 +383,30 @@ class Comparison {
   }
 
  private:
+  // What the reading derived of a device of both reports tells of one of
+  // its changes: a driver date both settle, shown as ISO dates where it
+  // changed; a drive's free space that a desk must see.
+  static void ReadPairedChange(FactSectionId id, const Reading& old_report, size_t i,
+                               const Reading& new_report, size_t j, ReportChange& change) {
+    if (change.kind != ChangeKind::kChanged) return;
+    if (change.rank == ChangeRank::kEveryRun && id == FactSectionId::kDrives &&
+        change.label == kFreeSpaceLabel && FreeSpaceMatters(old_report, i, new_report, j)) {
+      change.rank = ChangeRank::kFirst;
+      return;
+    }
+    const ObjectView new_device = new_report.Object(id, j);
+    if (change.label != FirstDateLabel(FactSection(id), new_device)) return;
+    const std::vector<CalendarDate>& old_dates = old_report.Facts(id).driver_dates;
+    const std::vector<CalendarDate>& new_dates = new_report.Facts(id).driver_dates;
+    if (i >= old_dates.size() || j >= new_dates.size()) return;
+    const CalendarDate before = old_dates[i];
+    const CalendarDate after = new_dates[j];
+    if (!before.known() || !after.known()) return;
+    if (before.year == after.year && before.month == after.month && before.day == after.day) return;
+    change.old_date = IsoDate(before);
+    change.new_date = IsoDate(after);
+  }
+
   // Entries by name, an entry unchanged in every field matched with its
   // twin first; an entry of both sides whose fields differ is one change.
   void Entries(DiffPart part, std::string_view category, const std::vector<Entry>& old_entries,
@@ -367,7 +458,6 @@ class Comparison {
     return key;
   }
 
-  bool all_;
   std::vector<ReportChange>& changes_;
 };
 
@@ -410,11 +500,11 @@ bool ChangesOnEveryRun(const ReportSection& section, std::string_view label) {
   return false;
 }
 
-std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
-                                         bool all) {
-  std::vector<ReportChange> changes;
+ReportDiff DiffReports(const Reading& old_report, const Reading& new_report, bool all) {
+  ReportDiff diff;
+  std::vector<ReportChange>& changes = diff.changes;
   AddFindingChanges(old_report, new_report, changes);
-  Comparison comparison(all, changes);
+  Comparison comparison(changes);
   if (old_report.Version() != new_report.Version()) {
     ReportChange& change = comparison.Add(DiffPart::Version(), ChangeKind::kChanged);
     change.old_value = old_report.Version();
@@ -447,7 +537,26 @@ std::vector<ReportChange> CompareReports(const Reading& old_report, const Readin
     }
     comparison.List(s, old_report, new_report);
   }
-  return changes;
+  diff.notes.dates_moved_an_hour = MarkDatesMovedAnHour(changes);
+  if (!all) {
+    changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                 [](const ReportChange& change) {
+                                   return change.rank == ChangeRank::kEveryRun;
+                                 }),
+                  changes.end());
+  }
+  return diff;
+}
+
+std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
+                                         bool all) {
+  return DiffReports(old_report, new_report, all).changes;
+}
+
+bool DiffCounts(const std::vector<ReportChange>& changes) {
+  return std::any_of(changes.begin(), changes.end(), [](const ReportChange& change) {
+    return change.rank != ChangeRank::kEveryRun;
+  });
 }
 
 }  // namespace quelmora

@@ -61,6 +61,11 @@ enum class ChangeRank : std::uint8_t {
   kFirst,      // shown by default
   kOther,      // a label that its section does not show first: counted
   kAfterMove,  // a label of a device whose monitor moved: follows from the move
+  // No change a desk acts on: a label that changes on every run (the
+  // report's time, a drive's free space that moved a little), a driver's
+  // time that a daylight-saving change moved. Only `all` keeps it, and it
+  // never counts as a change (DiffCounts).
+  kEveryRun,
 };
 
 struct ReportChange {
@@ -86,6 +91,10 @@ struct ReportChange {
   // empty. A move: the card before and after.
   std::string old_value;
   std::string new_value;
+  // A driver's date that both reports settle, as "2025-06-11", where it
+  // changed; empty otherwise.
+  std::string old_date;
+  std::string new_date;
   // For devices compared by count: how many each report has.
   size_t old_count = 0;
   size_t new_count = 0;
@@ -98,12 +107,31 @@ struct ReportChange {
 // of a comparison unless all are asked for.
 bool ChangesOnEveryRun(const ReportSection& section, std::string_view label);
 
+// What a comparison says of itself, beside its changes.
+struct DiffNotes {
+  // How many driver dates a daylight-saving change moved by one hour, all
+  // the same way, and nothing else in them: no change (ChangeRank::kEveryRun).
+  size_t dates_moved_an_hour = 0;
+};
+
+struct ReportDiff {
+  DiffNotes notes;
+  std::vector<ReportChange> changes;
+};
+
 // The changes from `old_report` to `new_report`, grouped by part in the
 // order above (a section of categories compared entry by entry within each
-// category, but for those a window's list compares already), and within a part in report order: the
-// new report's order, then what only the old report had, in its order. `all` keeps the labels that
-// change on every run.
+// category, but for those a window's list compares already), and within a
+// part in report order: the new report's order, then what only the old
+// report had, in its order. `all` keeps the changes that are none
+// (ChangeRank::kEveryRun).
+ReportDiff DiffReports(const Reading& old_report, const Reading& new_report, bool all = false);
+// Its changes alone.
 std::vector<ReportChange> CompareReports(const Reading& old_report, const Reading& new_report,
                                          bool all = false);
+
+// Whether any of the changes counts as one (report-dump's exit status):
+// the same with `all` as without it.
+bool DiffCounts(const std::vector<ReportChange>& changes);
 
 }  // namespace quelmora

@@ -359,27 +359,42 @@ std::string_view WindowsDrive(const Reading& reading) {
 void DiskNearlyFull(const FindingFacts& facts, const FindingRule& rule, FindingList& found) {
   const Reading& reading = facts.reading;
   const FactSectionId id = FactSectionId::kDrives;
-  const SectionFacts& drives = reading.Facts(id);
-  // Each drive's "Free Space" and "Total Space" in GB, in its row's order.
-  if (drives.sizes.size() != 2 * reading.Objects(id)) return;
-  const std::string_view windows = WindowsDrive(reading);
   for (size_t i = 0; i < reading.Objects(id); ++i) {
-    const Span free_text = drives.sizes[2 * i];
-    const Span total_text = drives.sizes[2 * i + 1];
-    if (free_text.empty() || total_text.empty()) continue;
-    const double free = NumberOf(reading.Text(free_text));
-    const double total = NumberOf(reading.Text(total_text));
-    if (!(total > 0)) continue;
+    const std::optional<DriveSpace> space = DriveSpaceOf(reading, i);
+    if (!space || !NearlyFull(*space)) continue;
     const ObjectView drive = reading.Object(id, i);
-    const bool holds_windows =
-        !windows.empty() && EqualsIgnoringCase(drive.ValueOf("Drive"), windows);
-    if (free * 10 < total || (holds_windows && free < 5)) {
-      found.Add(rule, DeviceName(reading, id, i),
-                Cat({OneLine(drive.ValueOf("Free Space")), " of ",
-                     OneLine(drive.ValueOf("Total Space"))}));
-    }
+    found.Add(rule, DeviceName(reading, id, i),
+              Cat({OneLine(drive.ValueOf(kFreeSpaceLabel)), " of ",
+                   OneLine(drive.ValueOf("Total Space"))}));
   }
 }
+
+}  // namespace
+
+std::optional<DriveSpace> DriveSpaceOf(const Reading& reading, size_t drive) {
+  const FactSectionId id = FactSectionId::kDrives;
+  const SectionFacts& drives = reading.Facts(id);
+  // Each drive's "Free Space" and "Total Space" in GB, in its row's order.
+  if (drives.sizes.size() != 2 * reading.Objects(id) || drive >= reading.Objects(id)) return {};
+  const Span free_text = drives.sizes[2 * drive];
+  const Span total_text = drives.sizes[2 * drive + 1];
+  if (free_text.empty() || total_text.empty()) return {};
+  DriveSpace space;
+  space.free_gb = NumberOf(reading.Text(free_text));
+  space.total_gb = NumberOf(reading.Text(total_text));
+  if (!(space.total_gb > 0)) return {};
+  const std::string_view windows = WindowsDrive(reading);
+  space.holds_windows =
+      !windows.empty() && EqualsIgnoringCase(reading.Object(id, drive).ValueOf("Drive"), windows);
+  return space;
+}
+
+bool NearlyFull(const DriveSpace& space) {
+  return space.free_gb * kNearlyFullPart < space.total_gb ||
+         (space.holds_windows && space.free_gb < kWindowsDriveLeastFreeGb);
+}
+
+namespace {
 
 // The highest of "12_1,12_0,11_1,..." (or "11.1,11.0,..."), as major * 100
 // + minor; -1 when none reads as a level.
@@ -605,7 +620,8 @@ constexpr FindingRow kRows[] = {
       "11_0: the level that DirectX 11 games ask for"},
      LowFeatureLevel},
     {{"repeated-crash", FindingLevel::kWarning,
-      "one program (what a crash or hang report is about: its program, or a Store app's package) in "
+      "one program (what a crash or hang report is about: its program, or a Store app's package) "
+      "in "
       "three or more of the crash and hang error reports",
       "{about} crashed or stopped responding {times} ({what}); reinstall or update it, and "
       "should it go on, update the graphics driver.",

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +71,25 @@ FactSectionSet FindingSections();
 // times") filled in.
 std::string FillSentence(std::string_view says, std::string_view about, std::string_view what,
                          size_t times);
+
+// The rule of disk-nearly-full: a drive with less than this part of its
+// "Total Space" free (a tenth), or the drive of "Windows Dir" with less
+// than this many GB free.
+inline constexpr double kNearlyFullPart = 10;
+inline constexpr double kWindowsDriveLeastFreeGb = 5;
+inline constexpr std::string_view kFreeSpaceLabel = "Free Space";
+
+// A drive's "Free Space" and "Total Space" in GB, as the reading derived
+// them, and whether Windows is on it; none where either is not read.
+struct DriveSpace {
+  double free_gb = 0;
+  double total_gb = 0;
+  bool holds_windows = false;
+};
+std::optional<DriveSpace> DriveSpaceOf(const Reading& reading, size_t drive);
+
+// Whether a drive is nearly full by the rule of disk-nearly-full.
+bool NearlyFull(const DriveSpace& space);
 
 // The findings of a reading whose facts and derived values are read: the
 // most severe first, then in the table's order, then in report order.

@@ -367,3 +367,145 @@ TEST(CompareReports, EveryRealReportAgainstItselfShowsNoChange) {
 
 }  // namespace
 }  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+// A drive's free space shows when it crosses the threshold of
+// disk-nearly-full or moves by more than a tenth of the drive, and then
+// counts as a change; a smaller move only with all, and never counts.
+TEST(CompareReports, FreeSpaceThatMattersIsAChange) {
+  auto report = [](bool windows_on_c, const std::string& free, const std::string& total) {
+    return std::string("-----\nSystem Information\n-----\n") +
+           (windows_on_c ? "Windows Dir: C:\\WINDOWS\n" : "") +
+           "DirectX Version: 12\n-----\nDisk & DVD/CD-ROM Drives\n-----\nDrive: C:\nFree Space: " +
+           free + "\nTotal Space: " + total + "\n";
+  };
+  const struct {
+    const char* name;
+    bool windows_on_c;
+    const char* old_free;
+    const char* new_free;
+    const char* total;
+    bool shown;
+  } cases[] = {
+      {"a small move", false, "50.0 GB", "49.0 GB", "100.0 GB", false},
+      {"a tenth of the drive exactly", false, "50.0 GB", "40.0 GB", "100.0 GB", false},
+      {"more than a tenth of the drive", false, "50.0 GB", "39.0 GB", "100.0 GB", true},
+      {"more than a tenth, back up", false, "39.0 GB", "50.0 GB", "100.0 GB", true},
+      {"below a tenth free", false, "11.0 GB", "9.0 GB", "100.0 GB", true},
+      {"above a tenth free again", false, "9.0 GB", "11.0 GB", "100.0 GB", true},
+      {"Windows' drive below 5 GB", true, "6.0 GB", "4.0 GB", "20.0 GB", true},
+      {"another drive below 5 GB", false, "6.0 GB", "4.0 GB", "20.0 GB", false},
+      {"in MB", false, "1200 MB", "1.5 GB", "10.0 GB", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Reading old_report = InterpretReportBytes(report(c.windows_on_c, c.old_free, c.total));
+    const Reading new_report = InterpretReportBytes(report(c.windows_on_c, c.new_free, c.total));
+    const std::string line =
+        std::string("drives|C:|Free Space|changed|") + c.old_free + "|" + c.new_free;
+    // The drive's part; a finding that came or went with it comes first.
+    auto drives = [](std::vector<ReportChange> changes) {
+      std::erase_if(changes, [](const ReportChange& change) {
+        return change.part.kind == DiffPart::Kind::kFindings;
+      });
+      return changes;
+    };
+    EXPECT_EQ(Listed(drives(CompareReports(old_report, new_report))),
+              c.shown ? Listing{line} : Listing{});
+    const std::vector<ReportChange> all = drives(CompareReports(old_report, new_report, true));
+    EXPECT_EQ(Listed(all), Listing{line});
+    EXPECT_EQ(DiffCounts(all), c.shown);
+  }
+}
+
+// A driver date both reports settle is told as ISO dates; one either
+// cannot settle stays the value it is.
+TEST(CompareReports, SettledDriverDatesAsIsoDates) {
+  auto parts = [](const std::string& date) {
+    Parts p;
+    p.displays = "Card name: Card A\nDriver Version: 1.0\nDriver Date/Size: " + date +
+                 " 00:00:00, 100 bytes\n";
+    return p;
+  };
+  const struct {
+    const char* name;
+    const char* old_date;
+    const char* new_date;
+    const char* old_iso;
+    const char* new_iso;
+  } cases[] = {
+      {"both settled", "25/05/2025", "13/08/2025", "2025-05-25", "2025-08-13"},
+      {"the new one not settled", "25/05/2025", "06/08/2025", "", ""},
+      {"neither settled", "05/06/2025", "06/08/2025", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ReportChange> changes =
+        CompareReports(InterpretReportBytes(Report(parts(c.old_date))),
+                       InterpretReportBytes(Report(parts(c.new_date))));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].label, "Driver Date/Size");
+    EXPECT_EQ(changes[0].old_value, std::string(c.old_date) + " 00:00:00, 100 bytes");
+    EXPECT_EQ(changes[0].old_date, c.old_iso);
+    EXPECT_EQ(changes[0].new_date, c.new_iso);
+    const std::string line = DiffLine(changes[0]);
+    EXPECT_EQ(line.substr(line.find(": ") + 2),
+              *c.old_iso ? std::string("driver date: ") + c.old_iso + " -> " + c.new_iso
+                         : std::string("Driver Date/Size: ") + c.old_date +
+                               " 00:00:00, 100 bytes -> " + c.new_date + " 00:00:00, 100 bytes");
+  }
+}
+
+// Every driver time that changed moved by one hour the same way, and
+// nothing else in it: a daylight-saving change, said once and no change.
+TEST(CompareReports, DriverTimesADaylightSavingChangeMoved) {
+  auto parts = [](const std::string& display_time, const std::string& sound_time) {
+    Parts p;
+    p.displays = "Card name: Card A\nDriver Version: 1.0\nDriver Date/Size: 7/9/2015 " +
+                 display_time + ", 100 bytes\n";
+    p.sounds = "Description: Speakers\nDriver Version: 6.0\nDate and Size: 15/07/2019 " +
+               sound_time + ", 200 bytes\n";
+    return p;
+  };
+  const struct {
+    const char* name;
+    Parts new_parts;
+    size_t moved;  // how many the note counts
+    size_t shown;  // how many changes there are by default
+  } cases[] = {
+      {"all one hour later", parts("02:00:00", "2:00:00 AM"), 2, 0},
+      {"all one hour earlier", parts("00:00:00", "12:00:00 AM"), 2, 0},
+      {"one later, one earlier", parts("02:00:00", "12:00:00 AM"), 0, 2},
+      {"one moved, one not at all", parts("02:00:00", "1:00:00 AM"), 1, 0},
+      {"one moved, one two hours", parts("02:00:00", "3:00:00 AM"), 0, 2},
+  };
+  const Reading old_report = InterpretReportBytes(Report(parts("01:00:00", "1:00:00 AM")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Reading new_report = InterpretReportBytes(Report(c.new_parts));
+    const ReportDiff diff = DiffReports(old_report, new_report);
+    EXPECT_EQ(diff.notes.dates_moved_an_hour, c.moved);
+    EXPECT_EQ(diff.changes.size(), c.shown);
+    const ReportDiff all = DiffReports(old_report, new_report, /*all=*/true);
+    EXPECT_EQ(all.changes.size(), c.moved + c.shown);
+    EXPECT_EQ(DiffCounts(all.changes), c.shown > 0);
+  }
+  // Another driver changed too: the moved ones are shown with it.
+  Parts updated = parts("02:00:00", "2:00:00 AM");
+  updated.displays =
+      "Card name: Card A\nDriver Version: 2.0\nDriver Date/Size: 8/1/2016 "
+      "03:00:00, 900 bytes\n";
+  const ReportDiff diff = DiffReports(old_report, InterpretReportBytes(Report(updated)));
+  EXPECT_EQ(diff.notes.dates_moved_an_hour, 0u);
+  EXPECT_EQ(Listed(diff.changes),
+            (Listing{"display_devices|Card A|Driver Version|changed|1.0|2.0",
+                     "display_devices|Card A|Driver Date/Size|changed|7/9/2015 01:00:00, 100 "
+                     "bytes|8/1/2016 03:00:00, 900 bytes",
+                     "sound_devices|Speakers|Date and Size|changed|15/07/2019 1:00:00 AM, 200 "
+                     "bytes|15/07/2019 2:00:00 AM, 200 bytes"}));
+}
+
+}  // namespace
+}  // namespace quelmora

@@ -216,7 +216,8 @@ TEST(DiffFindings, NewAndGoneFirst) {
             "finding new: problem blue-screen: Windows stopped with a blue screen (bug check a0) "
             "once; the memory dump that the error report names tells which driver caused it.\n"
             "finding gone: warning disk-nearly-full: Drive D: has only 1.0 GB of 100.0 GB free; "
-            "free some space on it, as Windows and programs need room to update and run.\n");
+            "free some space on it, as Windows and programs need room to update and run.\n"
+            "drive \"D:\": Free Space: 1.0 GB -> 50.0 GB\n");
 
   std::string json;
   AppendDiffJson(json, {"a.txt", "", ""}, {"b.txt", "", ""}, changes);
