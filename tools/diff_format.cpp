@@ -207,6 +207,40 @@ std::string FindingChangeLine(const ReportChange& change) {
 
 }  // namespace
 
+std::string DiffLine(const ReportChange& change);
+
+namespace {
+
+// The changes [begin, end) of one of the window's lists: what was added or
+// removed one by one, and the entries whose fields changed (a new version
+// of each of Windows' own filters after an update) in one line, when
+// there are several:
+//   directshow filters: 47 versions changed (--all shows them)
+void WriteList(const std::vector<ReportChange>& changes, size_t begin, size_t end,
+               const std::function<void(std::string_view)>& write) {
+  size_t changed = 0;
+  bool versions = true;  // every change is in the last field alone
+  for (size_t i = begin; i < end; ++i) {
+    if (changes[i].kind != ChangeKind::kChanged) continue;
+    ++changed;
+    const std::string_view before = changes[i].old_value;
+    const std::string_view after = changes[i].new_value;
+    const size_t old_comma = before.rfind(',');
+    const size_t new_comma = after.rfind(',');
+    versions = versions && old_comma != std::string_view::npos &&
+               new_comma != std::string_view::npos &&
+               before.substr(0, old_comma) == after.substr(0, new_comma);
+  }
+  for (size_t i = begin; i < end; ++i) {
+    if (changed < 2 || changes[i].kind != ChangeKind::kChanged) write(DiffLine(changes[i]) + "\n");
+  }
+  if (changed < 2) return;
+  write(PartName(changes[begin].part) + ": " + std::to_string(changed) +
+        (versions ? " versions changed" : " entries changed") + " (--all shows them)\n");
+}
+
+}  // namespace
+
 std::string DiffLine(const ReportChange& change) {
   if (change.part.kind == DiffPart::Kind::kFindings) return FindingChangeLine(change);
   return TextPart(change) + ": " + What(change);
@@ -229,6 +263,13 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
       size_t end = i;
       while (end < changes.size() && changes[end].part == change.part) ++end;
       write(PartName(change.part) + ": " + FoldedPart(changes, i, end) + "\n");
+      i = end - 1;
+      continue;
+    }
+    if (!all && change.part.kind == DiffPart::Kind::kList) {
+      size_t end = i;
+      while (end < changes.size() && changes[end].part == change.part) ++end;
+      WriteList(changes, i, end, write);
       i = end - 1;
       continue;
     }

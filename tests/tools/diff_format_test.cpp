@@ -278,3 +278,57 @@ TEST(DiffCommand, ExitStatusAsDiffHasIt) {
 
 }  // namespace
 }  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+// A list's entries whose fields changed are one line when there are
+// several; what was added or removed is shown one by one, and --all shows
+// every change.
+TEST(DiffText, ListChangesFoldedIntoOneLine) {
+  constexpr DiffPart kLevels = DiffPart::List(0);
+  constexpr DiffPart kVideo = DiffPart::List(3);
+  const ReportChange added = Change(kFilters, ChangeKind::kAdded, "", "Filter C", "", "c.dll,3");
+  const ReportChange removed =
+      Change(kFilters, ChangeKind::kRemoved, "", "Filter D", "d.dll,1", "");
+  const ReportChange a =
+      Change(kFilters, ChangeKind::kChanged, "", "Filter A", "a.dll,1", "a.dll,2");
+  const ReportChange b =
+      Change(kFilters, ChangeKind::kChanged, "", "Filter B", "b.dll,1", "b.dll,2");
+  const ReportChange moved_file =
+      Change(kFilters, ChangeKind::kChanged, "", "Filter E", "e.dll,1", "e2.dll,1");
+  const ReportChange codec =
+      Change(kVideo, ChangeKind::kChanged, "", "Codec", "c.dll,1", "c.dll,2");
+  const ReportChange level_1 = Change(kLevels, ChangeKind::kChanged, "", "Setting A", "1", "2");
+  const ReportChange level_2 = Change(kLevels, ChangeKind::kChanged, "", "Setting B", "1", "2");
+  const struct {
+    const char* name;
+    std::vector<ReportChange> changes;
+    std::string text;
+  } cases[] = {
+      {"one version change is its own line",
+       {added, a},
+       "directshow filters: + Filter C: c.dll,3\n"
+       "directshow filters: Filter A: a.dll,1 -> a.dll,2\n"},
+      {"several, after what was added and removed",
+       {a, added, b, removed, codec},
+       "directshow filters: + Filter C: c.dll,3\n"
+       "directshow filters: - Filter D: d.dll,1\n"
+       "directshow filters: 2 versions changed (--all shows them)\n"
+       "video compressors: Codec: c.dll,1 -> c.dll,2\n"},
+      {"a file changed too",
+       {a, moved_file},
+       "directshow filters: 2 entries changed (--all shows them)\n"},
+      {"debug levels", {level_1, level_2}, "debug levels: 2 entries changed (--all shows them)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Text(c.changes), c.text);
+    std::string all;
+    for (const ReportChange& change : c.changes) all += DiffLine(change) + "\n";
+    EXPECT_EQ(Text(c.changes, true), all);
+  }
+}
+
+}  // namespace
+}  // namespace quelmora
