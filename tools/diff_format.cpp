@@ -241,6 +241,17 @@ void WriteList(const std::vector<ReportChange>& changes, size_t begin, size_t en
 
 }  // namespace
 
+std::string TwoMachinesLine(const DiffNotes& notes) {
+  if (notes.machine_labels.empty()) return {};
+  std::string labels;
+  for (size_t i = 0; i < notes.machine_labels.size(); ++i) {
+    if (i > 0) labels += " and ";
+    labels += notes.machine_labels[i];
+  }
+  return "two machines: " + OneLine(notes.old_machine) + " and " + OneLine(notes.new_machine) +
+         " (their " + labels + (notes.machine_labels.size() == 1 ? " differs)\n" : " differ)\n");
+}
+
 std::string DiffLine(const ReportChange& change) {
   if (change.part.kind == DiffPart::Kind::kFindings) return FindingChangeLine(change);
   return TextPart(change) + ": " + What(change);
@@ -248,6 +259,16 @@ std::string DiffLine(const ReportChange& change) {
 
 void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
                    const std::function<void(std::string_view)>& write, const DiffNotes& notes) {
+  if (!notes.not_compared.empty()) {
+    std::string line = std::string("not compared: NEW ") +
+                       (notes.new_partial ? "is partial (" : "may be cut (") +
+                       ValidUtf8(notes.new_not_whole) + "); its ";
+    for (size_t i = 0; i < notes.not_compared.size(); ++i) {
+      if (i > 0) line += i + 1 == notes.not_compared.size() ? " and " : ", ";
+      line += ValidUtf8(notes.not_compared[i]);
+    }
+    write(line + (notes.not_compared.size() == 1 ? " is missing\n" : " are missing\n"));
+  }
   if (notes.dates_moved_an_hour > 0) {
     write("driver dates: all " + std::to_string(notes.dates_moved_an_hour) +
           " moved by one hour (a daylight-saving change)" + (all ? "" : ", not shown") + "\n");
@@ -345,6 +366,18 @@ void AppendDiffJson(std::string& out, const DiffSide& old_side, const DiffSide& 
     if (!new_side.may_be_cut.empty()) {
       json.Key("new_may_be_cut");
       json.String(new_side.may_be_cut);
+    }
+    if (!notes.machine_labels.empty()) {
+      json.Key("two_machines");
+      json.BeginArray();
+      for (const std::string_view label : notes.machine_labels) json.String(label);
+      json.EndArray();
+    }
+    if (!notes.not_compared.empty()) {
+      json.Key("not_compared");
+      json.BeginArray();
+      for (const std::string& part : notes.not_compared) json.String(part);
+      json.EndArray();
     }
     if (notes.dates_moved_an_hour > 0) {
       json.Key("dates_moved_an_hour");

@@ -30,9 +30,16 @@ namespace quelmora {
 // from the move and go unsaid. No change at all is the one line
 // "no change".
 // What the comparison says of itself comes before them:
+//   not compared: NEW is partial (the report ends inside "Sound Devices"; ...); its Sound
+//     Capture Devices, DirectInput Devices, ... are missing
 //   driver dates: all 12 moved by one hour (a daylight-saving change), not shown
 void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
                    const std::function<void(std::string_view)>& write, const DiffNotes& notes = {});
+
+// The first line of a comparison of two machines' reports, with its line
+// end; empty for one machine's:
+//   two machines: A401WS6 and A401WS13 (their Machine name differs)
+std::string TwoMachinesLine(const DiffNotes& notes);
 
 // The line of one change, without its line end.
 std::string DiffLine(const ReportChange& change);

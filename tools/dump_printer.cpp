@@ -33,7 +33,11 @@ class TextPrinter : public DumpPrinter {
 
   void Changes(const DiffSide& old_side, const DiffSide& new_side, const ReportDiff& diff,
                bool all) override {
-    // A report that is not whole lacks what the other has: said first.
+    // Two machines' reports are said first; then a report that is not
+    // whole, which lacks what the other has.
+    if (const std::string machines = TwoMachinesLine(diff.notes); !machines.empty()) {
+      write_(machines);
+    }
     for (const DiffSide* side : {&old_side, &new_side}) {
       if (!side->partial.empty()) write_("partial: " + side->path + ": " + side->partial + "\n");
     }

@@ -9,6 +9,7 @@
 #include "report/base/text.h"
 #include "report/compare/device_refs.h"
 #include "report/compare/diff_matcher.h"
+#include "report/compare/diff_scope.h"
 #include "report/compare/finding_changes.h"
 #include "report/compare/value_rules.h"
 #include "report/meaning/findings.h"
@@ -165,6 +166,30 @@ size_t MarkDatesMovedAnHour(std::vector<ReportChange>& changes) {
   return dates.size();
 }
 
+// The labels of System Information that tell one machine from another.
+constexpr std::string_view kMachineLabels[] = {"Machine name", "Machine Id"};
+
+// Two machines: those of the labels that both reports give and that
+// differ, and each report's value of the first.
+void NoteMachines(const Reading& old_report, const Reading& new_report, DiffNotes& notes) {
+  if (old_report.Objects(FactSectionId::kSystem) == 0 ||
+      new_report.Objects(FactSectionId::kSystem) == 0) {
+    return;
+  }
+  const ObjectView old_system = old_report.Object(FactSectionId::kSystem, 0);
+  const ObjectView new_system = new_report.Object(FactSectionId::kSystem, 0);
+  for (const std::string_view label : kMachineLabels) {
+    const std::string_view before = old_system.ValueOf(label);
+    const std::string_view after = new_system.ValueOf(label);
+    if (before.empty() || after.empty() || SameButForSpace(before, after)) continue;
+    if (notes.machine_labels.empty()) {
+      notes.old_machine.assign(before);
+      notes.new_machine.assign(after);
+    }
+    notes.machine_labels.push_back(label);
+  }
+}
+
 bool IsFirstLabel(const ReportSection& section, std::string_view label) {
   if (section.first_labels.front().empty()) return true;
   for (const std::string_view first : section.first_labels) {
@@ -226,7 +251,7 @@ class Comparison {
     }
     for (size_t i = 0; old_facts && i < old_facts->size(); ++i) {
       const std::string_view label = old_facts->Label(i);
-      if (new_values.count(label) != 0) continue;
+      if (new_values.count(label) != 0 || cut_here_) continue;
       ReportChange& change = Add(part, ChangeKind::kRemoved, device);
       change.label.assign(label);
       change.old_value.assign(old_facts->Value(i));
@@ -297,7 +322,9 @@ class Comparison {
         ReadPairedChange(id, old_report, i, new_report, j, changes_[c]);
       }
     }
+    const size_t kept = KeptBeforeCut(matching);
     for (const size_t i : matching.only_old) {
+      if (cut_here_ && i >= kept) continue;  // after the cut
       if (moves.from.count(i) == 0) Add(part, ChangeKind::kRemoved, &old_refs[i]);
     }
   }
@@ -322,6 +349,7 @@ class Comparison {
       change.new_count = new_count;
     }
     for (const size_t g : matching.only_old) {
+      if (cut_here_) continue;  // how many the part after the cut had is not known
       ReportChange& change = Add(part, ChangeKind::kRemoved, &old_refs[old_groups.first[g]]);
       change.old_count = old_groups.counts[g];
     }
@@ -382,7 +410,21 @@ class Comparison {
     }
   }
 
+  // Whether the new report was cut inside the part compared next: what the
+  // old one has after the last of its items that the new one has too is
+  // not compared.
+  void CutHere(bool cut) { cut_here_ = cut; }
+
  private:
+  // How many of the old report's items come up to the last of them that
+  // one of the new report's is matched with: those after it are after a
+  // cut.
+  static size_t KeptBeforeCut(const Matching& matching) {
+    size_t kept = 0;
+    for (const auto& pair : matching.pairs) kept = std::max(kept, pair.first + 1);
+    return kept;
+  }
+
   // What the reading derived of a device of both reports tells of one of
   // its changes: a driver date both settle, shown as ISO dates where it
   // changed; a drive's free space that a desk must see.
@@ -436,7 +478,9 @@ class Comparison {
         change.new_value = entry.rest;
       }
     }
+    const size_t kept = KeptBeforeCut(matching);
     for (const size_t i : matching.only_old) {
+      if (cut_here_ && i >= kept) continue;  // after the cut
       ReportChange& change = Add(part, ChangeKind::kRemoved);
       change.category = category;
       change.label = old_entries[i].name;
@@ -459,6 +503,7 @@ class Comparison {
   }
 
   std::vector<ReportChange>& changes_;
+  bool cut_here_ = false;
 };
 
 }  // namespace
@@ -503,6 +548,7 @@ bool ChangesOnEveryRun(const ReportSection& section, std::string_view label) {
 ReportDiff DiffReports(const Reading& old_report, const Reading& new_report, bool all) {
   ReportDiff diff;
   std::vector<ReportChange>& changes = diff.changes;
+  NoteMachines(old_report, new_report, diff.notes);
   AddFindingChanges(old_report, new_report, changes);
   Comparison comparison(changes);
   if (old_report.Version() != new_report.Version()) {
@@ -510,8 +556,16 @@ ReportDiff DiffReports(const Reading& old_report, const Reading& new_report, boo
     change.old_value = old_report.Version();
     change.new_value = new_report.Version();
   }
+  const DiffScope scope = ScopeOf(old_report, new_report);
+  diff.notes.new_not_whole = scope.new_not_whole;
+  diff.notes.new_partial = !new_report.verdict.whole();
   for (size_t s = 0; s < kFactSectionCount; ++s) {
     const FactSectionId id{static_cast<std::uint8_t>(s)};
+    if (scope.Missing(id)) {
+      diff.notes.not_compared.emplace_back(kFactSections[s]->title);
+      continue;
+    }
+    comparison.CutHere(scope.CutIn(id));
     switch (kFactSections[s]->shape) {
       case SectionShape::kDevices:
       case SectionShape::kUsbTree:
@@ -535,6 +589,16 @@ ReportDiff DiffReports(const Reading& old_report, const Reading& new_report, boo
     if (facts != kFactSectionCount && kFactSections[facts]->shape == SectionShape::kDevices) {
       continue;
     }
+    if (scope.ListMissing(s)) {
+      // "DirectShow Filters", a section and the list of its first heading,
+      // is said once.
+      std::vector<std::string>& missing = diff.notes.not_compared;
+      if (std::find(missing.begin(), missing.end(), ListTitle(s)) == missing.end()) {
+        missing.emplace_back(ListTitle(s));
+      }
+      continue;
+    }
+    comparison.CutHere(scope.ListCut(s));
     comparison.List(s, old_report, new_report);
   }
   diff.notes.dates_moved_an_hour = MarkDatesMovedAnHour(changes);

@@ -109,6 +109,18 @@ bool ChangesOnEveryRun(const ReportSection& section, std::string_view label);
 
 // What a comparison says of itself, beside its changes.
 struct DiffNotes {
+  // Two machines: the labels of System Information that tell a machine and
+  // differ ("Machine name", "Machine Id"), and each report's value of the
+  // first of them.
+  std::vector<std::string_view> machine_labels;
+  std::string old_machine;
+  std::string new_machine;
+  // Why the new report is not whole or may be cut, where it is; and the
+  // parts of the old one that it lacks, not compared ("Sound Devices",
+  // "Video Compressors").
+  std::string new_not_whole;
+  bool new_partial = false;  // else it may be cut
+  std::vector<std::string> not_compared;
   // How many driver dates a daylight-saving change moved by one hour, all
   // the same way, and nothing else in them: no change (ChangeRank::kEveryRun).
   size_t dates_moved_an_hour = 0;

@@ -97,7 +97,9 @@ void VerdictReader::OnLine(std::string_view text, LineKind kind) {
   }
 }
 
-std::string VerdictReader::Partial(const Reading& reading, bool unended_last_line) const {
+std::string VerdictReader::Partial(const Reading& reading, bool unended_last_line,
+                                   bool& cut) const {
+  cut = false;
   // Fragments pasted into a mail, and edited copies, lack what every whole
   // report has.
   const bool system = reading.Found(FactSectionId::kSystem);
@@ -113,6 +115,7 @@ std::string VerdictReader::Partial(const Reading& reading, bool unended_last_lin
 
   // A cut: the report stops before the section that every whole report of
   // its generation reaches, or inside a section whose end is known.
+  cut = true;
   if (!body_after_title_) {
     return "the report ends with the title " + Quoted(last_title_) + " and nothing below it";
   }
@@ -133,6 +136,7 @@ std::string VerdictReader::Partial(const Reading& reading, bool unended_last_lin
   }
   if (glued_end_) return "its last line has no line end and another report follows";
   if (unended_last_line) return "the last line is cut: the file ends without a line end";
+  cut = false;
   return {};
 }
 
@@ -169,7 +173,7 @@ std::string VerdictReader::MayBeCut() const {
 ReportVerdict VerdictReader::Finish(const Reading& reading, bool unended_last_line) const {
   ReportVerdict verdict;
   verdict.is_report = titles_ > 0 || system_line_;
-  if (verdict.is_report) verdict.partial = Partial(reading, unended_last_line);
+  if (verdict.is_report) verdict.partial = Partial(reading, unended_last_line, verdict.cut);
   if (verdict.is_report && verdict.partial.empty()) verdict.may_be_cut = MayBeCut();
   return verdict;
 }

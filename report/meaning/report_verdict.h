@@ -31,7 +31,9 @@ class VerdictReader {
   ReportVerdict Finish(const Reading& reading, bool unended_last_line) const;
 
  private:
-  std::string Partial(const Reading& reading, bool unended_last_line) const;
+  // Why the report is not whole; `cut` says whether it stops short (not
+  // a fragment that lacks what every report has).
+  std::string Partial(const Reading& reading, bool unended_last_line, bool& cut) const;
   std::string MayBeCut() const;
   // The last title is of a section whose end is known, and that end has
   // not come.

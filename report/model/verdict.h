@@ -18,6 +18,9 @@ struct ReportVerdict {
   FileKind kind;
   // Why the report is not whole, in a few words; empty when it is.
   std::string partial;
+  // Whether a partial report stops short, cut inside a section or before
+  // one (not a fragment that lacks what every report has).
+  bool cut = false;
   // Why a report that is not known to be partial may still be cut, where
   // the rules cannot decide (its generation's last section is not known,
   // or not every whole report writes it); empty when they can.

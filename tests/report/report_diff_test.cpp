@@ -509,3 +509,110 @@ TEST(CompareReports, DriverTimesADaylightSavingChangeMoved) {
 
 }  // namespace
 }  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+// Two machines' reports: the labels that tell a machine that differ, and
+// the first one's values; the rest compared as ever.
+TEST(CompareReports, TwoMachinesAreSaid) {
+  auto parts = [](const std::string& system) {
+    Parts p;
+    p.system = system + "Time of this report: 1/1/2026, 10:00:00\n";
+    return p;
+  };
+  const Parts named = parts("Machine name: A401WS6\nMachine Id: {AAAA}\n");
+  const struct {
+    const char* name;
+    Parts new_parts;
+    std::vector<std::string_view> labels;
+    const char* old_machine;
+    const char* new_machine;
+    size_t changes;  // of System Information
+  } cases[] = {
+      {"one machine", parts("Machine name: A401WS6\nMachine Id: {AAAA}\n"), {}, "", "", 0},
+      {"another name",
+       parts("Machine name: A401WS13\nMachine Id: {AAAA}\n"),
+       {"Machine name"},
+       "A401WS6",
+       "A401WS13",
+       1},
+      {"another id",
+       parts("Machine name: A401WS6\nMachine Id: {BBBB}\n"),
+       {"Machine Id"},
+       "{AAAA}",
+       "{BBBB}",
+       1},
+      {"both",
+       parts("Machine name: A401WS13\nMachine Id: {BBBB}\n"),
+       {"Machine name", "Machine Id"},
+       "A401WS6",
+       "A401WS13",
+       2},
+      {"an id that one report lacks", parts("Machine name: A401WS6\n"), {}, "", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReportDiff diff =
+        DiffReports(InterpretReportBytes(Report(named)), InterpretReportBytes(Report(c.new_parts)));
+    EXPECT_EQ(diff.notes.machine_labels, c.labels);
+    EXPECT_EQ(diff.notes.old_machine, c.old_machine);
+    EXPECT_EQ(diff.notes.new_machine, c.new_machine);
+    // The labels that differ are changes of System Information too.
+    EXPECT_EQ(diff.changes.size(), c.changes);
+  }
+}
+
+// A new report cut short: what it lacks is not compared, what it has is.
+TEST(CompareReports, ANewReportCutShortIsComparedAsFarAsItGoes) {
+  Parts old_parts;
+  old_parts.system =
+      "Machine name: PC\nDxDiag Version: 10.00.19041.2075 64bit Unicode\n"
+      "Time of this report: 1/1/2026, 10:00:00\n";
+  old_parts.sounds =
+      "Description: Speakers\nDriver Version: 6.0\n\nDescription: Headset\nDriver Version: 1.0\n";
+  Parts new_parts = old_parts;
+  new_parts.displays = "Card name: Card A\nDriver Version: 2.0\n";
+  const std::string old_text = Report(old_parts);
+  const std::string whole = Report(new_parts);
+  const struct {
+    const char* name;
+    std::string cut_before;  // the new report ends right before it
+    Listing changes;
+    std::vector<std::string> not_compared;
+  } cases[] = {
+      {"cut between two devices",
+       "\nDescription: Headset",
+       {"display_devices|Card A|Driver Version|changed|1.0|2.0"},
+       {"DirectShow Filters"}},
+      {"cut inside the last device's labels",
+       "Driver Version: 1.0\n\n-----\nDirectShow",
+       {"display_devices|Card A|Driver Version|changed|1.0|2.0"},
+       {"DirectShow Filters"}},
+      {"cut inside a list",
+       "Filter B,",
+       {"display_devices|Card A|Driver Version|changed|1.0|2.0"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cut = whole.substr(0, whole.find(c.cut_before));
+    const Reading new_report = InterpretReportBytes(cut);
+    ASSERT_TRUE(new_report.verdict.cut) << new_report.verdict.partial;
+    const ReportDiff diff = DiffReports(InterpretReportBytes(old_text), new_report);
+    EXPECT_EQ(Listed(diff.changes), c.changes);
+    EXPECT_EQ(diff.notes.not_compared, c.not_compared);
+    EXPECT_TRUE(diff.notes.new_partial);
+  }
+  // A report that goes on past the sound devices, without the second: it
+  // was removed.
+  Parts removed = new_parts;
+  removed.sounds = "Description: Speakers\nDriver Version: 6.0\n";
+  const ReportDiff diff =
+      DiffReports(InterpretReportBytes(old_text), InterpretReportBytes(Report(removed)));
+  EXPECT_EQ(Listed(diff.changes), (Listing{"display_devices|Card A|Driver Version|changed|1.0|2.0",
+                                           "sound_devices|Headset||removed||"}));
+}
+
+}  // namespace
+}  // namespace quelmora

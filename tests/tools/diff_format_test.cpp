@@ -13,9 +13,11 @@
 namespace quelmora {
 namespace {
 
-std::string Text(const std::vector<ReportChange>& changes, bool all = false) {
+std::string Text(const std::vector<ReportChange>& changes, bool all = false,
+                 const DiffNotes& notes = {}) {
   std::string out;
-  WriteDiffText(changes, all, [&](std::string_view text) { out += text; });
+  WriteDiffText(
+      changes, all, [&](std::string_view text) { out += text; }, notes);
   return out;
 }
 
@@ -328,6 +330,49 @@ TEST(DiffText, ListChangesFoldedIntoOneLine) {
     for (const ReportChange& change : c.changes) all += DiffLine(change) + "\n";
     EXPECT_EQ(Text(c.changes, true), all);
   }
+}
+
+}  // namespace
+}  // namespace quelmora
+
+namespace quelmora {
+namespace {
+
+// What the comparison says of itself: two machines first (the printer
+// puts it before all), then what was not compared, then the driver times
+// a daylight-saving change moved.
+TEST(DiffText, NotesBeforeTheChanges) {
+  DiffNotes notes;
+  EXPECT_EQ(TwoMachinesLine(notes), "");
+  notes.machine_labels = {"Machine name"};
+  notes.old_machine = "A401WS6";
+  notes.new_machine = "A401WS13";
+  EXPECT_EQ(TwoMachinesLine(notes),
+            "two machines: A401WS6 and A401WS13 (their Machine name differs)\n");
+  notes.machine_labels = {"Machine name", "Machine Id"};
+  EXPECT_EQ(TwoMachinesLine(notes),
+            "two machines: A401WS6 and A401WS13 (their Machine name and Machine Id differ)\n");
+
+  notes.new_not_whole =
+      "the report ends inside \"Sound Devices\"; the sections after it are missing";
+  notes.new_partial = true;
+  notes.not_compared = {"DirectInput Devices", "DirectShow Filters", "Video Compressors"};
+  notes.dates_moved_an_hour = 12;
+  const std::vector<ReportChange> changes = {
+      Change(kSounds, ChangeKind::kChanged, "Speakers", "Driver Version", "1", "2")};
+  EXPECT_EQ(Text(changes, false, notes),
+            "not compared: NEW is partial (the report ends inside \"Sound Devices\"; the sections "
+            "after it are missing); its DirectInput Devices, DirectShow Filters and Video "
+            "Compressors are missing\n"
+            "driver dates: all 12 moved by one hour (a daylight-saving change), not shown\n"
+            "sound device \"Speakers\": Driver Version: 1 -> 2\n");
+  notes.new_partial = false;
+  notes.new_not_whole = "it ends without \"Diagnostics\"";
+  notes.not_compared = {"Diagnostics"};
+  notes.dates_moved_an_hour = 0;
+  EXPECT_EQ(Text({}, false, notes),
+            "not compared: NEW may be cut (it ends without \"Diagnostics\"); its Diagnostics is "
+            "missing\nno change\n");
 }
 
 }  // namespace
