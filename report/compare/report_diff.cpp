@@ -166,6 +166,76 @@ size_t MarkDatesMovedAnHour(std::vector<ReportChange>& changes) {
   return dates.size();
 }
 
+// An object's labels and values, each ended by a NUL, which no value holds.
+std::string SignatureOf(const ObjectView& object) {
+  std::string signature;
+  for (size_t i = 0; i < object.size(); ++i) {
+    signature.append(object.Label(i)).push_back('\0');
+    signature.append(object.Value(i)).push_back('\0');
+  }
+  return signature;
+}
+
+// Devices of what they drive (a card's entries, one per monitor): two
+// identical cards that drive a monitor alike each are told apart by the
+// rest of their entries, so an entry unchanged in every label is matched
+// with its twin first, then the rest by name and identity as ever. A card
+// that lost one of two such monitors loses its own entry, not the other
+// card's.
+Matching MatchTwinsFirst(const Reading& old_report, const Reading& new_report, FactSectionId id,
+                         const std::vector<DeviceRef>& old_refs,
+                         const std::vector<DeviceRef>& new_refs) {
+  std::vector<std::string> old_twins(old_refs.size());
+  std::vector<std::string> new_twins(new_refs.size());
+  std::vector<MatchKey> old_keys;
+  std::vector<MatchKey> new_keys;
+  std::vector<size_t> old_places;
+  std::vector<size_t> new_places;
+  for (size_t i = 0; i < old_refs.size(); ++i) {
+    if (old_refs[i].identity.empty()) continue;
+    old_twins[i] = SignatureOf(old_report.Object(id, i));
+    old_keys.push_back({old_refs[i].name, old_twins[i]});
+    old_places.push_back(i);
+  }
+  for (size_t j = 0; j < new_refs.size(); ++j) {
+    if (new_refs[j].identity.empty()) continue;
+    new_twins[j] = SignatureOf(new_report.Object(id, j));
+    new_keys.push_back({new_refs[j].name, new_twins[j]});
+    new_places.push_back(j);
+  }
+  Matching matching;
+  std::vector<bool> old_paired(old_refs.size());
+  std::vector<bool> new_paired(new_refs.size());
+  for (const auto& [a, b] : MatchItems(old_keys, new_keys, MatchRule::kDevices).pairs) {
+    matching.pairs.emplace_back(old_places[a], new_places[b]);
+    old_paired[old_places[a]] = true;
+    new_paired[new_places[b]] = true;
+  }
+  old_keys.clear();
+  new_keys.clear();
+  old_places.clear();
+  new_places.clear();
+  for (size_t i = 0; i < old_refs.size(); ++i) {
+    if (old_paired[i]) continue;
+    old_keys.push_back({old_refs[i].name, old_refs[i].identity});
+    old_places.push_back(i);
+  }
+  for (size_t j = 0; j < new_refs.size(); ++j) {
+    if (new_paired[j]) continue;
+    new_keys.push_back({new_refs[j].name, new_refs[j].identity});
+    new_places.push_back(j);
+  }
+  const Matching rest = MatchItems(old_keys, new_keys, MatchRule::kDevices);
+  for (const auto& [a, b] : rest.pairs) matching.pairs.emplace_back(old_places[a], new_places[b]);
+  for (const size_t a : rest.only_old) matching.only_old.push_back(old_places[a]);
+  for (const size_t b : rest.only_new) matching.only_new.push_back(new_places[b]);
+  std::sort(matching.pairs.begin(), matching.pairs.end(),
+            [](const auto& x, const auto& y) { return x.second < y.second; });
+  std::sort(matching.only_old.begin(), matching.only_old.end());
+  std::sort(matching.only_new.begin(), matching.only_new.end());
+  return matching;
+}
+
 // The labels of System Information that tell one machine from another.
 constexpr std::string_view kMachineLabels[] = {"Machine name", "Machine Id"};
 
@@ -280,7 +350,9 @@ class Comparison {
     if (section.counted) return Counted(part, old_refs, new_refs);
 
     const Matching matching =
-        MatchItems(MatchKeys(old_refs), MatchKeys(new_refs), MatchRule::kDevices);
+        section.identity_moves
+            ? MatchTwinsFirst(old_report, new_report, id, old_refs, new_refs)
+            : MatchItems(MatchKeys(old_refs), MatchKeys(new_refs), MatchRule::kDevices);
     std::map<size_t, size_t> paired;  // new device -> old device
     for (const auto& [old_index, new_index] : matching.pairs) paired[new_index] = old_index;
     const DeviceMoves moves = section.identity_moves ? MovesOf(old_refs, new_refs) : DeviceMoves();

@@ -180,8 +180,22 @@ TEST(CompareReports, DevicesByIdentity) {
     return "Card name: " + name + "\nCurrent Mode: 1920 x 1080\n" +
            (monitor.empty() ? "" : "Monitor Id: " + monitor + "\n") + "\n";
   };
+  auto card_in = [](const std::string& monitor, const std::string& mode) {
+    return "Card name: Twin\nCurrent Mode: " + mode + "\nMonitor Id: " + monitor + "\n\n";
+  };
   Parts two_twins;
   two_twins.displays = card("Twin", "DEL1") + card("Twin", "DEL2") + card("Twin", "SAM1");
+  // Two identical cards, each driving a monitor of one model, one of them
+  // in portrait.
+  Parts alike_monitors;
+  alike_monitors.displays = card_in("DEL1", "2560 x 1440") + card_in("SAM1", "1920 x 1080") +
+                            card_in("DEL1", "1080 x 1920") + card_in("AOC1", "1920 x 1080");
+  Parts first_card_lost_one;
+  first_card_lost_one.displays = card_in("SAM1", "1920 x 1080") + card_in("DEL1", "1080 x 1920") +
+                                 card_in("AOC1", "1920 x 1080");
+  Parts second_card_lost_one;
+  second_card_lost_one.displays = card_in("DEL1", "2560 x 1440") + card_in("SAM1", "1920 x 1080") +
+                                  card_in("AOC1", "1920 x 1080");
   Parts one_unplugged;
   one_unplugged.displays = card("Twin", "DEL1") + card("Twin", "SAM1");
   Parts on_a;
@@ -210,6 +224,14 @@ TEST(CompareReports, DevicesByIdentity) {
        two_twins,
        one_unplugged,
        {"display_devices|Twin#DEL2||removed||"}},
+      {"the first of two identical cards loses a monitor alike on both",
+       alike_monitors,
+       first_card_lost_one,
+       {"display_devices|Twin#DEL1||removed||"}},
+      {"the second of them",
+       alike_monitors,
+       second_card_lost_one,
+       {"display_devices|Twin#DEL1||removed||"}},
       {"a monitor moves from one card to another",
        on_a,
        on_b,
