@@ -71,14 +71,17 @@ constexpr std::string_view kDetails =
     "whole or not at all (an old file a reader holds is tried again for 5 s); a\n"
     "link on the way is refused; a file that cannot be written stays as it was.\n"
     "\n"
-    "--diff prints what changed from OLD to NEW (--json: one object): the findings\n"
-    "new and gone, the version, labels, devices matched by monitor or id, list\n"
-    "entries, DirectShow's categories entry by entry; --all: every label and entry.\n";
+    "--diff prints what changed from OLD to NEW (--json: one object): two machines\n"
+    "first, the findings new and gone, the version, labels, devices matched by\n"
+    "monitor or id, list entries (several new versions in one line), DirectShow's\n"
+    "categories; not white space, driver times a daylight-saving change moved, or\n"
+    "what a cut NEW lacks; a drive's free space when it nears full or moves by a\n"
+    "tenth of the drive. --all: every label, entry and version.\n";
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 every file (or the check) had a version, 1 any did not (or a\n"
     "copy or file asked for could not be written), 2 wrong usage; --diff: 0 no\n"
-    "change, 1 changes, 2 trouble.\n";
+    "change, 1 changes (what the default view shows, --all or not), 2 trouble.\n";
 
 }  // namespace
 

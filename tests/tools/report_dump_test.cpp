@@ -137,5 +137,34 @@ TEST(ReportDumpCommand, ADiffSaysWhichReportIsNotWhole) {
   EXPECT_EQ(json.out.find("\"old_partial\""), std::string::npos);
 }
 
+// The exit status is what the default view shows, --all or not; two
+// machines' reports are said before all.
+TEST(ReportDumpCommand, ADiffsStatusIsTheDefaultViewsAndTwoMachinesComeFirst) {
+  const std::string before_bytes = test::BytesOf(Fixture("diff-before-update.txt"));
+  std::string later = before_bytes;
+  const size_t time = later.find("Time of this report: ");
+  ASSERT_NE(time, std::string::npos);
+  later.insert(time, "Machine name: PC-2\n");
+  const std::string before = WrittenFile("one-machine.txt", [&] {
+    std::string text = before_bytes;
+    text.insert(time, "Machine name: PC-1\n");
+    return text;
+  }());
+  std::string run_later = test::BytesOf(before);
+  run_later.replace(run_later.find("Time of this report: ") + 21, 18, "3/2/2026, 10:00:00");
+  const std::string same_machine_later = WrittenFile("one-machine-later.txt", run_later);
+  const test::Printed plain = RunReportDump({"--diff", before, same_machine_later});
+  const test::Printed all = RunReportDump({"--diff", "--all", before, same_machine_later});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("system: Time of this report: "), std::string::npos) << all.out;
+
+  const test::Printed machines =
+      RunReportDump({"--diff", before, WrittenFile("other-machine.txt", later)});
+  EXPECT_EQ(machines.status, 1);
+  EXPECT_EQ(machines.out.rfind("two machines: PC-1 and PC-2 (their Machine name differs)\n", 0), 0u)
+      << machines.out;
+}
+
 }  // namespace
 }  // namespace quelmora
