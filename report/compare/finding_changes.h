@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "report/compare/diff_scope.h"
 #include "report/compare/report_diff.h"
 
 namespace quelmora {
@@ -13,8 +14,10 @@ namespace quelmora {
 // (gone) in the old one's. A finding is the same in both when its key and
 // what it is about are; its sentence may differ (a count that grew). The
 // change's label is the finding's key, its identity what it is about, its
-// level the finding's, and its value the sentence.
-void AddFindingChanges(const Reading& old_report, const Reading& new_report,
+// level the finding's, and its value the sentence. A finding of the old
+// report whose rule reads a section that `scope` does not compare (the new
+// report lacks it, or was cut in it) is not gone: it cannot be told.
+void AddFindingChanges(const Reading& old_report, const Reading& new_report, const DiffScope& scope,
                        std::vector<ReportChange>& changes);
 
 }  // namespace quelmora

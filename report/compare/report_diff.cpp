@@ -621,14 +621,14 @@ ReportDiff DiffReports(const Reading& old_report, const Reading& new_report, boo
   ReportDiff diff;
   std::vector<ReportChange>& changes = diff.changes;
   NoteMachines(old_report, new_report, diff.notes);
-  AddFindingChanges(old_report, new_report, changes);
+  const DiffScope scope = ScopeOf(old_report, new_report);
+  AddFindingChanges(old_report, new_report, scope, changes);
   Comparison comparison(changes);
   if (old_report.Version() != new_report.Version()) {
     ReportChange& change = comparison.Add(DiffPart::Version(), ChangeKind::kChanged);
     change.old_value = old_report.Version();
     change.new_value = new_report.Version();
   }
-  const DiffScope scope = ScopeOf(old_report, new_report);
   diff.notes.new_not_whole = scope.new_not_whole;
   diff.notes.new_partial = !new_report.verdict.whole();
   for (size_t s = 0; s < kFactSectionCount; ++s) {

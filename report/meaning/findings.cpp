@@ -557,7 +557,7 @@ constexpr FindingRow kRows[] = {
       "has no card name, no \"Driver Name\" and no \"Driver Version\"",
       "{about}: {what}, so games and 3D programs cannot use the graphics card; install the "
       "graphics driver from the maker of the card or of the computer.",
-      "none: the names are Windows' own"},
+      "none: the names are Windows' own", FactSectionSet::Of({FactSectionId::kDisplayDevices})},
      NoDisplayDriver},
     {{"acceleration-off", FindingLevel::kProblem,
       "a display device's \"DDraw Status\" or \"D3D Status\" is \"Not Available\" or "
@@ -565,38 +565,42 @@ constexpr FindingRow kRows[] = {
       "{about} has DirectX acceleration off ({what}), so games and 3D programs run slowly or "
       "not at all; install or repair the graphics driver, and check that acceleration is not "
       "turned off.",
-      "none: the tool's own words"},
+      "none: the tool's own words", FactSectionSet::Of({FactSectionId::kDisplayDevices})},
      AccelerationOff},
     {{"gpu-reset", FindingLevel::kProblem,
       "error reports of a LiveKernelEvent 141 or 117 (the display driver stopped responding "
       "and Windows reset it), counted",
       "The display driver stopped responding and Windows reset it {times} ({what}); update the "
       "graphics driver, and should it go on, have the card's cooling and power supply checked.",
-      "one: a single reset is already a failure Windows recorded"},
+      "one: a single reset is already a failure Windows recorded",
+      FactSectionSet::Of({FactSectionId::kErrorReports})},
      GpuReset},
     {{"blue-screen", FindingLevel::kProblem,
       "a BlueScreen error report, by its bug check code (P1), counted",
       "Windows stopped with a blue screen ({about}) {times}; the memory dump that the error "
       "report names tells which driver caused it.",
-      "one: a single stop of Windows is a failure"},
+      "one: a single stop of Windows is a failure",
+      FactSectionSet::Of({FactSectionId::kErrorReports})},
      BlueScreen},
     {{"crash-in-display-driver", FindingLevel::kProblem,
       "a crash (APPCRASH, BEX, BEX64) whose faulting module is a file that a display device's "
       "\"Driver Name\" lists, counted per program and module",
       "{about} crashed {times} in {what}, a file of the graphics driver; update or reinstall "
       "the graphics driver.",
-      "one: the report lists the driver's files itself"},
+      "one: the report lists the driver's files itself",
+      FactSectionSet::Of({FactSectionId::kErrorReports, FactSectionId::kDisplayDevices})},
      CrashInDisplayDriver},
     {{"tool-crashed-before", FindingLevel::kWarning,
       "System Information's \"DxDiag Previously\" starts with \"Crashed\"",
       "The DirectX Diagnostic Tool crashed the last time it ran ({what}), and may have left "
       "that part out of this report; run dxdiag /dontskip to have it read again.",
-      "none: the tool's own words"},
+      "none: the tool's own words", FactSectionSet::Of({FactSectionId::kSystem})},
      ToolCrashedBefore},
     {{"tool-found-problems", FindingLevel::kWarning,
       "a line of \"DxDiag Notes\" that is not \"No problems found.\" (the tool writes its "
       "notes in English in every language)",
-      "The DirectX Diagnostic Tool noted on its {about}: {what}", "none: the tool's own words"},
+      "The DirectX Diagnostic Tool noted on its {about}: {what}", "none: the tool's own words",
+      FactSectionSet::Of({FactSectionId::kNotes})},
      ToolFoundProblems},
     {{"old-display-driver", FindingLevel::kWarning,
       "a display driver whose settled date is more than two years before the report's own "
@@ -604,20 +608,23 @@ constexpr FindingRow kRows[] = {
       "{about} has a driver from {what}, more than two years before this report; install the "
       "current driver from the maker of the card or of the computer.",
       "two years: the makers of graphics cards release drivers every few months, so two years "
-      "without one means it was never updated"},
+      "without one means it was never updated",
+      FactSectionSet::Of({FactSectionId::kDisplayDevices, FactSectionId::kSystem})},
      OldDisplayDriver},
     {{"disk-nearly-full", FindingLevel::kWarning,
       "a drive with less than 10 % of its \"Total Space\" free, or the drive of \"Windows "
       "Dir\" with less than 5 GB free",
       "Drive {about} has only {what} free; free some space on it, as Windows and programs "
       "need room to update and run.",
-      "10 % of any drive, and 5 GB on Windows' own, which updates and the page file need"},
+      "10 % of any drive, and 5 GB on Windows' own, which updates and the page file need",
+      FactSectionSet::Of({FactSectionId::kDrives, FactSectionId::kSystem})},
      DiskNearlyFull},
     {{"low-feature-level", FindingLevel::kWarning,
       "a display device whose highest \"Feature Levels\" is below 11_0",
       "{about} supports DirectX feature levels up to {what} only, below the 11_0 that most "
       "games for DirectX 11 and 12 need.",
-      "11_0: the level that DirectX 11 games ask for"},
+      "11_0: the level that DirectX 11 games ask for",
+      FactSectionSet::Of({FactSectionId::kDisplayDevices})},
      LowFeatureLevel},
     {{"repeated-crash", FindingLevel::kWarning,
       "one program (what a crash or hang report is about: its program, or a Store app's package) "
@@ -626,12 +633,14 @@ constexpr FindingRow kRows[] = {
       "{about} crashed or stopped responding {times} ({what}); reinstall or update it, and "
       "should it go on, update the graphics driver.",
       "three: the report keeps the last ten error reports, and three of them for one program "
-      "are a pattern, not chance"},
+      "are a pattern, not chance",
+      FactSectionSet::Of({FactSectionId::kErrorReports})},
      RepeatedCrash},
     {{"unsigned-driver", FindingLevel::kNote, "a display or sound device with \"WHQL Logo'd: No\"",
       "The driver of {about} is not signed by Microsoft (WHQL Logo'd: No); should the device "
       "misbehave, install a signed driver from its maker.",
-      "none: the tool's own words"},
+      "none: the tool's own words",
+      FactSectionSet::Of({FactSectionId::kDisplayDevices, FactSectionId::kSoundDevices})},
      UnsignedDriver},
     {{"virtual-display", FindingLevel::kNote,
       "a display device whose \"Card name\" or \"Manufacturer\" has a word starting with "
@@ -640,13 +649,14 @@ constexpr FindingRow kRows[] = {
       "computer whose \"System Model\" has a word starting with \"Virtual\"",
       "{about} is a virtual or remote display ({what}), so a game shown on it may not run as "
       "on the graphics card itself.",
-      "none: the report's own words"},
+      "none: the report's own words",
+      FactSectionSet::Of({FactSectionId::kDisplayDevices, FactSectionId::kSystem})},
      VirtualDisplay},
     {{"hybrid-graphics", FindingLevel::kNote,
       "a display device with \"Hybrid Graphics GPU: Integrated\" and one with \"Discrete\"",
       "This computer has integrated and discrete graphics: {what}; Windows' graphics settings "
       "choose which one runs each program.",
-      "none: the report's own words"},
+      "none: the report's own words", FactSectionSet::Of({FactSectionId::kDisplayDevices})},
      HybridGraphics},
 };
 
@@ -680,10 +690,10 @@ const FindingRule* FindingRuleKeyed(std::string_view key) {
 }
 
 FactSectionSet FindingSections() {
-  return FactSectionSet::Of({FactSectionId::kSystem, FactSectionId::kNotes,
-                             FactSectionId::kDisplayDevices, FactSectionId::kSoundDevices,
-                             FactSectionId::kDrives, FactSectionId::kErrorReports}) |
-         FactSectionSet::WithLocaleDates();
+  // The locale's dates settle the display drivers' order of day and month.
+  FactSectionSet sections = FactSectionSet::WithLocaleDates();
+  for (const FindingRow& row : kRows) sections = sections | row.rule.reads;
+  return sections;
 }
 
 std::string FillSentence(std::string_view says, std::string_view about, std::string_view what,

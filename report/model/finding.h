@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "report/model/section_table.h"
 #include "report/model/text_arena.h"
 
 namespace quelmora {
@@ -31,13 +32,16 @@ constexpr std::string_view FindingLevelKey(FindingLevel level) {
 
 // A row of the findings' table: its key, its level, its rule in words, the
 // sentence it says (with "{about}", "{what}" and "{times}" filled in for
-// each finding), and where its threshold comes from.
+// each finding), where its threshold comes from, and the sections whose
+// facts it reads: a report that lacks one of them cannot show that such a
+// finding is gone.
 struct FindingRule {
   std::string_view key;
   FindingLevel level = FindingLevel::kNote;
   std::string_view when;
   std::string_view says;
   std::string_view threshold;
+  FactSectionSet reads = FactSectionSet::None();
 };
 
 // What a rule found: its row, what it is about (a device, a drive, a

@@ -585,6 +585,33 @@ TEST(CompareReports, TwoMachinesAreSaid) {
   }
 }
 
+// A finding of the old report is gone only where the new report has what
+// its rule reads: an unsigned sound driver cut off with its device is not.
+TEST(CompareReports, AFindingIsGoneOnlyWhereTheNewReportHasWhatItsRuleReads) {
+  Parts old_parts;
+  old_parts.system =
+      "Machine name: PC\nDxDiag Version: 10.00.19041.2075 64bit Unicode\n"
+      "Time of this report: 1/1/2026, 10:00:00\n";
+  old_parts.sounds =
+      "Description: Speakers\nDriver Version: 6.0\n\n"
+      "Description: Headset\nDriver Version: 1.0\nWHQL Logo'd: No\n";
+  const Reading old_report = InterpretReportBytes(Report(old_parts));
+  ASSERT_EQ(old_report.findings.size(), 1u);
+  const std::string whole = Report(old_parts);
+  const Reading cut = InterpretReportBytes(whole.substr(0, whole.find("\nDescription: Headset")));
+  ASSERT_TRUE(cut.verdict.cut);
+  EXPECT_EQ(Listed(DiffReports(old_report, cut).changes), Listing{});
+
+  Parts signed_parts = old_parts;
+  signed_parts.sounds =
+      "Description: Speakers\nDriver Version: 6.0\n\n"
+      "Description: Headset\nDriver Version: 1.0\nWHQL Logo'd: Yes\n";
+  const Listing changes =
+      Listed(DiffReports(old_report, InterpretReportBytes(Report(signed_parts))).changes);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.front().rfind("findings|", 0), 0u) << changes.front();
+}
+
 // A new report cut short: what it lacks is not compared, what it has is.
 TEST(CompareReports, ANewReportCutShortIsComparedAsFarAsItGoes) {
   Parts old_parts;
