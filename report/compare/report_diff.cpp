@@ -1,6 +1,8 @@
 #include "report/compare/report_diff.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -166,14 +168,33 @@ size_t MarkDatesMovedAnHour(std::vector<ReportChange>& changes) {
   return dates.size();
 }
 
-// An object's labels and values, each ended by a NUL, which no value holds.
-std::string SignatureOf(const ObjectView& object) {
-  std::string signature;
+// An object's labels and values, as a 64-bit FNV-1a hash of each ended by
+// a NUL (which no value holds), in eight bytes: a copy of every device's
+// text would hold as much again as the reading. Two objects of one hash
+// that differ are matched as one device and compared label by label, so
+// such a pair, of a chance of 2^-64, would still show what differs.
+using Signature = std::array<char, 8>;
+
+Signature SignatureOf(const ObjectView& object) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  const auto add = [&hash](std::string_view text) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    hash = hash * 0x100000001b3u;  // the NUL that ends it
+  };
   for (size_t i = 0; i < object.size(); ++i) {
-    signature.append(object.Label(i)).push_back('\0');
-    signature.append(object.Value(i)).push_back('\0');
+    add(object.Label(i));
+    add(object.Value(i));
+  }
+  Signature signature;
+  for (char& byte : signature) {
+    byte = static_cast<char>(hash & 0xff);
+    hash >>= 8;
   }
   return signature;
+}
+
+std::string_view View(const Signature& signature) {
+  return {signature.data(), signature.size()};
 }
 
 // Devices of what they drive (a card's entries, one per monitor): two
@@ -185,8 +206,8 @@ std::string SignatureOf(const ObjectView& object) {
 Matching MatchTwinsFirst(const Reading& old_report, const Reading& new_report, FactSectionId id,
                          const std::vector<DeviceRef>& old_refs,
                          const std::vector<DeviceRef>& new_refs) {
-  std::vector<std::string> old_twins(old_refs.size());
-  std::vector<std::string> new_twins(new_refs.size());
+  std::vector<Signature> old_twins(old_refs.size());
+  std::vector<Signature> new_twins(new_refs.size());
   std::vector<MatchKey> old_keys;
   std::vector<MatchKey> new_keys;
   std::vector<size_t> old_places;
@@ -194,13 +215,13 @@ Matching MatchTwinsFirst(const Reading& old_report, const Reading& new_report, F
   for (size_t i = 0; i < old_refs.size(); ++i) {
     if (old_refs[i].identity.empty()) continue;
     old_twins[i] = SignatureOf(old_report.Object(id, i));
-    old_keys.push_back({old_refs[i].name, old_twins[i]});
+    old_keys.push_back({old_refs[i].name, View(old_twins[i])});
     old_places.push_back(i);
   }
   for (size_t j = 0; j < new_refs.size(); ++j) {
     if (new_refs[j].identity.empty()) continue;
     new_twins[j] = SignatureOf(new_report.Object(id, j));
-    new_keys.push_back({new_refs[j].name, new_twins[j]});
+    new_keys.push_back({new_refs[j].name, View(new_twins[j])});
     new_places.push_back(j);
   }
   Matching matching;
