@@ -275,9 +275,15 @@ void CrashInDisplayDriver(const FindingFacts& facts, const FindingRule& rule, Fi
     if (module.empty()) continue;
     if (!files_listed) {
       files_listed = true;
+      // Each name once, with the first device that lists it: identical
+      // cards list the same files, and every crash looks them all up.
       for (size_t i = 0; i < facts.displays(); ++i) {
-        ForEachDriverFile(facts.Display(i, kDriverName),
-                          [&](std::string_view file) { files.emplace_back(file, i); });
+        ForEachDriverFile(facts.Display(i, kDriverName), [&](std::string_view file) {
+          const bool listed = std::any_of(files.begin(), files.end(), [&](const auto& entry) {
+            return EqualsIgnoringCase(entry.first, file);
+          });
+          if (!listed) files.emplace_back(file, i);
+        });
       }
     }
     // The first display device that lists the file.
