@@ -205,12 +205,6 @@ std::string FindingChangeLine(const ReportChange& change) {
          ValidUtf8(change.label) + ": " + ValidUtf8(added ? change.new_value : change.old_value);
 }
 
-}  // namespace
-
-std::string DiffLine(const ReportChange& change);
-
-namespace {
-
 // The changes [begin, end) of one of the window's lists: what was added or
 // removed one by one, and the entries whose fields changed (a new version
 // of each of Windows' own filters after an update) in one line, when
@@ -239,17 +233,24 @@ void WriteList(const std::vector<ReportChange>& changes, size_t begin, size_t en
         (versions ? " versions changed" : " entries changed") + " (--all shows them)\n");
 }
 
+// "A", "A and B", "A, B and C".
+template <typename Words>
+std::string InWords(const Words& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string TwoMachinesLine(const DiffNotes& notes) {
   if (notes.machine_labels.empty()) return {};
-  std::string labels;
-  for (size_t i = 0; i < notes.machine_labels.size(); ++i) {
-    if (i > 0) labels += " and ";
-    labels += notes.machine_labels[i];
-  }
   return "two machines: " + OneLine(notes.old_machine) + " and " + OneLine(notes.new_machine) +
-         " (their " + labels + (notes.machine_labels.size() == 1 ? " differs)\n" : " differ)\n");
+         " (their " + InWords(notes.machine_labels) +
+         (notes.machine_labels.size() == 1 ? " differs)\n" : " differ)\n");
 }
 
 std::string DiffLine(const ReportChange& change) {
@@ -262,11 +263,7 @@ void WriteDiffText(const std::vector<ReportChange>& changes, bool all,
   if (!notes.not_compared.empty()) {
     std::string line = std::string("not compared: NEW ") +
                        (notes.new_partial ? "is partial (" : "may be cut (") +
-                       ValidUtf8(notes.new_not_whole) + "); its ";
-    for (size_t i = 0; i < notes.not_compared.size(); ++i) {
-      if (i > 0) line += i + 1 == notes.not_compared.size() ? " and " : ", ";
-      line += ValidUtf8(notes.not_compared[i]);
-    }
+                       ValidUtf8(notes.new_not_whole) + "); its " + InWords(notes.not_compared);
     write(line + (notes.not_compared.size() == 1 ? " is missing\n" : " are missing\n"));
   }
   if (notes.dates_moved_an_hour > 0) {

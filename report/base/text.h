@@ -17,6 +17,10 @@ constexpr bool IsBlankChar(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // Every line of a report goes through these, several times over: they are
 // inline.
 constexpr std::string_view Trim(std::string_view text) {
@@ -80,7 +84,7 @@ constexpr bool StartsIgnoringCase(std::string_view text, std::string_view start)
 }
 
 constexpr bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Whether a word of `text` starts with `word` (lower case), in any case:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "report/compare/value_rules.h"
 #include "report/meaning/findings.h"
 #include "report/model/list_lines.h"
+#include "report/model/reading_writer.h"
 
 namespace quelmora {
 
@@ -115,20 +117,8 @@ bool FreeSpaceMatters(const Reading& old_report, size_t i, const Reading& new_re
   const std::optional<DriveSpace> after = DriveSpaceOf(new_report, j);
   if (!before || !after) return false;
   if (NearlyFull(*before) != NearlyFull(*after)) return true;
-  const double moved = before->free_gb > after->free_gb ? before->free_gb - after->free_gb
-                                                        : after->free_gb - before->free_gb;
+  const double moved = std::fabs(before->free_gb - after->free_gb);
   return moved * kFreeSpaceMovePart > std::max(before->total_gb, after->total_gb);
-}
-
-// A label without the number that a label repeated in an object is given
-// ("Driver #2": "Driver").
-std::string_view UnnumberedLabel(std::string_view label) {
-  const size_t mark = label.rfind(" #");
-  if (mark == std::string_view::npos || mark + 2 == label.size()) return label;
-  for (size_t at = mark + 2; at < label.size(); ++at) {
-    if (label[at] < '0' || label[at] > '9') return label;
-  }
-  return label.substr(0, mark);
 }
 
 bool IsDateLabel(const ReportSection& section, std::string_view label) {
@@ -206,50 +196,58 @@ std::string_view View(const Signature& signature) {
 Matching MatchTwinsFirst(const Reading& old_report, const Reading& new_report, FactSectionId id,
                          const std::vector<DeviceRef>& old_refs,
                          const std::vector<DeviceRef>& new_refs) {
+  // One side's devices that `take` keeps, their keys by `identity`, and
+  // where each is on its side.
+  struct Side {
+    std::vector<MatchKey> keys;
+    std::vector<size_t> places;
+  };
+  const auto side = [](const std::vector<DeviceRef>& refs, auto take, auto identity) {
+    Side kept;
+    for (size_t i = 0; i < refs.size(); ++i) {
+      if (!take(i)) continue;
+      kept.keys.push_back({refs[i].name, identity(i)});
+      kept.places.push_back(i);
+    }
+    return kept;
+  };
   std::vector<Signature> old_twins(old_refs.size());
   std::vector<Signature> new_twins(new_refs.size());
-  std::vector<MatchKey> old_keys;
-  std::vector<MatchKey> new_keys;
-  std::vector<size_t> old_places;
-  std::vector<size_t> new_places;
+  // A device without an identity has no twin.
   for (size_t i = 0; i < old_refs.size(); ++i) {
-    if (old_refs[i].identity.empty()) continue;
-    old_twins[i] = SignatureOf(old_report.Object(id, i));
-    old_keys.push_back({old_refs[i].name, View(old_twins[i])});
-    old_places.push_back(i);
+    if (!old_refs[i].identity.empty()) old_twins[i] = SignatureOf(old_report.Object(id, i));
   }
   for (size_t j = 0; j < new_refs.size(); ++j) {
-    if (new_refs[j].identity.empty()) continue;
-    new_twins[j] = SignatureOf(new_report.Object(id, j));
-    new_keys.push_back({new_refs[j].name, View(new_twins[j])});
-    new_places.push_back(j);
+    if (!new_refs[j].identity.empty()) new_twins[j] = SignatureOf(new_report.Object(id, j));
   }
+  const Side old_twin_side = side(
+      old_refs, [&](size_t i) { return !old_refs[i].identity.empty(); },
+      [&](size_t i) { return View(old_twins[i]); });
+  const Side new_twin_side = side(
+      new_refs, [&](size_t j) { return !new_refs[j].identity.empty(); },
+      [&](size_t j) { return View(new_twins[j]); });
+
   Matching matching;
   std::vector<bool> old_paired(old_refs.size());
   std::vector<bool> new_paired(new_refs.size());
-  for (const auto& [a, b] : MatchItems(old_keys, new_keys, MatchRule::kDevices).pairs) {
-    matching.pairs.emplace_back(old_places[a], new_places[b]);
-    old_paired[old_places[a]] = true;
-    new_paired[new_places[b]] = true;
+  for (const auto& [a, b] :
+       MatchItems(old_twin_side.keys, new_twin_side.keys, MatchRule::kDevices).pairs) {
+    matching.pairs.emplace_back(old_twin_side.places[a], new_twin_side.places[b]);
+    old_paired[old_twin_side.places[a]] = true;
+    new_paired[new_twin_side.places[b]] = true;
   }
-  old_keys.clear();
-  new_keys.clear();
-  old_places.clear();
-  new_places.clear();
-  for (size_t i = 0; i < old_refs.size(); ++i) {
-    if (old_paired[i]) continue;
-    old_keys.push_back({old_refs[i].name, old_refs[i].identity});
-    old_places.push_back(i);
+  const Side old_rest = side(
+      old_refs, [&](size_t i) { return !old_paired[i]; },
+      [&](size_t i) { return std::string_view(old_refs[i].identity); });
+  const Side new_rest = side(
+      new_refs, [&](size_t j) { return !new_paired[j]; },
+      [&](size_t j) { return std::string_view(new_refs[j].identity); });
+  const Matching rest = MatchItems(old_rest.keys, new_rest.keys, MatchRule::kDevices);
+  for (const auto& [a, b] : rest.pairs) {
+    matching.pairs.emplace_back(old_rest.places[a], new_rest.places[b]);
   }
-  for (size_t j = 0; j < new_refs.size(); ++j) {
-    if (new_paired[j]) continue;
-    new_keys.push_back({new_refs[j].name, new_refs[j].identity});
-    new_places.push_back(j);
-  }
-  const Matching rest = MatchItems(old_keys, new_keys, MatchRule::kDevices);
-  for (const auto& [a, b] : rest.pairs) matching.pairs.emplace_back(old_places[a], new_places[b]);
-  for (const size_t a : rest.only_old) matching.only_old.push_back(old_places[a]);
-  for (const size_t b : rest.only_new) matching.only_new.push_back(new_places[b]);
+  for (const size_t a : rest.only_old) matching.only_old.push_back(old_rest.places[a]);
+  for (const size_t b : rest.only_new) matching.only_new.push_back(new_rest.places[b]);
   std::sort(matching.pairs.begin(), matching.pairs.end(),
             [](const auto& x, const auto& y) { return x.second < y.second; });
   std::sort(matching.only_old.begin(), matching.only_old.end());
@@ -537,7 +535,7 @@ class Comparison {
     const CalendarDate before = old_dates[i];
     const CalendarDate after = new_dates[j];
     if (!before.known() || !after.known()) return;
-    if (before.year == after.year && before.month == after.month && before.day == after.day) return;
+    if (before == after) return;
     change.old_date = IsoDate(before);
     change.new_date = IsoDate(after);
   }

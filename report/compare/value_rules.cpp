@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "report/base/text.h"
+
 namespace quelmora {
 
 namespace {
@@ -47,10 +49,6 @@ struct TimeOfDay {
   size_t end = 0;
   std::int32_t seconds = -1;
 };
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The first "H:MM:SS" or "HH:MM:SS" of `value`, with a following " AM" or
 // " PM"; none (seconds -1) where there is none.

@@ -143,7 +143,7 @@ bool IsNumberButZero(std::string_view value) {
   bool zero = true;
   for (const char c : digits) {
     const char lower = LowerAscii(c);
-    const bool digit = (c >= '0' && c <= '9') || (hex && lower >= 'a' && lower <= 'f');
+    const bool digit = IsDigit(c) || (hex && lower >= 'a' && lower <= 'f');
     if (!digit) return false;
     zero &= c == '0';
   }

@@ -222,10 +222,6 @@ bool StartsRecord(std::string_view text) {
          text.substr(text.size() - 5) == " +++:";
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // "+++ WER3 +++:" inside a line: where it is, and where it ends.
 struct RecordHeader {
   size_t at = std::string_view::npos;

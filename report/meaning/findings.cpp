@@ -413,12 +413,12 @@ int HighestFeatureLevel(std::string_view levels, std::string_view& written) {
     int major = 0;
     int minor = 0;
     size_t at = 0;
-    while (at < level.size() && at < 2 && level[at] >= '0' && level[at] <= '9') {
+    while (at < level.size() && at < 2 && IsDigit(level[at])) {
       major = major * 10 + (level[at++] - '0');
     }
     if (at == 0 || at >= level.size() || (level[at] != '_' && level[at] != '.')) continue;
     const size_t minor_at = ++at;
-    while (at < level.size() && at < minor_at + 2 && level[at] >= '0' && level[at] <= '9') {
+    while (at < level.size() && at < minor_at + 2 && IsDigit(level[at])) {
       minor = minor * 10 + (level[at++] - '0');
     }
     // "1_0_CORE" is a level of compute alone.

@@ -28,10 +28,6 @@ struct WrittenDate {
   bool year_first() const { return digits[0] == 4; }
 };
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Where a date starts after a word without digits and the blanks after it
 // (a weekday, "Вс 26.01.2025"); 0 when the text starts otherwise.
 size_t AfterWeekday(std::string_view text) {
@@ -205,7 +201,7 @@ ReportTime ReadReportTime(std::string_view value) {
       ++at;
     }
     int digits = 0;
-    for (; at < time.size() && time[at] >= '0' && time[at] <= '9'; ++at) {
+    for (; at < time.size() && IsDigit(time[at]); ++at) {
       if (++digits > 2) return {};
       parts[p] = parts[p] * 10 + (time[at] - '0');
     }

@@ -13,7 +13,7 @@ std::string GigabytesOf(std::string_view value) {
   bool point = false;
   for (; at < text.size(); ++at) {
     const char c = text[at];
-    if (c >= '0' && c <= '9') {
+    if (IsDigit(c)) {
       number.push_back(static_cast<char>(c));
     } else if (c == '.' && !point && !number.empty()) {
       point = true;

@@ -20,6 +20,7 @@ struct CalendarDate {
   std::uint8_t month = 0;
   std::uint8_t day = 0;
   constexpr bool known() const { return year != 0; }
+  constexpr bool operator==(const CalendarDate&) const = default;
 };
 
 // "2024-11-20"; empty for none.

@@ -6,6 +6,13 @@
 
 namespace quelmora {
 
+namespace {
+
+// What a repeated label's number follows ("Driver #2").
+constexpr std::string_view kNumberMark = " #";
+
+}  // namespace
+
 ReadingWriter::LabelUse& ReadingWriter::UseOf(FactSectionId id) {
   return FactSection(id).shape == SectionShape::kObject ? uses_[id.index] : devices_use_;
 }
@@ -72,7 +79,7 @@ LabelId ReadingWriter::NumberedLabel(LabelId plain, std::string_view label, std:
   const size_t place = times - 2;  // "#2" first
   if (place < made.size() && made[place] != kNoLabel) return made[place];
   numbered_.assign(label);
-  numbered_ += label.empty() ? "#" : " #";
+  numbered_ += label.empty() ? kNumberMark.substr(1) : kNumberMark;
   AppendNumber(numbered_, times);
   const LabelId id = reading_.labels.Intern(numbered_, fixed_);
   if (place >= made.size()) made.resize(place + 1, kNoLabel);
@@ -151,6 +158,21 @@ Reading ReadingWriter::Finish() {
   numbered_labels_.clear();
   last_fact_ = nullptr;
   return done;
+}
+
+std::string_view UnnumberedLabel(std::string_view label) {
+  size_t mark = label.rfind(kNumberMark);
+  size_t digits = mark + kNumberMark.size();
+  if (mark == std::string_view::npos) {
+    if (!StartsWith(label, kNumberMark.substr(1))) return label;
+    mark = 0;  // the empty label's number: "#2"
+    digits = 1;
+  }
+  if (digits == label.size()) return label;
+  for (size_t at = digits; at < label.size(); ++at) {
+    if (!IsDigit(label[at])) return label;
+  }
+  return label.substr(0, mark);
 }
 
 }  // namespace quelmora

@@ -104,4 +104,8 @@ class ReadingWriter {
   std::string numbered_;  // kept from label to label
 };
 
+// A label without the number that the writer gives a label repeated in an
+// object ("Driver #2": "Driver"; "#2": the empty label).
+std::string_view UnnumberedLabel(std::string_view label);
+
 }  // namespace quelmora

@@ -832,5 +832,19 @@ TEST(LoneSurrogates, APairThatTwoPiecesShareStaysOneCharacter) {
   }
 }
 
+// The number the writer gives a repeated label, taken off again: the diff
+// reads a section's date labels through it.
+TEST(ReadingWriter, AnUnnumberedLabelIsTheLabelTheReportWrote) {
+  const struct {
+    std::string_view label;
+    std::string_view plain;
+  } cases[] = {
+      {"Driver #2", "Driver"}, {"Driver #12", "Driver"}, {"#3", ""},
+      {"Driver", "Driver"},    {"Driver #", "Driver #"}, {"Driver #2a", "Driver #2a"},
+      {"#Tag #2", "#Tag"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnnumberedLabel(c.label), c.plain) << c.label;
+}
+
 }  // namespace
 }  // namespace quelmora
